@@ -102,9 +102,12 @@ class ConversionRun::Steps {
   bool OutputWritten() const;
   QStringList SourcesOfOutput(int i) const;
   void JudgeReading(int i);
-  QList<SourceReading> ReadSources(const QStringList& sources);
-  SourceReading ReadAlone(const QString& file);
+  QList<SourceVerdict> JudgeSources(const QStringList& sources, bool verdictNeeded);
+  SourceVerdict JudgeSteps(int place, bool verdictNeeded);
+  SourceReading ReadAlone(const QString& file, const QList<int>& streams = {});
   void JudgeJoin(const QList<SourceReading>& readings);
+  bool VerdictNeeded(int i) const;
+  QStringList ProtectedFiles(int i) const;
   void ReportPartlyRead(const QString& file, double read, double length);
   ReadVerdict VerdictOf(const QString& source) const;
   ReadVerdict LeastVerdict(const QStringList& sources) const;
@@ -354,7 +357,7 @@ ToolRunner::RunResult ConversionRun::Steps::RunTool(const CommandLine::Command& 
       CommandLine::Pipeline{command}, State().TempDir, pipe, pipe,
       [this](const ConsoleText::BoxUpdate& update) {
         if (update.action == ConsoleText::BoxUpdate::Replace)
-          emit run_.ConsoleLine(ConsoleText::LastLine(update.text));
+          emit run_.ConsoleLine(FfmpegReport::WithoutLevelTag(ConsoleText::LastLine(update.text)));
       },
       ConsoleText::Display::ReplaceByVisibleChunk, capture, KeptOutput, exitCode);
   // The program closing ended the tool: the run stops as "Detener" stops it.
@@ -375,12 +378,12 @@ bool ConversionRun::Steps::RunRow(int row, const QStringList& inputs, const QStr
   StepCommand step = RowStep(State().Commands, row, inputs, output);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
   if (!TakenName(output) && !created_.contains(output)) created_ << output;
-  if (!isEncoder) log_->Attach(step.Command);
+  if (!isEncoder) log_->Attach(step.Command, true);
   int exitCode = 0;
   const ToolRunner::RunResult result = RunTool(step.Command, !isEncoder, capture_, exitCode);
   if (result == ToolRunner::RunResult::Busy) return false;
   const bool started = result == ToolRunner::RunResult::Ran;
-  if (!isEncoder) capture_ = FfmpegReport::WithoutNotice(capture_);
+  if (!isEncoder) capture_ = FfmpegReport::WithoutNotice(FfmpegReport::WithoutLevelTags(capture_));
   const std::optional<FfmpegReport::Reading> read = isEncoder ? std::nullopt : log_->Read();
   const FfmpegConsole::Report* logged = read ? &read->Report : nullptr;
   if (started)
@@ -401,9 +404,7 @@ bool ConversionRun::Steps::RunRow(int row, const QStringList& inputs, const QStr
       StepSucceeded(started, exitCode, isEncoder, FileServices::FileSize(output), writeFailed);
   if (succeeded && !(logged && logged->OutputEmpty())) {
     if (judged) unreadInput_ = UnreadInput{step.Shown, capture_, stage_};
-    if (logged)
-      reach_.Add(arguments, read->Text, logged->OutputSeconds(),
-                 inputs == audioStart_ ? inputs : QStringList());
+    if (logged) reach_.Add(arguments, *read, inputs == audioStart_ ? inputs : QStringList());
     lastCommand_ = step.Shown;
     lastConsole_ = capture_;
     if (WritesTheOutput(row)) {
@@ -512,26 +513,29 @@ QStringList ConversionRun::Steps::SourcesOfOutput(int i) const {
 // steps themselves got through for a file converted alone, a reading of each
 // file alone where several make one output (the steps' time tells of their
 // sum, and the concat demuxer counts a cut file at the length its container
-// claims). A source read short is listed with what was read; the output
-// stays, as ffmpeg wrote it.
+// claims). A source read short of what its container states is listed with
+// what was read; the output stays, as ffmpeg wrote it. Where the options ask
+// for a part or a new pace, only damage met on the way tells.
 void ConversionRun::Steps::JudgeReading(int i) {
   // The output is as ffmpeg finished it: a stop from here on ends only the reading.
   outputFinished_ = true;
   const QStringList sources = SourcesOfOutput(i);
   bool readShort = false;
-  if (!reach_.StandsAside() && !sources.isEmpty()) {
-    const QList<SourceReading> readings = ReadSources(sources);
+  if (reach_.StandsAside()) {
+    for (const QString& source : sources)
+      if (reach_.Damaged(int(audioStart_.indexOf(source))))
+        verdicts_.insert(source, ReadVerdict::Damaged);
+  } else if (!sources.isEmpty()) {
+    const QList<SourceVerdict> judged = JudgeSources(sources, VerdictNeeded(i));
     if (run_.stopRequested_) return;
     for (int k = 0; k < sources.size(); ++k) {
-      verdicts_.insert(sources[k], Judge(readings[k]));
-      readShort = readShort || verdicts_.value(sources[k]) == ReadVerdict::Partly;
+      verdicts_.insert(sources[k], judged[k].Kind);
+      readShort = readShort || judged[k].Kind == ReadVerdict::Partly;
     }
-    if (!unreadInput_ || readShort) {
+    if (!unreadInput_ || readShort)
       for (int k = 0; k < sources.size(); ++k)
-        if (verdicts_.value(sources[k]) == ReadVerdict::Partly)
-          ReportPartlyRead(sources[k], *readings[k].Read, *readings[k].Length);
-      if (State().Choices.OutputMode == OutputJoined) JudgeJoin(readings);
-    }
+        if (judged[k].Kind == ReadVerdict::Partly)
+          ReportPartlyRead(sources[k], judged[k].Read, judged[k].Length);
   }
   // A cut source is why ffmpeg could not read on; without one the step failed.
   if (unreadInput_ && !readShort) {
@@ -543,28 +547,60 @@ void ConversionRun::Steps::JudgeReading(int i) {
 }
 
 // One file made the output: the steps tell how far they got through it.
-// Several: each is read alone.
-QList<SourceReading> ConversionRun::Steps::ReadSources(const QStringList& sources) {
+// Several: each is read alone, and a join must hold what they hold.
+QList<SourceVerdict> ConversionRun::Steps::JudgeSources(const QStringList& sources,
+                                                        bool verdictNeeded) {
   if (State().Choices.OutputMode != OutputJoined && sources.size() == 1)
-    return {reach_.Source(State().Choices.OutputMode == OutputOneFile ? inputsRead_.first() : 0)};
+    return {JudgeSteps(State().Choices.OutputMode == OutputOneFile ? inputsRead_.first() : 0,
+                       verdictNeeded)};
   QList<SourceReading> readings;
   for (const QString& source : sources) {
-    if (run_.stopRequested_) break;
+    if (run_.stopRequested_) return {};
     readings << ReadAlone(source);
   }
-  return readings;
+  QList<SourceVerdict> judged;
+  for (const SourceReading& reading : readings) judged << JudgeAlone(reading);
+  if (State().Choices.OutputMode == OutputJoined && !unreadInput_) JudgeJoin(readings);
+  return judged;
+}
+
+// What the steps that read the source tell of it. A step whose reading
+// leaves it unknown (no stated length, or one of more than it took) is
+// checked against a reading of the same streams alone, but only where the
+// verdict is needed: the source is to go, or an older file to give way.
+SourceVerdict ConversionRun::Steps::JudgeSteps(int place, bool verdictNeeded) {
+  const QList<SourceReading> readings = reach_.Source(place);
+  if (readings.isEmpty()) return {ReadVerdict::Unknown};
+  SourceVerdict gravest;
+  for (const SourceReading& reading : readings) {
+    SourceVerdict verdict = Judge(reading);
+    if (verdict.Kind == ReadVerdict::Unknown && verdictNeeded && reading.Read) {
+      verdict = JudgeAgainst(reading, ReadAlone(audioStart_.value(place), reading.Streams));
+      if (run_.stopRequested_) return {ReadVerdict::Unknown};
+    }
+    gravest = Graver(gravest, verdict);
+  }
+  return gravest;
+}
+
+// The finishing options will act on the input's sources or an older file.
+bool ConversionRun::Steps::VerdictNeeded(int i) const {
+  return State().Choices.DeleteOriginals ||
+         (State().Choices.ReplaceFiles && Kind(TableRow::Output) != StageKind::MoveTracks &&
+          OlderFileInTheWay(output_, desired_, ProtectedFiles(i)));
 }
 
 // ffmpeg reads the file alone, copying it to nothing, as far as it can.
-SourceReading ConversionRun::Steps::ReadAlone(const QString& file) {
-  CommandLine::Command command = ReadAloneCommand(FfmpegTools::State().FfmpegPath, file);
-  log_->Attach(command);
+SourceReading ConversionRun::Steps::ReadAlone(const QString& file, const QList<int>& streams) {
+  CommandLine::Command command =
+      ReadAloneCommand(FfmpegTools::State().FfmpegPath, file, streams);
+  log_->Attach(command, true);
   QString console;
   int exitCode = 0;
   const ToolRunner::RunResult result = RunTool(command, true, console, exitCode);
   const std::optional<FfmpegReport::Reading> read = log_->Read();
   if (result != ToolRunner::RunResult::Ran || !read) return {};
-  const SourceReading reading = ReadingOf(read->Text, read->Report.OutputSeconds(), 0);
+  const SourceReading reading = ReadingOf(*read, 0);
   // Subtitles alone are no stream the null muxer takes: ffmpeg refuses them.
   if (!reading.Timed) return reading;
   if (exitCode != 0 || !read->Report.Summarised()) return {};
@@ -573,20 +609,27 @@ SourceReading ConversionRun::Steps::ReadAlone(const QString& file) {
 
 // The joined output must hold what its files hold, as far as ffmpeg reads
 // each alone: one that holds less lost a file or part of one on the way, and
-// no source goes.
+// one that holds more has put them at places they do not hold (a file whose
+// clock starts hours later leaves a gap): no source goes.
 void ConversionRun::Steps::JudgeJoin(const QList<SourceReading>& readings) {
-  SourceReading joined{reach_.Reached(), 0.0, 0};
+  SourceReading joined;
+  joined.Read = reach_.Reached();
+  joined.Length = 0.0;
   for (const SourceReading& reading : readings) {
     if (!reading.Timed) continue;
-    if (!reading.Read || !reading.Length) {
+    if (!reading.Read) {
       joinVerdict_ = ReadVerdict::Unknown;
       return;
     }
     *joined.Length += *reading.Read;
     joined.Tolerance += reading.Tolerance;
   }
-  joinVerdict_ = Judge(joined);
-  if (joinVerdict_ == ReadVerdict::Partly) ReportPartlyRead(file_, *joined.Read, *joined.Length);
+  const SourceVerdict verdict = Judge(joined);
+  joinVerdict_ = verdict.Kind;
+  if (joinVerdict_ == ReadVerdict::Partly) ReportPartlyRead(file_, verdict.Read, verdict.Length);
+  if (joinVerdict_ == ReadVerdict::Whole && joined.Read &&
+      *joined.Read > *joined.Length + joined.Tolerance)
+    joinVerdict_ = ReadVerdict::Unknown;
 }
 
 void ConversionRun::Steps::ReportPartlyRead(const QString& file, double read, double length) {
@@ -605,15 +648,11 @@ ReadVerdict ConversionRun::Steps::VerdictOf(const QString& source) const {
   return own == ReadVerdict::Whole ? joinVerdict_ : own;
 }
 
-// Read short, when one source was; else unknown, when one was.
+// The gravest verdict of the sources: read short, damaged, unknown, whole.
 ReadVerdict ConversionRun::Steps::LeastVerdict(const QStringList& sources) const {
-  ReadVerdict least = ReadVerdict::Whole;
-  for (const QString& source : sources) {
-    const ReadVerdict verdict = VerdictOf(source);
-    if (verdict == ReadVerdict::Partly) return verdict;
-    if (verdict == ReadVerdict::Unknown) least = verdict;
-  }
-  return least;
+  SourceVerdict least;
+  for (const QString& source : sources) least = Graver(least, {VerdictOf(source)});
+  return least.Kind;
 }
 
 void ConversionRun::Steps::FinishInput(int i) {
@@ -626,6 +665,8 @@ void ConversionRun::Steps::FinishInput(int i) {
         whole << source;
       else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
         ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
+      else if (verdict == ReadVerdict::Damaged && FileServices::FileExists(source))
+        ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptDamaged());
     }
     for (const QString& kept : TrashSources(whole, OutputWritten()))
       ReportKept(kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
@@ -650,26 +691,34 @@ void ConversionRun::Steps::ReportUnreadSources(const QStringList& read) {
 void ConversionRun::Steps::ReplaceOlderFile(int i, const QStringList& read) {
   Replacement done = Replacement::NotNeeded;
   if (State().Choices.ReplaceFiles && Kind(TableRow::Output) != StageKind::MoveTracks) {
-    // Inputs other than the ones just converted stay untouched, whatever their name.
-    QStringList kept = Session::State().FileList;
-    if (JoinedOutput())
-      kept.clear();
-    else
-      kept.removeAt(i);
+    const QStringList protectedFiles = ProtectedFiles(i);
     // An output read short keeps its numbered name, which its entry names;
     // of one not known to be whole the older file is listed as kept.
     const ReadVerdict verdict = LeastVerdict(read);
     if (verdict == ReadVerdict::Whole)
-      done = ReplaceExisting(output_, desired_, kept + runOutputs_);
-    else if (verdict == ReadVerdict::Unknown &&
-             OlderFileInTheWay(output_, desired_, kept + runOutputs_))
-      ReportKept(desired_, Lang::TxtReplaceFiles(), Lang::TxtKeptNewFileUnknown());
+      done = ReplaceExisting(output_, desired_, protectedFiles);
+    else if (verdict != ReadVerdict::Partly &&
+             OlderFileInTheWay(output_, desired_, protectedFiles))
+      ReportKept(desired_, Lang::TxtReplaceFiles(),
+                 verdict == ReadVerdict::Damaged ? Lang::TxtKeptSourceDamaged()
+                                                 : Lang::TxtKeptNewFileUnknown());
     if (done == Replacement::OldFileKept)
       ReportKept(desired_, Lang::TxtReplaceFiles(), Lang::TxtCannotDeleteFile(desired_));
     if (done == Replacement::RenameFailed)
       ReportKept(output_, Lang::TxtReplaceFiles(), Lang::TxtCannotRenameFile(output_));
   }
   runOutputs_ << (done == Replacement::Replaced ? desired_ : output_);
+}
+
+// The files an older file's replacement never takes: the inputs other than
+// the ones just converted, whatever their name, and what the run wrote.
+QStringList ConversionRun::Steps::ProtectedFiles(int i) const {
+  QStringList kept = Session::State().FileList;
+  if (JoinedOutput())
+    kept.clear();
+  else
+    kept.removeAt(i);
+  return kept + runOutputs_;
 }
 
 // A file the finishing options could not move is listed with the failures:

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "core/frame/FfmpegReport.h"
 
 namespace Conversion {
 
@@ -82,11 +81,46 @@ int InputPlace(const QStringList& arguments, const QString& file) {
 
 }  // namespace
 
-ReadVerdict Judge(const SourceReading& reading) {
-  if (!reading.Timed) return ReadVerdict::Whole;
-  if (!reading.Read || !reading.Length) return ReadVerdict::Unknown;
-  if (*reading.Read < *reading.Length - reading.Tolerance) return ReadVerdict::Partly;
-  return reading.Skipped ? ReadVerdict::Unknown : ReadVerdict::Whole;
+SourceVerdict Judge(const SourceReading& reading) {
+  const bool known = reading.Timed && reading.Read && reading.Length;
+  if (known && reading.Stated && *reading.Read < *reading.Length - reading.Tolerance)
+    return {ReadVerdict::Partly, *reading.Read, *reading.Length};
+  if (reading.Damaged) return {ReadVerdict::Damaged};
+  if (!reading.Timed) return {};
+  if (known && *reading.Read >= *reading.Length - reading.Tolerance) return {};
+  return {ReadVerdict::Unknown};
+}
+
+SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone) {
+  if (alone.Damaged) return {ReadVerdict::Damaged};
+  if (!alone.Timed) return Judge(step);
+  if (!step.Read || !alone.Read) return {ReadVerdict::Unknown};
+  const double tolerance = std::max(step.Tolerance, alone.Tolerance);
+  if (*step.Read < *alone.Read - tolerance) return {ReadVerdict::Partly, *step.Read, *alone.Read};
+  return {};
+}
+
+SourceVerdict JudgeAlone(const SourceReading& alone) {
+  const SourceVerdict verdict = Judge(alone);
+  if (verdict.Kind != ReadVerdict::Unknown || !alone.Read) return verdict;
+  return {};
+}
+
+SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {
+  const auto gravity = [](ReadVerdict kind) {
+    switch (kind) {
+      case ReadVerdict::Whole:
+        return 0;
+      case ReadVerdict::Unknown:
+        return 1;
+      case ReadVerdict::Damaged:
+        return 2;
+      case ReadVerdict::Partly:
+        return 3;
+    }
+    return 0;
+  };
+  return gravity(b.Kind) > gravity(a.Kind) ? b : a;
 }
 
 bool AsksPartOrPace(const QStringList& arguments) {
@@ -104,44 +138,56 @@ bool AsksPartOrPace(const QStringList& arguments) {
   return false;
 }
 
-CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file) {
-  return {ffmpeg, {"-i", file, "-c", "copy", "-f", "null", "-"}};
+CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
+                                      const QList<int>& streams) {
+  QStringList arguments{"-i", file};
+  for (int stream : streams) arguments << "-map" << QStringLiteral("0:%1").arg(stream);
+  return {ffmpeg, arguments << "-c" << "copy" << "-f" << "null" << "-"};
 }
 
-SourceReading ReadingOf(const QString& reportText, std::optional<double> outputSeconds, int input) {
-  return {outputSeconds, FfmpegReport::InputLength(reportText, input),
-          ToleranceFor(FfmpegReport::LongestFrameInterval(reportText),
-                       FfmpegReport::LowestSampleRate(reportText)),
-          FfmpegReport::InputHoldsTime(reportText, input).value_or(true),
-          FfmpegReport::DamageSkipped(reportText)};
+SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
+  const QString& text = read.Text;
+  return {read.Report.OutputSeconds(),
+          FfmpegReport::InputLength(text, input),
+          ToleranceFor(FfmpegReport::LongestFrameInterval(text),
+                       FfmpegReport::LowestSampleRate(text)),
+          FfmpegReport::InputHoldsTime(text, input).value_or(true),
+          FfmpegReport::InputLengthStated(text, input) &&
+              FfmpegReport::TakesAllThatRuns(text, input),
+          FfmpegReport::DamagedInputs(read.Tagged).contains(input),
+          FfmpegReport::TakenStreams(text, input)};
 }
 
-void StepsReach::Add(const QStringList& arguments, const QString& reportText,
-                     std::optional<double> seconds, const QStringList& sources) {
+void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
+                     const QStringList& sources) {
   asked_ = asked_ || AsksPartOrPace(arguments);
-  if (const std::optional<double> interval = FfmpegReport::LongestFrameInterval(reportText))
-    interval_ = std::max(interval_.value_or(0), *interval);
-  if (const std::optional<int> rate = FfmpegReport::LowestSampleRate(reportText))
-    sampleRate_ = std::min(sampleRate_.value_or(*rate), *rate);
-  if (FfmpegReport::OutputHoldsTime(reportText)) {
+  const std::optional<double> seconds = read.Report.OutputSeconds();
+  if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
-    if (!seconds)
+    if (!seconds) {
       unknown_ = true;
-    else
+    } else {
       reached_ = std::min(reached_.value_or(*seconds), *seconds);
+      if (sources.isEmpty())
+        derivedReached_ = std::min(derivedReached_.value_or(*seconds), *seconds);
+    }
   }
-  skipped_ = skipped_ || (!sources.isEmpty() && FfmpegReport::DamageSkipped(reportText));
+  const QList<int> damaged = FfmpegReport::DamagedInputs(read.Tagged);
   for (int place = 0; place < sources.size(); ++place) {
     const int input = InputPlace(arguments, sources[place]);
-    if (input >= 0 && !held_.contains(place))
-      held_.insert(place, {FfmpegReport::InputLength(reportText, input),
-                           FfmpegReport::InputHoldsTime(reportText, input).value_or(true)});
+    if (input < 0) continue;
+    if (damaged.contains(input) && !damaged_.contains(place)) damaged_ << place;
+    readings_[place] << ReadingOf(read, input);
   }
 }
 
-SourceReading StepsReach::Source(int place) const {
-  const auto [length, timed] = held_.value(place, {std::nullopt, true});
-  return {Reached(), length, ToleranceFor(interval_, sampleRate_), timed, skipped_};
+QList<SourceReading> StepsReach::Source(int place) const {
+  QList<SourceReading> readings = readings_.value(place);
+  for (SourceReading& reading : readings) {
+    if (unknown_) reading.Read.reset();
+    if (reading.Read && derivedReached_) reading.Read = std::min(*reading.Read, *derivedReached_);
+  }
+  return readings;
 }
 
 }  // namespace Conversion

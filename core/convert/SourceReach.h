@@ -1,22 +1,25 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <utility>
 
-#include "core/ground/ToolRunner.h"
+#include "core/frame/FfmpegReport.h"
+#include "core/ground/CommandLine.h"
 
-// How far ffmpeg got through a source, against how long the source is: a
-// damaged or cut file ends ffmpeg's reading early, and ffmpeg still ends with
-// 0 and writes what it got. Only a source whose output holds all of it goes.
+// How far ffmpeg got through a source, against what is known of the source:
+// a damaged or cut file ends ffmpeg's reading early, or has it skip what it
+// cannot read, and ffmpeg still ends with 0 and writes what it got. Only a
+// source whose output holds all of it goes.
 namespace Conversion {
 
-// What is known of one source: the seconds ffmpeg got from its first
-// moment, and the seconds its container says it holds.
+// What one step, or one reading alone, tells of one source.
 struct SourceReading {
+  // The seconds the step's output got to from its first moment.
   std::optional<double> Read;
+  // The seconds the source's container says it holds.
   std::optional<double> Length;
   // How far short of the length a reading may end and still count as whole:
   // a few pictures or packets of sound.
@@ -24,20 +27,43 @@ struct SourceReading {
   // The source holds sound or moving pictures. One that holds none (a
   // picture, subtitles) has no length to fall short of.
   bool Timed = true;
-  // ffmpeg skipped damage inside the source: getting to its end shows
-  // nothing whole.
-  bool Skipped = false;
+  // The length is a fact about what the output took: the container states it
+  // (not estimated, not measured between timestamps that may jump), and the
+  // output took every stream of the source that runs for a time.
+  bool Stated = true;
+  // ffmpeg met damage while reading the source.
+  bool Damaged = false;
+  // The source's streams that the output took, by index.
+  QList<int> Streams;
   bool operator==(const SourceReading&) const = default;
 };
 
 enum class ReadVerdict {
   Whole,    // read to within the tolerance of its length, or holding no time
-  Partly,   // read short by more
-  Unknown,  // the reading or the length is not known, or damage was skipped
-            // on the way: nothing shows it whole
+  Partly,   // read short of a length its container states
+  Damaged,  // ffmpeg met damage on the way: getting to the end shows nothing whole
+  Unknown,  // nothing known tells whether it was read whole
 };
 
-ReadVerdict Judge(const SourceReading& reading);
+// A verdict with the seconds that a reading short of its source names.
+struct SourceVerdict {
+  ReadVerdict Kind = ReadVerdict::Whole;
+  double Read = 0;
+  double Length = 0;
+  bool operator==(const SourceVerdict&) const = default;
+};
+
+// What a step's reading tells by itself.
+SourceVerdict Judge(const SourceReading& reading);
+// What a step's reading tells against a reading of its source alone (the
+// same streams copied to nothing): the output holds all of them when it got
+// as far as that reading did.
+SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone);
+// What a reading of a file alone tells of it, where several files make one
+// output: how far it got is how long it is, unless its container states more.
+SourceVerdict JudgeAlone(const SourceReading& alone);
+// The graver of two verdicts: read short, then damaged, then unknown.
+SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b);
 
 // The options ask for a part of the input or a new pace, so that the output
 // is meant to be shorter or longer than its source: a start, length, end,
@@ -47,29 +73,34 @@ ReadVerdict Judge(const SourceReading& reading);
 bool AsksPartOrPace(const QStringList& arguments);
 
 // ffmpeg reading the file alone to its end, as a conversion of it would,
-// writing nothing: what it reads copied to the null muxer.
-CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file);
+// writing nothing: these of its streams (by index; none: the ones ffmpeg
+// picks) copied to the null muxer, without decoding.
+CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
+                                      const QList<int>& streams = {});
 
 // What ffmpeg's report of a step says of its reading of the input at this
-// place: its output's status time, that input's length and whether it holds
-// time, and a tolerance after the step's pictures and sound.
-SourceReading ReadingOf(const QString& reportText, std::optional<double> outputSeconds, int input);
+// place among its "-i" options: its output's status time, that input's length
+// and whether it is stated, whether it holds time, the streams taken, damage
+// met, and a tolerance after the step's pictures and sound.
+SourceReading ReadingOf(const FfmpegReport::Reading& read, int input);
 
 // What the ffmpeg steps of one input of a run tell of how far they got.
 class StepsReach {
  public:
-  // A step ended well. arguments: its command's; reportText and seconds: what
-  // its report says and its status time; sources: the input's own files, by
+  // A step ended well. read: its report; sources: the input's own files, by
   // place, when the step read them.
-  void Add(const QStringList& arguments, const QString& reportText, std::optional<double> seconds,
+  void Add(const QStringList& arguments, const FfmpegReport::Reading& read,
            const QStringList& sources = {});
   // A step asked for a part or a new pace, or no step wrote sound or moving
   // pictures: the output's length tells nothing of its sources'.
   bool StandsAside() const { return asked_ || !timed_; }
-  // The source at this place among the input's own files, read by the steps:
-  // as far as the step that got least got, of its length as the first step
-  // that read it tells.
-  SourceReading Source(int place) const;
+  // A step reading the source at this place among the input's own files met
+  // damage in it.
+  bool Damaged(int place) const { return damaged_.contains(place); }
+  // What each step that read the source at this place tells of it: as far
+  // as that step got, or a later step made from what it wrote; none when
+  // no step named it.
+  QList<SourceReading> Source(int place) const;
   // How far the step that got least got; nothing when a step told no time.
   std::optional<double> Reached() const { return unknown_ ? std::nullopt : reached_; }
 
@@ -77,12 +108,11 @@ class StepsReach {
   bool asked_ = false;
   bool timed_ = false;
   bool unknown_ = false;
-  bool skipped_ = false;  // a step reading the sources skipped damage in them
   std::optional<double> reached_;
-  std::optional<double> interval_;
-  std::optional<int> sampleRate_;
-  // Each source's length and whether it holds time, by its place.
-  QMap<int, std::pair<std::optional<double>, bool>> held_;
+  // How far the steps that read no source, but what earlier steps wrote, got.
+  std::optional<double> derivedReached_;
+  QList<int> damaged_;
+  QMap<int, QList<SourceReading>> readings_;
 };
 
 }  // namespace Conversion

@@ -16,14 +16,24 @@ namespace FfmpegReport {
 
 namespace {
 
-// The level tag stands after the tags that name the message's source, if any.
-QString WithoutLevelTag(const QString& line) {
+// A message's level tag stands after the tags that name its source, if any.
+const QRegularExpression& LevelTag() {
   static const QRegularExpression level(QStringLiteral(
-      R"(^((?:\[[^\]]* @ [^\]]*\] )*)\[(?:quiet|panic|fatal|error|warning|info|verbose|debug|trace)\] )"));
-  return QString(line).replace(level, QStringLiteral("\\1"));
+      R"(^((?:\[[^\]]* @ [^\]]*\] )*)\[(quiet|panic|fatal|error|warning|info|verbose|debug|trace)\] )"));
+  return level;
 }
 
 }  // namespace
+
+QString WithoutLevelTag(const QString& line) {
+  return QString(line).replace(LevelTag(), QStringLiteral("\\1"));
+}
+
+QString WithoutLevelTags(const QString& console) {
+  static const QRegularExpression everyLine(LevelTag().pattern(),
+                                            QRegularExpression::MultilineOption);
+  return QString(console).replace(everyLine, QStringLiteral("\\1"));
+}
 
 QString MakeFolder() {
   const QString working = Session::CreateTempFolder(false);
@@ -43,10 +53,17 @@ QString EnvironmentEntry(const QString& file, int level) {
   return "FFREPORT=file='" + name + "':level=" + QString::number(level);
 }
 
-QString ConsoleText(const QString& report) {
+QString TaggedText(const QString& report) {
   QString text;
   for (const QString& line : ConsoleText::CleanOutput(report).split('\n'))
-    if (!line.isEmpty()) text += WithoutLevelTag(line) + '\n';
+    if (!line.isEmpty()) text += line + '\n';
+  return text;
+}
+
+QString ConsoleText(const QString& report) {
+  QString text;
+  for (const QString& line : TaggedText(report).split('\n', Qt::SkipEmptyParts))
+    text += WithoutLevelTag(line) + '\n';
   return text;
 }
 
@@ -83,17 +100,6 @@ bool InputReadFailed(const QString& text, const QStringList& arguments) {
       if (line.startsWith(input) && !IsNoticeOnly(QStringView(line).sliced(input.size())))
         return true;
   return false;
-}
-
-bool DamageSkipped(const QString& text) {
-  static const QRegularExpression skipped(
-      QStringLiteral(
-          R"(^\[(?:matroska,webm @ [^\]]*\] (?:.* invalid as first byte of an EBML number|)"
-          R"(Element at .* exceeds containing master element|)"
-          R"(Unknown-sized element at .* inside parent with finite size|Invalid track number)|)"
-          R"(ogg @ [^\]]*\] CRC mismatch!))"),
-      QRegularExpression::MultilineOption);
-  return skipped.match(text).hasMatch();
 }
 
 QString WithoutStatistics(const QString& text) {
@@ -151,9 +157,40 @@ QString StreamKind(const QString& line) {
 // A picture that stands for the file (a cover), not one of a sequence.
 bool IsStill(const QString& line) { return line.contains(QLatin1String("(attached pic)")); }
 
-// Containers whose length counts from 0, not from their first moment.
-bool CountsFromZero(const QString& format) {
-  return format == QLatin1String("matroska,webm") || format.startsWith(QLatin1String("mov,mp4,"));
+// Program and transport streams, whose length ffmpeg measures between the
+// first and last timestamps it finds: from the first moment, not from 0.
+bool MeasuredBetweenTimestamps(const QString& format) {
+  return format == QLatin1String("mpeg") || format == QLatin1String("mpegts");
+}
+
+const Section* InputSection(const QList<Section>& sections, int input) {
+  for (const Section& section : sections)
+    if (!section.Output && section.Index == input) return &section;
+  return nullptr;
+}
+
+// A stream line's index within its file: "  Stream #0:1[0x2](eng): ..." is 1.
+int StreamIndex(const QString& line) {
+  static const QRegularExpression stream(QStringLiteral(R"(^\s+Stream #\d+:(\d+))"));
+  const QRegularExpressionMatch match = stream.match(line);
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The "Stream mapping:" lines: "  Stream #0:1 -> #0:0 (aac (native) -> mp3
+// (libmp3lame))", or into a filter graph "  Stream #0:0 (h264) -> scale".
+QStringList MappingLines(const QString& text) {
+  QStringList mapping;
+  bool inside = false;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    if (line == QLatin1String("Stream mapping:")) {
+      inside = true;
+    } else if (inside && line.startsWith(QLatin1String("  "))) {
+      mapping << line;
+    } else {
+      inside = false;
+    }
+  }
+  return mapping;
 }
 
 }  // namespace
@@ -169,7 +206,7 @@ std::optional<double> InputLength(const QString& text, int input) {
       double seconds = match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60 +
                        match.captured(3).toDouble();
       const double start = match.captured(4).toDouble();
-      if (CountsFromZero(section.Format) && start > 0) seconds -= start;
+      if (!MeasuredBetweenTimestamps(section.Format) && start > 0) seconds -= start;
       if (seconds > 0) return seconds;
       break;
     }
@@ -192,6 +229,136 @@ std::optional<bool> InputHoldsTime(const QString& text, int input) {
     return false;
   }
   return std::nullopt;
+}
+
+bool InputLengthStated(const QString& text, int input) {
+  // ffmpeg warns while it opens the input, before it describes it.
+  static const QRegularExpression header(QStringLiteral(R"(^Input #(\d+), )"));
+  bool estimated = false;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    if (line.contains(QLatin1String("Estimating duration from bitrate"))) estimated = true;
+    const QRegularExpressionMatch match = header.match(line);
+    if (!match.hasMatch()) continue;
+    if (match.captured(1).toInt() == input) break;
+    estimated = false;
+  }
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  return section && !estimated && !MeasuredBetweenTimestamps(section->Format) &&
+         InputLength(text, input).has_value();
+}
+
+QList<int> TakenStreams(const QString& text, int input) {
+  static const QRegularExpression mapped(QStringLiteral(R"(^\s+Stream #(\d+):(\d+)\b)"));
+  QList<int> taken;
+  for (const QString& line : MappingLines(text)) {
+    const QRegularExpressionMatch match = mapped.match(line);
+    if (match.hasMatch() && match.captured(1).toInt() == input &&
+        !taken.contains(match.captured(2).toInt()))
+      taken << match.captured(2).toInt();
+  }
+  return taken;
+}
+
+bool TakesAllThatRuns(const QString& text, int input) {
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  if (!section) return false;
+  const QList<int> taken = TakenStreams(text, input);
+  for (const QString& line : section->Lines) {
+    const QString kind = StreamKind(line);
+    if (kind.isEmpty() || kind == QLatin1String("Attachment") || IsStill(line)) continue;
+    const bool timed = kind == QLatin1String("Audio") || kind == QLatin1String("Video");
+    if (!timed || !taken.contains(StreamIndex(line))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// What an input's reading involves, as the report names it: its demuxer, its
+// decoders (by the names of the codecs its streams hold and of the decoders
+// the mapping names) and its name as given.
+struct InputReaders {
+  int Index = -1;
+  QString Demuxer;
+  QStringList Decoders;
+  QString Name;
+  // Streams of raw PCM sound, whose packets are mere runs of samples: a
+  // short last one (a WAV whose header gives no size) lacks nothing.
+  QList<int> RawSound;
+};
+
+QList<InputReaders> Readers(const QString& text) {
+  static const QRegularExpression codec(
+      QStringLiteral(R"(^\s+Stream #\d+:\d+\S*: (?:Video|Audio|Subtitle|Data): ([^\s,]+))"));
+  // " (h264 (native) -> ...)" or " (mp3 (mp3float) -> ...)" or " (h264) -> graph".
+  static const QRegularExpression decoder(
+      QStringLiteral(R"(^\s+Stream #(\d+):\d+ (?:-> #\d+:\d+ )?\(([^\s()]+)(?: \(([^\s()]+)\))?)"));
+  QList<InputReaders> readers;
+  for (const Section& section : Sections(text)) {
+    if (section.Output) continue;
+    InputReaders reader{section.Index, section.Format, {}, section.Name, {}};
+    for (const QString& line : section.Lines) {
+      const QRegularExpressionMatch match = codec.match(line);
+      if (!match.hasMatch()) continue;
+      reader.Decoders << match.captured(1);
+      if (match.captured(1).startsWith(QLatin1String("pcm_"))) reader.RawSound << StreamIndex(line);
+    }
+    readers << reader;
+  }
+  for (const QString& line : MappingLines(text)) {
+    const QRegularExpressionMatch match = decoder.match(line);
+    if (!match.hasMatch()) continue;
+    for (InputReaders& reader : readers) {
+      if (reader.Index != match.captured(1).toInt()) continue;
+      const QString named = match.captured(3);
+      reader.Decoders << (named.isEmpty() || named == QLatin1String("native") ? match.captured(2)
+                                                                              : named);
+    }
+  }
+  return readers;
+}
+
+// A message that tells of damage in the reading of this input. source: the
+// name of the library part that logs it ("" for ffmpeg's own messages).
+bool TellsOfDamage(const InputReaders& reader, const QString& source, const QString& level,
+                   const QString& message) {
+  static const QRegularExpression decoding(QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
+  static const QRegularExpression corrupt(
+      QStringLiteral(R"(^corrupt (?:input )?(packet|.*\bframe\b)(?:.* in stream (\d+))?)"));
+  const bool error = level == QLatin1String("error") || level == QLatin1String("fatal") ||
+                     level == QLatin1String("panic");
+  if (!source.isEmpty())
+    return error && (source == reader.Demuxer || reader.Decoders.contains(source));
+  const QString prefix = reader.Name + QStringLiteral(": ");
+  if (message.startsWith(prefix)) {
+    if (error) return true;
+    const QRegularExpressionMatch flawed = corrupt.match(QStringView(message).sliced(prefix.size()));
+    return flawed.hasMatch() && !(flawed.captured(1) == QLatin1String("packet") &&
+                                  reader.RawSound.contains(flawed.captured(2).toInt()));
+  }
+  const QRegularExpressionMatch match = decoding.match(message);
+  return error && match.hasMatch() && match.captured(1).toInt() == reader.Index;
+}
+
+}  // namespace
+
+QList<int> DamagedInputs(const QString& taggedText) {
+  // "[matroska,webm @ 0x55] [error] message", or "[error] message" of ffmpeg's own.
+  static const QRegularExpression tagged(QStringLiteral(
+      R"(^(?:\[([^\]@]*) @ [^\]]*\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
+  const QList<InputReaders> readers = Readers(ConsoleText(taggedText));
+  QList<int> damaged;
+  for (const QString& line : taggedText.split('\n', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = tagged.match(line);
+    if (!match.hasMatch()) continue;
+    for (const InputReaders& reader : readers)
+      if (!damaged.contains(reader.Index) &&
+          TellsOfDamage(reader, match.captured(1), match.captured(2), match.captured(3)))
+        damaged << reader.Index;
+  }
+  return damaged;
 }
 
 std::optional<double> LongestFrameInterval(const QString& text) {
@@ -238,7 +405,8 @@ std::optional<Reading> Read(const QString& file) {
   QFile report(file);
   if (!report.open(QIODevice::ReadOnly)) return std::nullopt;
   Reading read;
-  read.Text = ConsoleText(QString::fromUtf8(report.readAll()));
+  read.Tagged = TaggedText(QString::fromUtf8(report.readAll()));
+  read.Text = ConsoleText(read.Tagged);
   read.Report.Add(read.Text);
   return read;
 }
@@ -249,10 +417,11 @@ Log::~Log() {
   if (!folder_.isEmpty()) FileServices::DeleteFolder(folder_);
 }
 
-void Log::Attach(CommandLine::Command& command) const {
+void Log::Attach(CommandLine::Command& command, bool tagLevels) const {
   if (folder_.isEmpty()) return;
   QFile::remove(File());
   command.environment << EnvironmentEntry(File(), level_);
+  if (tagLevels) command.arguments << QStringLiteral("-loglevel") << QStringLiteral("+level");
 }
 
 std::optional<Reading> Log::Read() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +32,12 @@ QString EnvironmentEntry(const QString& file, int level = InfoLevel);
 // ending in LF (a status line ended by a lone CR is a line of its own),
 // each without the "[level] " tag that "-loglevel level+..." puts before the message.
 QString ConsoleText(const QString& report);
+// The same with the level tags kept.
+QString TaggedText(const QString& report);
+// A console line without its level tag.
+QString WithoutLevelTag(const QString& line);
+// Console text, each of its lines without its level tag.
+QString WithoutLevelTags(const QString& console);
 
 // ffmpeg's console output as the console runner hands it out (lines ending
 // in LF) without the notice of the report that ffmpeg puts before anything
@@ -42,10 +49,12 @@ QString WithoutNotice(const QString& console);
 // so that its last lines are ffmpeg's messages, as at the info level.
 QString WithoutStatistics(const QString& text);
 
-// A report as read: what it says, and its text (ConsoleText).
+// A report as read: what it says, its text (ConsoleText), and its text with
+// each message's level tag kept.
 struct Reading {
   FfmpegConsole::Report Report;
   QString Text;
+  QString Tagged;
 };
 
 // ffmpeg could not go on reading one of the command's inputs (the value of an
@@ -55,19 +64,39 @@ struct Reading {
 // decoding) is no such failure. text: a Reading's Text.
 bool InputReadFailed(const QString& text, const QStringList& arguments);
 
-// A demuxer met damage inside an input and went on reading where it could
-// find its way again, past what lay between (Matroska skips to its next
-// cluster, Ogg drops a page whose checksum fails): ffmpeg may still get to
-// the input's last moment. text: a Reading's Text.
-bool DamageSkipped(const QString& text);
+// The inputs, by their place among the command's "-i" options (from 0), in
+// whose reading ffmpeg met damage: an error or worse from the input's demuxer
+// or one of its decoders, or ffmpeg's own error or "corrupt ... packet/frame"
+// warning naming the input. A demuxer that meets damage may skip to where it
+// finds its way again (Matroska's next cluster, Ogg's next page) and still get
+// to the input's last moment, so its last time shows nothing whole.
+// taggedText: a Reading's Tagged.
+QList<int> DamagedInputs(const QString& taggedText);
 
 // How long the command's input at this place among its "-i" options (from 0)
 // is, as its container says, counted from its first moment: nothing when
 // the report names no such input or gives it no length ("Duration: N/A").
-// Matroska and MP4 count their length from 0 however late their first moment
-// is (a recording whose clock started at 10 h); every other container from
-// that moment on. text: a Reading's Text.
+// Where the length reaches past the first moment, it counted from 0 (a
+// recording whose clock started at 10 h), and the start is taken off.
+// text: a Reading's Text.
 std::optional<double> InputLength(const QString& text, int input);
+
+// The input's container states its length: ffmpeg neither estimated it from
+// the bit rate nor measured it between the first and last timestamps it
+// found (a program stream or transport stream, which a jump of its clock
+// makes far longer than it is).
+bool InputLengthStated(const QString& text, int input);
+
+// The input's streams (by their index) that the command's outputs took, as
+// its "Stream mapping:" names them, straight or through a filter graph.
+QList<int> TakenStreams(const QString& text, int input);
+
+// The outputs took every stream of the input that may run for a time, and
+// each holds sound or moving pictures, whose status time tells how far it
+// got: its length is then the length of what they took. A cover or an
+// attachment runs for no time; subtitles and data do, and the status time
+// does not tell how far they got.
+bool TakesAllThatRuns(const QString& text, int input);
 
 // The command's input at this place among its "-i" options (from 0) holds
 // sound or moving pictures: not a picture, subtitles or tags alone; nothing
@@ -100,8 +129,11 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Has the command write a new report here, in place of the last one.
-  void Attach(CommandLine::Command& command) const;
+  // Has the command write a new report here, in place of the last one. With
+  // tagLevels, every message of the report (and of the console) says its
+  // level ("-loglevel +level", last, so that it keeps whatever level the
+  // command's options ask for).
+  void Attach(CommandLine::Command& command, bool tagLevels = false) const;
   // What the last report says; nothing without a folder or a readable report.
   std::optional<Reading> Read() const;
 

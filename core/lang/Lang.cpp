@@ -303,6 +303,8 @@ QString TxtPartlyRead(double readSeconds, double totalSeconds) {
 }
 QString TxtKeptReadUnknown() { return DesktopText(9); }
 QString TxtKeptNewFileUnknown() { return DesktopText(10); }
+QString TxtKeptDamaged() { return DesktopText(12); }
+QString TxtKeptSourceDamaged() { return DesktopText(13); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgNoProgramToOpen(const QString& target) {
   const int line = FileServices::FolderExists(target)      ? 11

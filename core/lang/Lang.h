@@ -225,6 +225,12 @@ QString TxtKeptReadUnknown();
 // 10: "Se conservó: no se pudo saber si el archivo nuevo está entero", of an
 // older file kept because its replacement is not known to be whole.
 QString TxtKeptNewFileUnknown();
+// 12: "Se conservó: ffmpeg encontró daños al leerlo", of a source kept because
+// ffmpeg met damage while reading it.
+QString TxtKeptDamaged();
+// 13: "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo",
+// of an older file kept because ffmpeg met damage in its replacement's source.
+QString TxtKeptSourceDamaged();
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

@@ -6,109 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QProcess>
 
-#include "ConversionFixture.h"
-#include "core/convert/ConversionState.h"
-#include "core/convert/RunInputs.h"
-#include "core/convert/SourceReach.h"
-#include "core/frame/Session.h"
-#include "core/ground/EditProfileRec.h"
-#include "core/ground/ExtCodecDef.h"
-#include "core/ground/FilterDef.h"
-#include "core/ground/FormatProfile.h"
-#include "core/ground/RecordFile.h"
-#include "gui/app/ConversionStarter.h"
-
-using namespace Conversion;
+#include "SourceReachFixture.h"
 
 namespace {
-
-QByteArray Bytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// "Se leyeron 9,2 s de 12,0 s": the seconds read and the seconds the source holds.
-struct PartlyRead {
-  double read = -1, total = -1;
-};
-std::optional<PartlyRead> ReadOf(const QString& description) {
-  static const QRegularExpression text(R"(^Se leyeron (\d+),(\d) s de (\d+),(\d) s$)");
-  const QRegularExpressionMatch match = text.match(description);
-  if (!match.hasMatch()) return std::nullopt;
-  return PartlyRead{(match.captured(1) + "." + match.captured(2)).toDouble(),
-                    (match.captured(3) + "." + match.captured(4)).toDouble()};
-}
-
-// Every listed file into the chosen folder, its source to the trash when done.
-ConversionChoices IntoAFolderDeletingOriginals() {
-  ConversionChoices choices;
-  choices.OutputMode = OutputChosenFolder;
-  choices.ExtensionText = "mkv";
-  choices.DeleteOriginals = true;
-  return choices;
-}
-
-class SourceReachTest : public ConversionFixture {
- protected:
-  SourceReachTest() : ConversionFixture(IntoAFolderDeletingOriginals()) {}
-  void SetUp() override {
-    ConversionFixture::SetUp();
-    QDir().mkpath(Path("out"));
-    Session::State().OutputFolder = Path("out");
-  }
-
-  // Twelve seconds of H.264 and Vorbis, as the damaged clip was.
-  QString Clip(const QString& relative, double seconds = 12,
-               const QString& size = "160x120") const {
-    return Make(relative,
-                {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25", "-f", "lavfi", "-i",
-                 "sine", "-t", QString::number(seconds), "-c:v", "libx264", "-c:a", "libvorbis"});
-  }
-  // The same with the 4096-byte sector over its last cluster's header read
-  // back as zeros, as a bad disk sector is.
-  QString DamagedClip(const QString& relative) const {
-    QByteArray bytes = Bytes(Clip(relative));
-    const qsizetype cluster = bytes.lastIndexOf(QByteArray("\x1f\x43\xb6\x75", 4));
-    EXPECT_GT(cluster, 0);
-    const qsizetype sector = cluster / 4096 * 4096;
-    bytes.replace(sector, std::min<qsizetype>(4096, bytes.size() - sector), QByteArray(4096, 0));
-    return WriteFile(relative, bytes);
-  }
-  // The first 60 % of a file, as a download that stopped leaves it.
-  QString Cut(const QString& whole, const QString& relative) const {
-    const QByteArray bytes = Bytes(whole);
-    return WriteFile(relative, bytes.left(bytes.size() * 6 / 10));
-  }
-  // Converts the list as "Convertir" does; a joined output goes to out/<joined>.
-  void Convert(const QStringList& files, const QString& joined = QString()) {
-    Conversion::State().Choices.OutputMode = joined.isEmpty() ? OutputChosenFolder : OutputJoined;
-    Session::State().OutputFile = joined.isEmpty() ? QString() : Path("out/" + joined);
-    Session::State().FileList = files;
-    ScriptedDialogs dialogs;  // none expected
-    Conversion::Convert("");
-  }
-  static QList<FailedStep> Errors() { return Conversion::State().Errors; }
-  void EmptyTrash() const { QDir(QFileInfo(TrashFiles()).path()).removeRecursively(); }
-  QString SaveEdit(const EditProfileRec& edit) const {
-    const QString path = WriteFile("appfiles/editp/perfil.qep", "");
-    EXPECT_EQ(RecordFile::Write(path, edit), RecordFile::Result::Ok);
-    return path;
-  }
-  QString SaveFormat(const FormatProfile& profile) const {
-    const QString path = WriteFile("appfiles/formats/perfil.qfm", "");
-    EXPECT_EQ(RecordFile::Write(path, profile), RecordFile::Result::Ok);
-    return path;
-  }
-  void SaveFilter(const QString& name, FilterType type, const QString& text) const {
-    FilterDef filter;
-    filter.Type = type;
-    filter.Params = text;
-    EXPECT_EQ(RecordFile::Write(WriteFile("appfiles/filters/" + name + ".qfl", ""), filter),
-              RecordFile::Result::Ok);
-  }
-};
 
 // A cluster lost to a bad sector, or a file cut short, ends ffmpeg's reading
 // early and ffmpeg ends with 0: alone or joined to a whole file, through the
@@ -169,7 +71,9 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
        12, song("whole.mp3", 44100), song("other.mp3", 22050)},
   };
   // The concat demuxer places the file after a cut one at the length the
-  // cut one's container claims: a cut first file leaves a gap, no shortfall.
+  // cut one's container claims: a cut first file leaves a gap, no shortfall,
+  // and the join runs longer than its files: the whole one stays too, listed
+  // as not known whole.
   enum Way { Alone, ListFirst, ListLast, GraphLast };
   int run = 0;
   const Medium& m = media[GetParam()];
@@ -189,7 +93,9 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
       Convert(way == ListFirst ? QStringList{damaged, whole} : QStringList{whole, damaged},
               QFileInfo(output).fileName());
     }
-    ASSERT_EQ(Errors().size(), 1);
+    QStringList described;
+    for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
+    ASSERT_EQ(Errors().size(), way == ListFirst ? 2 : 1) << described.join(QChar(10)).toStdString();
     const FailedStep listed = Errors()[0];
     EXPECT_EQ(listed.File, damaged);
     EXPECT_EQ(listed.Stage, "Convirtiendo");
@@ -201,8 +107,14 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
     EXPECT_TRUE(listed.Command.endsWith(output)) << listed.Command.toStdString();
     EXPECT_GT(Duration(output), read->read - 0.5);
     EXPECT_TRUE(QFile::exists(damaged));
-    EXPECT_EQ(Trashed(),
-              whole.isEmpty() ? QStringList() : QStringList{QFileInfo(whole).fileName()});
+    if (way == ListFirst) {
+      EXPECT_EQ(Errors()[1].File, whole);
+      EXPECT_EQ(Errors()[1].Description, "Se conservó: no se pudo saber si se leyó entero");
+      EXPECT_TRUE(Trashed().isEmpty());
+    } else {
+      EXPECT_EQ(Trashed(),
+                whole.isEmpty() ? QStringList() : QStringList{QFileInfo(whole).fileName()});
+    }
     CloseProgress();
     EmptyTrash();
   }
@@ -271,7 +183,8 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
 // Two parts of a recording joined byte to byte hold twice what their
 // container claims; ffmpeg reads the whole of them alone, but the concat
 // demuxer, trusting the claim, loses the second part in a join: the output
-// holds less than its files, and none of them goes.
+// holds less than its files, and none of them goes. Where the parts meet,
+// ffmpeg finds flawed packets: the recording is listed as damaged too.
 TEST_F(SourceReachTest, AJoinThatLostPartOfItsFilesKeepsThemAll) {
   const QString part =
       Make("part.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
@@ -279,8 +192,10 @@ TEST_F(SourceReachTest, AJoinThatLostPartOfItsFilesKeepsThemAll) {
   const QString recording = WriteFile("in/recording.ts", Bytes(part) + Bytes(part));
   const QString other = WriteFile("in/other.ts", Bytes(part));
   Convert({recording, other}, "joined.mkv");
-  ASSERT_EQ(Errors().size(), 1);
+  ASSERT_EQ(Errors().size(), 2);
   EXPECT_EQ(Errors()[0].File, "<todos los archivos>");
+  EXPECT_EQ(Errors()[1].File, recording);
+  EXPECT_EQ(Errors()[1].Description, "Se conservó: ffmpeg encontró daños al leerlo");
   const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
   ASSERT_TRUE(read) << Errors()[0].Description.toStdString();
   EXPECT_NEAR(read->total, 6, 0.2);
@@ -292,10 +207,12 @@ TEST_F(SourceReachTest, AJoinThatLostPartOfItsFilesKeepsThemAll) {
 }
 
 // Where the run asks for a part or a new pace, or is a test, the output is
-// meant to differ from its source in length: the damaged clip is judged as
-// before, and its source goes as any other: an input rescaled or given a new
-// picture rate, silence removed. So does a song whose cover is made its one
-// picture.
+// meant to differ from its source in length: its length tells nothing, but
+// damage met on the way still does. The clip damaged at its end stays, listed,
+// where the steps read through the damage (a start, a new pace, an input
+// rescaled or given a new picture rate, silence removed); it goes where they
+// stop before it (a length, a frame count, an end). So does a song whose
+// cover is made its one picture.
 TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
   SaveFilter("rapido", FilterType::Video, "setpts=0.5*PTS");
   SaveFilter("rapida", FilterType::Audio, "atempo=2");
@@ -327,20 +244,21 @@ TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
     QString testTime;
     bool trashed;
     QString extension = "mkv";
+    bool damageRead = false;
   };
   const Case cases[] = {
       {"nothing asked", {}, {}, "", false},
-      {"a start", start, {}, "", true},
+      {"a start", start, {}, "", false, "mkv", true},
       {"a length", length, {}, "", true},
-      {"a faster pace", faster, {}, "", true},
+      {"a faster pace", faster, {}, "", false, "mkv", true},
       {"a frame count", {}, frames, "", true},
       {"an end", {}, until, "", true},
       {"a test", {}, {}, "30", false},
       {"a single picture", {}, {}, "", true, "jpg"},
-      {"the shortest stream", {}, shortest, "", true},
-      {"a rescaled input", {}, rescaled, "", true},
-      {"a new picture rate for the input", {}, rate, "", true},
-      {"silence removed", silence, {}, "", true},
+      {"the shortest stream", {}, shortest, "", false, "mkv", true},
+      {"a rescaled input", {}, rescaled, "", false, "mkv", true},
+      {"a new picture rate for the input", {}, rate, "", false, "mkv", true},
+      {"silence removed", silence, {}, "", false, "mkv", true},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -368,6 +286,9 @@ TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
       }
     }
     EXPECT_EQ(Errors().size(), c.trashed || !c.testTime.isEmpty() ? 0 : 1);
+    if (c.damageRead && !Errors().isEmpty()) {
+      EXPECT_EQ(Errors()[0].Description, "Se conservó: ffmpeg encontró daños al leerlo");
+    }
     EXPECT_EQ(QFile::exists(damaged), !c.trashed);
     CloseProgress();
   }
@@ -375,7 +296,9 @@ TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
 
 // However the steps go, the damaged clip is listed and a whole one beside it
 // goes: two passes, numbered pictures, a sound track made by an outside
-// encoder (a stand-in that copies what ffmpeg extracted).
+// encoder (a stand-in that copies what ffmpeg extracted). Numbered pictures
+// take no sound, nor does the step that extracts it the pictures, so the
+// clip's length is not theirs: it is kept for the damage ffmpeg met.
 TEST_F(SourceReachTest, ADamagedClipIsListedWhateverStepsTheRunTakes) {
   FormatProfile twoPasses;
   twoPasses.VideoCodec = "mpeg4";
@@ -393,11 +316,12 @@ TEST_F(SourceReachTest, ADamagedClipIsListedWhateverStepsTheRunTakes) {
     FormatProfile format;
     bool twoPass;
     QString extension;
+    bool readShort = true;  // listed as read short, else as damaged
   };
   const Case cases[] = {
       {"two passes", twoPasses, true, "mkv"},
-      {"numbered pictures", pictures, false, ""},
-      {"an outside encoder", encoded, false, "mkv"},
+      {"numbered pictures", pictures, false, "", false},
+      {"an outside encoder", encoded, false, "mkv", false},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -413,10 +337,14 @@ TEST_F(SourceReachTest, ADamagedClipIsListedWhateverStepsTheRunTakes) {
     for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
     ASSERT_EQ(Errors().size(), 1) << described.join('\n').toStdString();
     EXPECT_EQ(Errors()[0].File, damaged);
-    const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
-    ASSERT_TRUE(read) << Errors()[0].Description.toStdString();
-    EXPECT_NEAR(read->total, 12, 0.1);
-    EXPECT_LT(read->read, 10.5);
+    if (c.readShort) {
+      const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
+      ASSERT_TRUE(read) << Errors()[0].Description.toStdString();
+      EXPECT_NEAR(read->total, 12, 0.1);
+      EXPECT_LT(read->read, 10.5);
+    } else {
+      EXPECT_EQ(Errors()[0].Description, "Se conservó: ffmpeg encontró daños al leerlo");
+    }
     EXPECT_TRUE(QFile::exists(damaged));
     EXPECT_EQ(Trashed(), QStringList{"whole.mkv"});
     CloseProgress();
@@ -427,7 +355,7 @@ TEST_F(SourceReachTest, ADamagedClipIsListedWhateverStepsTheRunTakes) {
 // A bad sector in the middle of a file whose demuxer skips what it cannot
 // read (a Matroska cluster, an Ogg page) and reads on to the end, so that
 // its last time tells nothing of what it lost on the way. Alone or joined,
-// the file stays, listed as kept for not being known whole; a whole file
+// the file stays, listed as kept for the damage ffmpeg met; a whole file
 // joined to it goes.
 TEST_F(SourceReachTest, AFileWhoseDamagedMiddleWasSkippedStays) {
   // The sector over the header of the middle one of the file's units,
@@ -480,7 +408,7 @@ TEST_F(SourceReachTest, AFileWhoseDamagedMiddleWasSkippedStays) {
       ASSERT_EQ(Errors().size(), 1) << described.join('\n').toStdString();
       EXPECT_EQ(Errors()[0].File, damaged);
       EXPECT_EQ(Errors()[0].Stage, "Eliminar archivos originales");
-      EXPECT_EQ(Errors()[0].Description, "Se conservó: no se pudo saber si se leyó entero");
+      EXPECT_EQ(Errors()[0].Description, "Se conservó: ffmpeg encontró daños al leerlo");
       EXPECT_TRUE(QFile::exists(damaged));
       EXPECT_EQ(Trashed(), joined ? QStringList{QFileInfo(whole).fileName()} : QStringList());
       CloseProgress();
@@ -529,27 +457,35 @@ TEST_F(SourceReachTest, ReplaceLeavesTheOlderFileBesideAnOutputThatFellShort) {
   }
 }
 
-// A raw picture stream holds no length: nothing shows its output whole, so
-// it stays, and is listed as kept for that.
-TEST_F(SourceReachTest, ASourceOfUnknownLengthStays) {
+// A raw picture stream, or a WebM written live, states no length: where the
+// source is to go, ffmpeg reads it alone, copying to nothing, and it goes
+// when its output got as far as that reading did. Nothing is listed.
+TEST_F(SourceReachTest, ASourceOfNoStatedLengthGoesWhenReadAloneItGetsNoFurther) {
   const QString raw = Make("in/camera.h264", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
                                               "-t", "3", "-c:v", "libx264"});
-  Convert({raw});
-  ASSERT_EQ(Errors().size(), 1);
-  EXPECT_EQ(Errors()[0].File, raw);
-  EXPECT_EQ(Errors()[0].Stage, "Eliminar archivos originales");
-  EXPECT_EQ(Errors()[0].Description, "Se conservó: no se pudo saber si se leyó entero");
+  // Written to a pipe, as a browser records, it never gets its length.
+  const QString live = Path("in/live.webm");
+  QProcess recorder;
+  recorder.setStandardOutputFile(live);
+  recorder.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                            "-f", "lavfi", "-i", "sine", "-t", "3", "-c:v", "libvpx", "-deadline",
+                            "realtime", "-c:a", "libopus", "-f", "webm", "pipe:1"});
+  ASSERT_TRUE(recorder.waitForFinished(-1));
+  ASSERT_EQ(recorder.exitCode(), 0);
+  Convert({raw, live});
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().value(0).Description.toStdString();
   EXPECT_NEAR(Duration(Path("out/camera.mkv")), 3, 0.3);
-  EXPECT_TRUE(QFile::exists(raw));
-  EXPECT_TRUE(Trashed().isEmpty());
+  EXPECT_NEAR(Duration(Path("out/live.mkv")), 3, 0.3);
+  QStringList trashed = Trashed();
+  trashed.sort();
+  EXPECT_EQ(trashed, (QStringList{"camera.h264", "live.webm"}));
 }
 
-// Nor does an older file give way to an output not known to be whole.
-TEST_F(SourceReachTest, AnOlderFileStaysBesideTheOutputOfASourceOfUnknownLength) {
+// Nor does an older file stay beside such an output: it gives way.
+TEST_F(SourceReachTest, AnOlderFileGivesWayToTheOutputOfASourceOfNoStatedLength) {
   const QString raw = Make("in/camera.h264", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
                                               "-t", "3", "-c:v", "libx264"});
   const QString older = Make("in/camera.mkv", {"-f", "lavfi", "-i", "sine", "-t", "1"});
-  const QByteArray olderBytes = Bytes(older);
   Conversion::State().Choices.OutputMode = OutputSourceFolders;
   Conversion::State().Choices.ReplaceFiles = true;
   Conversion::State().Choices.DeleteOriginals = false;
@@ -559,24 +495,22 @@ TEST_F(SourceReachTest, AnOlderFileStaysBesideTheOutputOfASourceOfUnknownLength)
     ScriptedDialogs dialogs;
     Conversion::Convert("");
   }
-  ASSERT_EQ(Errors().size(), 1);
-  EXPECT_EQ(Errors()[0].File, older);
-  EXPECT_EQ(Errors()[0].Stage, "Reemplazar archivos");
-  EXPECT_EQ(Errors()[0].Description,
-            "Se conservó: no se pudo saber si el archivo nuevo está entero");
-  EXPECT_EQ(Bytes(older), olderBytes);
-  EXPECT_NEAR(Duration(Path("in/camera (2).mkv")), 3, 0.3);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().value(0).Description.toStdString();
+  EXPECT_NEAR(Duration(older), 3, 0.3);
+  EXPECT_FALSE(QFile::exists(Path("in/camera (2).mkv")));
+  EXPECT_EQ(Trashed(), QStringList{"camera.mkv"});
 }
 
 // Media whose length a plain comparison of ffmpeg's last time with the
 // container's duration misreads: a phone's clip of changing pace, a
 // recording whose clock starts at 10 h, an MP4 that starts inside its
 // stream through an edit list, Ogg chained from two songs, junk before an
-// MP3's first frame, a WAV whose sizes are wrong, a transport stream with
-// lost packets, a clip of one picture, songs with a cover; and clips whose
-// sound and pictures end apart. Each converts whole and goes to the trash,
-// into a video file and, holding sound to its end, into an MP3; only the
-// damaged clip among them stays, listed.
+// MP3's first frame, a WAV whose sizes are wrong, a clip of one picture,
+// songs with a cover; and clips whose sound and pictures end apart. Each
+// converts whole and goes to the trash, into a video file and, holding sound
+// to its end, into an MP3; only the damaged clip among them stays, listed as
+// read short (or, of its sound alone, as damaged), and a transport stream
+// with lost packets, listed as damaged.
 TEST_F(SourceReachTest, GoodMediaStillGoToTheTrashAndOnlyTheDamagedOneStays) {
   const auto make = [this](const QString& name, const QStringList& arguments) {
     return Make("made/" + name, arguments);
@@ -632,7 +566,9 @@ TEST_F(SourceReachTest, GoodMediaStillGoToTheTrashAndOnlyTheDamagedOneStays) {
     putSize(bytes, 4, 0xffffffff);
     putSize(bytes, bytes.indexOf("data") + 4, 0xffffffff);
   });
-  sound << edited(
+  // Packets lost all through a transport stream: ffmpeg flags them, and
+  // keeping the recording is the safe side.
+  const QString flawed = edited(
       make("whole.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
                         "sine", "-t", "6", "-c:v", "mpeg2video", "-c:a", "mp2"}),
       "lost.ts", [](QByteArray& bytes) {
@@ -665,14 +601,24 @@ TEST_F(SourceReachTest, GoodMediaStillGoToTheTrashAndOnlyTheDamagedOneStays) {
     QStringList listed;
     for (const QString& file : c.good)
       listed << WriteFile("in/" + c.extension + "/" + QFileInfo(file).fileName(), Bytes(file));
+    const QString lost = WriteFile("in/" + c.extension + "/lost.ts", Bytes(flawed));
     const QString damaged = DamagedClip("in/" + c.extension + "/damaged.mkv");
     Conversion::State().Choices.ExtensionText = c.extension;
-    Convert(listed + QStringList{damaged});
+    Convert(listed + QStringList{lost, damaged});
     QStringList described;
     for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
-    ASSERT_EQ(Errors().size(), 1) << described.join('\n').toStdString();
-    EXPECT_EQ(Errors()[0].File, damaged);
-    EXPECT_EQ(QDir(Path("in/" + c.extension)).entryList(QDir::Files), QStringList{"damaged.mkv"});
+    ASSERT_EQ(Errors().size(), 2) << described.join('\n').toStdString();
+    EXPECT_EQ(Errors()[0].File, lost);
+    EXPECT_EQ(Errors()[0].Description, "Se conservó: ffmpeg encontró daños al leerlo");
+    EXPECT_EQ(Errors()[1].File, damaged);
+    // An MP3 takes the clip's sound alone, whose length the clip's is not.
+    if (c.extension == "mkv") {
+      EXPECT_TRUE(ReadOf(Errors()[1].Description)) << Errors()[1].Description.toStdString();
+    } else {
+      EXPECT_EQ(Errors()[1].Description, "Se conservó: ffmpeg encontró daños al leerlo");
+    }
+    EXPECT_EQ(QDir(Path("in/" + c.extension)).entryList(QDir::Files),
+              (QStringList{"damaged.mkv", "lost.ts"}));
     EXPECT_EQ(Trashed().size(), listed.size());
     CloseProgress();
     EmptyTrash();

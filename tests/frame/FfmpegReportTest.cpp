@@ -244,4 +244,137 @@ TEST(FfmpegReportText, ATaggedWriteErrorIsAWriteFailure) {
   EXPECT_TRUE(read.WriteFailed());
 }
 
+// Where ffmpeg met damage while reading an input: an error or worse from the
+// input's demuxer or one of its decoders, ffmpeg's own error naming the
+// input or one of its streams, or its warning of a corrupt packet or frame
+// of the input; never the output's side, a warning of anything else, nor a
+// short last packet of raw PCM sound.
+TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
+  const QString head =
+      "[info] Input #0, matroska,webm, from 'a.mkv':\n"
+      "[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 51 kb/s\n"
+      "[info]   Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps, 25 tbr, 1k tbn\n"
+      "[info]   Stream #0:1: Audio: vorbis, 44100 Hz, mono, fltp\n"
+      "[info] Input #1, wav, from 'b.wav':\n"
+      "[info]   Duration: 00:00:06.00, bitrate: 705 kb/s\n"
+      "[info]   Stream #1:0: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16\n"
+      "[info] Input #2, mp3, from 'c.mp3':\n"
+      "[info]   Duration: 00:00:06.00, start: 0.025057, bitrate: 35 kb/s\n"
+      "[info]   Stream #2:0: Audio: mp3, 44100 Hz, mono, fltp, 35 kb/s\n"
+      "[info] Stream mapping:\n"
+      "[info]   Stream #0:0 -> #0:0 (h264 (native) -> h264 (libx264))\n"
+      "[info]   Stream #1:0 -> #0:1 (pcm_s16le (native) -> aac (native))\n"
+      "[info]   Stream #2:0 (mp3float) -> amix\n"
+      "[info] Output #0, mp4, to 'out.mp4':\n"
+      "[info]   Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 12800 tbn\n";
+  struct Case {
+    QString message;
+    QList<int> damaged;
+  } cases[] = {
+      {"", {}},
+      {"[matroska,webm @ 0x55] [error] Length 6 indicated by an EBML number's first byte 0x02 at "
+       "pos 4821 (0x12d5) exceeds max length 4.\n",
+       {0}},
+      {"[matroska,webm @ 0x55] [error] Element at 0x989f ending at 0x1bcaa2 exceeds containing "
+       "master element ending at 0xfb21\n",
+       {0}},
+      {"[h264 @ 0x56] [error] error while decoding MB 6 5, bytestream -6\n", {0}},
+      {"[warning] a.mkv: corrupt decoded frame in stream 0\n", {0}},
+      {"[mp3float @ 0x57] [error] Header missing\n", {2}},
+      {"[error] Error while decoding stream #2:0: Invalid data found when processing input\n", {2}},
+      {"[mp3 @ 0x58] [fatal] something fatal\n", {2}},
+      {"[error] c.mp3: Invalid data found when processing input\n", {2}},
+      // A short last packet of raw sound lacks nothing; of anything else it does.
+      {"[warning] b.wav: corrupt input packet in stream 0\n", {}},
+      {"[warning] a.mkv: corrupt input packet in stream 1\n", {0}},
+      // Warnings that are not of damage, and the output's side.
+      {"[mp3 @ 0x58] [warning] Estimating duration from bitrate, this may be inaccurate\n", {}},
+      {"[h264 @ 0x56] [warning] concealing errors\n", {}},
+      {"[libx264 @ 0x59] [error] broken ffmpeg default settings\n", {}},
+      {"[mp4 @ 0x5a] [error] Application provided invalid timestamps\n", {}},
+      {"[error] Error writing trailer of out.mp4: No space left on device\n", {}},
+      {"[info] a.mkv: corrupt decoded frame in stream 0\n", {}},
+      {"[matroska,webm @ 0x55] [error] one\n[mp3float @ 0x57] [error] two\n", {0, 2}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.message), c.damaged) << c.message.toStdString();
+}
+
+// An input's length as its container states it, and whether the outputs
+// took all of it: the start of a clock that starts late is taken off where
+// the length reaches past it; an estimate from the bit rate, or a length
+// measured between a transport stream's timestamps, is no statement; a
+// stream not taken, subtitles or data leave the length not theirs.
+TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
+  const auto report = [](const QString& format, const QString& duration, const QString& streams,
+                         const QString& mapping, const QString& before = QString()) {
+    return before + "Input #0, " + format + ", from 'in':\n  Duration: " + duration + "\n" +
+           streams + "Stream mapping:\n" + mapping + "Output #0, matroska, to 'out.mkv':\n";
+  };
+  const QString av =
+      "  Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps\n"
+      "  Stream #0:1: Audio: aac (LC), 44100 Hz, mono, fltp\n";
+  const QString both =
+      "  Stream #0:0 -> #0:0 (h264 (native) -> h264 (libx264))\n"
+      "  Stream #0:1 -> #0:1 (aac (native) -> vorbis (libvorbis))\n";
+  const QString soundOnly = "  Stream #0:1 -> #0:0 (aac (native) -> mp3 (libmp3lame))\n";
+  const QString graph =
+      "  Stream #0:0 (h264) -> scale:default (graph 0)\n"
+      "  scale:default (graph 0) -> Stream #0:0 (libx264)\n"
+      "  Stream #0:1 -> #0:1 (aac (native) -> vorbis (libvorbis))\n";
+  const QString sound = "  Stream #0:0: Audio: opus, 48000 Hz, mono, fltp\n";
+  const QString soundMapped = "  Stream #0:0 -> #0:0 (opus (native) -> mp3 (libmp3lame))\n";
+  const QString cover = "  Stream #0:1: Video: mjpeg, yuvj444p, 160x120, 90k tbn (attached pic)\n";
+  const QString subtitles = "  Stream #0:2: Subtitle: subrip\n";
+  struct Case {
+    const char* name;
+    QString text;
+    std::optional<double> length;
+    bool stated;
+    QList<int> taken;
+    bool all;
+  } cases[] = {
+      {"both streams", report("mov,mp4,m4a,3gp,3g2,mj2", "00:00:10.00, start: 0.000000", av, both),
+       10, true, {0, 1}, true},
+      {"through a graph", report("matroska,webm", "00:00:10.00, start: 0.000000", av, graph), 10,
+       true, {0, 1}, true},
+      {"sound alone", report("mov,mp4,m4a,3gp,3g2,mj2", "00:00:10.00, start: 0.000000", av,
+                             soundOnly),
+       10, true, {1}, false},
+      {"a late clock in Ogg", report("ogg", "00:01:50.01, start: 100.000000", sound, soundMapped),
+       10.01, true, {0}, true},
+      {"a late clock in Matroska",
+       report("matroska,webm", "10:00:06.00, start: 36000.000000", av, both), 6, true, {0, 1},
+       true},
+      {"a transport stream", report("mpegts", "00:50:09.97, start: 1.429089", av, both), 3009.97,
+       false, {0, 1}, true},
+      {"a transport stream at 10 h", report("mpegts", "00:00:06.00, start: 36000.0", av, both), 6,
+       false, {0, 1}, true},
+      {"an estimate",
+       report("mp3", "00:00:24.70, start: 0.000000", sound, soundMapped,
+              "[mp3 @ 0x55] Estimating duration from bitrate, this may be inaccurate\n"),
+       24.7, false, {0}, true},
+      {"no length", report("matroska,webm", "N/A, start: -0.007000", av, both), std::nullopt,
+       false, {0, 1}, true},
+      {"a cover beside the sound", report("mp3", "00:00:06.00, start: 0.025057", sound + cover,
+                                          soundMapped),
+       5.974943, true, {0}, true},
+      {"subtitles taken too",
+       report("matroska,webm", "00:00:15.00, start: 0.000000", av + subtitles,
+              both + "  Stream #0:2 -> #0:2 (subrip (srt) -> ass (ssa))\n"),
+       15, true, {0, 1, 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<double> length = FfmpegReport::InputLength(c.text, 0);
+    ASSERT_EQ(length.has_value(), c.length.has_value());
+    if (length) {
+      EXPECT_NEAR(*length, *c.length, 1e-6);
+    }
+    EXPECT_EQ(FfmpegReport::InputLengthStated(c.text, 0), c.stated);
+    EXPECT_EQ(FfmpegReport::TakenStreams(c.text, 0), c.taken);
+    EXPECT_EQ(FfmpegReport::TakesAllThatRuns(c.text, 0), c.all);
+  }
+}
+
 }  // namespace

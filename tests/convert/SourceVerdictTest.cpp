@@ -1,0 +1,338 @@
+// Verdicts a user can trust, on media people have and on damaged copies: a
+// good conversion is never called failed for a length that is not the length
+// of what its output took, and a source in whose reading ffmpeg met damage
+// never goes to the trash, nor lets an older output go.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <random>
+
+#include "SourceReachFixture.h"
+
+namespace {
+
+class SourceVerdictTest : public SourceReachTest {
+ protected:
+  // ffmpeg writes to a pipe, so that the file never gets its length.
+  QString MakeThroughPipe(const QString& relative, const QStringList& arguments) const {
+    const QString path = Path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(path);
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error"} << arguments << "pipe:1");
+    EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+    EXPECT_EQ(ffmpeg.exitCode(), 0) << path.toStdString();
+    return path;
+  }
+  QString Joined(const QString& relative, const QStringList& parts) const {
+    QByteArray bytes;
+    for (const QString& part : parts) bytes += Bytes(part);
+    return WriteFile(relative, bytes);
+  }
+  // How many pictures ffmpeg finds in the file's first picture stream.
+  static int Pictures(const QString& path) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets",
+                            "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+  }
+  static QStringList Described() {
+    QStringList described;
+    for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
+    return described;
+  }
+};
+
+constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
+
+// Each of these converts whole, and no step is called failed for a length
+// that is not the length of what the output took: an estimate from the bit
+// rate (an MP3 without its header and an AAC stream, each with a quiet
+// start), a container's length that a longer stream the output does not
+// take sets (sound ending before the pictures, pictures before the sound,
+// subtitles after both), a clock that starts late in Ogg, timestamps that
+// jump (two recordings or two songs joined end to end), and no length at
+// all (a browser's recording, sound written to a pipe). Asked to, each goes
+// to the trash; but the two joined end to end, in which ffmpeg meets what
+// it takes for damage where they meet: they stay, and say so.
+TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
+  const QString quiet = "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10";
+  const QString picture = "testsrc=size=160x120:rate=25";
+  const QString subtitles = WriteFile(
+      "made/subs.srt", "1\n00:00:01,000 --> 00:00:02,000\nHola\n\n2\n00:00:13,000 --> "
+                       "00:00:15,000\nAdios\n\n");
+  const auto ts = [&](const QString& name, const QString& offset) {
+    return Make("made/" + name, {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", "sine", "-t",
+                                 "10", "-c:v", "mpeg2video", "-c:a", "mp2", "-output_ts_offset",
+                                 offset});
+  };
+  const auto song = [&](const QString& name, const QString& source) {
+    return Make("made/" + name, {"-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-q:a", "4"});
+  };
+  struct Case {
+    const char* name;
+    QString source;
+    QString extension;
+    bool removeAudio = false;
+    bool damaged = false;  // kept for what ffmpeg met, when asked to trash it
+  };
+  const Case cases[] = {
+      {"an MP3 without its header",
+       Make("made/quiet.mp3", {"-f", "lavfi", "-i", quiet, "-c:a", "libmp3lame", "-q:a", "4",
+                               "-write_xing", "0"}),
+       "ogg"},
+      {"an AAC stream", Make("made/quiet.aac", {"-f", "lavfi", "-i", quiet, "-c:a", "aac"}), "m4a"},
+      {"sound ending before the pictures",
+       Make("made/shortsound.mp4", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
+                                    "sine=d=7", "-c:v", "libx264", "-c:a", "aac"}),
+       "mp3"},
+      {"pictures ending before the sound",
+       Make("made/longsound.mp4", {"-f", "lavfi", "-i", picture + ":d=7", "-f", "lavfi", "-i",
+                                   "sine=d=10", "-c:v", "libx264", "-c:a", "aac"}),
+       "mp4", true},
+      {"subtitles after both",
+       Make("made/subs.mkv", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
+                              "sine=d=10", "-i", subtitles, "-map", "0", "-map", "1", "-map", "2",
+                              "-c:v", "libx264", "-c:a", "libvorbis"}),
+       "mkv"},
+      {"a clock that starts at 100 s in Ogg",
+       Make("made/late.ogg", {"-f", "lavfi", "-i", "sine=d=10", "-c:a", "libopus",
+                              "-output_ts_offset", "100"}),
+       "mp3"},
+      {"two recordings joined end to end",
+       Joined("made/joined.ts", {ts("a.ts", "0"), ts("b.ts", "3000")}), "mkv", false, true},
+      {"two songs joined end to end",
+       Joined("made/joined.mp3", {song("a.mp3", "sine=d=10"), song("b.mp3", quiet)}), "ogg",
+       false, true},
+      {"a browser's recording",
+       MakeThroughPipe("made/live.webm", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi",
+                                          "-i", "sine=d=10", "-c:v", "libvpx", "-deadline",
+                                          "realtime", "-c:a", "libopus", "-f", "webm"}),
+       "mkv"},
+      {"sound written to a pipe",
+       MakeThroughPipe("made/live.flac", {"-f", "lavfi", "-i", "sine=d=10", "-f", "flac"}), "ogg"},
+  };
+  EditProfileRec noSound;
+  noSound.RemoveAudio = true;
+  const QString noSoundProfile = SaveEdit(noSound);
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const bool trash : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (trash ? ", sent to the trash" : ""));
+      const QString source = WriteFile(QString("in%1/").arg(++run) + QFileInfo(c.source).fileName(),
+                                       Bytes(c.source));
+      Conversion::State().Choices.ExtensionText = c.extension;
+      Conversion::State().Choices.DeleteOriginals = trash;
+      Session::State().EditProfilePath = c.removeAudio ? noSoundProfile : QString();
+      Convert({source});
+      if (!trash || !c.damaged) {
+        EXPECT_TRUE(Errors().isEmpty()) << Described().join('\n').toStdString();
+      } else {
+        ASSERT_EQ(Errors().size(), 1) << Described().join('\n').toStdString();
+        EXPECT_EQ(Errors()[0].File, source);
+        EXPECT_EQ(Errors()[0].Stage, "Eliminar archivos originales");
+        EXPECT_EQ(Errors()[0].Description, kKeptDamaged);
+      }
+      EXPECT_EQ(QFile::exists(source), !trash || c.damaged);
+      CloseProgress();
+      EmptyTrash();
+      QDir(Path("out")).removeRecursively();
+      QDir().mkpath(Path("out"));
+    }
+  }
+}
+
+// A bad sector that reads back as noise inside a clip: its demuxer or its
+// decoder says so, skips what it cannot read and may still get to the end.
+// Whatever the sector hit, a clip whose output lacks pictures is never sent
+// to the trash: alone, read from a start the editing profile asks for, or
+// joined to a whole clip (which goes). Nor does an older output give way to
+// one made from it.
+TEST_F(SourceVerdictTest, NoClipWhoseOutputLacksPicturesGoesToTheTrash) {
+  const QString whole = Clip("made/whole.mkv", 10);
+  const int pictures = Pictures(whole);
+  ASSERT_EQ(pictures, 250);
+  const QByteArray bytes = Bytes(whole);
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  const QString startProfile = SaveEdit(fromOneSecond);
+  std::mt19937 random(20261211);
+  enum Way { Alone, FromOneSecond, Joined, Replacing };
+  const char* ways[] = {"alone", "from 1 s", "joined", "replacing an older output"};
+  int lacking[4] = {};
+  // Each sector is read one way, so that every way meets several sectors.
+  for (int seed = 0; seed < 16; ++seed) {
+    QByteArray damagedBytes = bytes;
+    const qsizetype at = 4096 + qsizetype(random() % (bytes.size() - 3 * 4096));
+    for (qsizetype k = 0; k < 4096; ++k) damagedBytes[at + k] = char(random());
+    const QString folder = QString("in%1/").arg(seed);
+    const QString damaged = WriteFile(folder + "damaged.mkv", damagedBytes);
+    {
+      const Way way = Way(seed % 4);
+      SCOPED_TRACE(QString("sector at %1, %2").arg(at).arg(ways[way]).toStdString());
+      Session::State().EditProfilePath = way == FromOneSecond ? startProfile : QString();
+      Conversion::State().Choices.ReplaceFiles = way == Replacing;
+      Conversion::State().Choices.DeleteOriginals = way != Replacing;
+      QString output = Path("out/damaged.mkv");
+      QString other;
+      QByteArray older;
+      if (way == Joined) {
+        other = WriteFile(folder + "whole.mkv", bytes);
+        output = Path("out/joined.mkv");
+        Convert({other, damaged}, "joined.mkv");
+      } else {
+        if (way == Replacing) older = Bytes(WriteFile("out/damaged.mkv", "older"));
+        Convert({damaged});
+        if (way == Replacing) output = Path("out/damaged (2).mkv");
+      }
+      const int written = Pictures(output);
+      const int expected = way == FromOneSecond ? pictures - 25 : way == Joined ? 2 * pictures
+                                                                                 : pictures;
+      const bool lacks = written < expected - 5;
+      lacking[way] += lacks;
+      if (lacks) {
+        EXPECT_TRUE(QFile::exists(damaged)) << written << " of " << expected;
+        if (way == Replacing) {
+          EXPECT_EQ(Bytes(Path("out/damaged.mkv")), older) << written << " of " << expected;
+        }
+      }
+      if (way == Joined) {
+        EXPECT_EQ(Trashed(), QStringList{"whole.mkv"});
+      }
+      CloseProgress();
+      EmptyTrash();
+      QDir(Path("out")).removeRecursively();
+      QDir().mkpath(Path("out"));
+    }
+  }
+  // The sectors must have cost each way's outputs pictures, or nothing was shown.
+  for (const Way way : {Alone, FromOneSecond, Joined, Replacing})
+    EXPECT_GT(lacking[way], 0) << ways[way];
+}
+
+// Where the damage is told, the table says why the file stayed, and the
+// step is not failed for it: the source beside "Eliminar archivos
+// originales", the older output beside "Reemplazar archivos".
+TEST_F(SourceVerdictTest, AKeptFileIsListedWithTheDamageThatKeptIt) {
+  QByteArray bytes = Bytes(Clip("made/whole.mkv", 10));
+  // The sector over the middle cluster's first blocks, read back as noise.
+  QList<qsizetype> clusters;
+  const QByteArray cluster("\x1f\x43\xb6\x75", 4);
+  for (qsizetype at = bytes.indexOf(cluster); at >= 0; at = bytes.indexOf(cluster, at + 1))
+    clusters << at;
+  ASSERT_GE(clusters.size(), 3);
+  std::mt19937 random(7);
+  const qsizetype at = clusters[clusters.size() / 2] + 64;
+  for (qsizetype k = 0; k < 4096; ++k) bytes[at + k] = char(random());
+  const QString damaged = WriteFile("in/damaged.mkv", bytes);
+  Convert({damaged});
+  ASSERT_EQ(Errors().size(), 1) << Described().join('\n').toStdString();
+  EXPECT_EQ(Errors()[0].File, damaged);
+  EXPECT_EQ(Errors()[0].Stage, "Eliminar archivos originales");
+  EXPECT_EQ(Errors()[0].Description, kKeptDamaged);
+  EXPECT_TRUE(QFile::exists(damaged));
+  CloseProgress();
+
+  Conversion::State().Choices.DeleteOriginals = false;
+  Conversion::State().Choices.ReplaceFiles = true;
+  const QByteArray older = Bytes(WriteFile("out/damaged.mkv", "older"));
+  Convert({damaged});
+  ASSERT_EQ(Errors().size(), 1) << Described().join('\n').toStdString();
+  EXPECT_EQ(Errors()[0].File, Path("out/damaged.mkv"));
+  EXPECT_EQ(Errors()[0].Stage, "Reemplazar archivos");
+  EXPECT_EQ(Errors()[0].Description,
+            "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo");
+  EXPECT_EQ(Bytes(Path("out/damaged.mkv")), older);
+  EXPECT_TRUE(QFile::exists(Path("out/damaged (2).mkv")));
+}
+
+// Three clips joined through the concat list, the middle one's clock
+// starting at 10 h: the join puts it hours after the first, and its output
+// runs far longer than the three together. It is whole for none of them:
+// all stay.
+TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
+  FormatProfile copied;
+  copied.VideoCodec = "copy";
+  copied.AudioCodec = "copy";
+  Session::State().FormatProfilePath = SaveFormat(copied);
+  const auto clip = [this](const QString& name, const QString& offset) {
+    return Make("in/" + name, {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
+                               "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis",
+                               "-output_ts_offset", offset});
+  };
+  const QStringList files = {clip("a.mkv", "0"), clip("b.mkv", "36000"), clip("c.mkv", "0")};
+  Convert(files, "joined.mkv");
+  EXPECT_GT(Duration(Path("out/joined.mkv")), 60);
+  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  EXPECT_TRUE(Trashed().isEmpty());
+  QStringList kept;
+  for (const FailedStep& error : Errors())
+    if (error.Description == "Se conservó: no se pudo saber si se leyó entero") kept << error.File;
+  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+}
+
+// What the judging tells from the readings alone, as a table: a reading
+// short of a stated length, damage, a length that is not the output's, and
+// the same against a reading of the source alone.
+TEST(SourceVerdicts, AReadingIsJudgedByWhatIsKnownOfIt) {
+  const auto reading = [](std::optional<double> read, std::optional<double> length, bool stated,
+                          bool damaged = false, bool timed = true) {
+    SourceReading r;
+    r.Read = read;
+    r.Length = length;
+    r.Tolerance = 0.25;
+    r.Stated = stated;
+    r.Damaged = damaged;
+    r.Timed = timed;
+    return r;
+  };
+  using V = ReadVerdict;
+  struct Case {
+    const char* name;
+    SourceReading step;
+    SourceVerdict alone;  // judged by itself
+  } cases[] = {
+      {"whole", reading(10, 10, true), {}},
+      {"within the tolerance", reading(9.8, 10, true), {}},
+      {"short of a stated length", reading(7, 10, true), {V::Partly, 7, 10}},
+      {"short and damaged", reading(7, 10, true, true), {V::Partly, 7, 10}},
+      {"damaged, to its end", reading(10, 10, true, true), {V::Damaged}},
+      {"short of a length not stated", reading(7, 10, false), {V::Unknown}},
+      {"beyond a length not stated", reading(10.2, 9.5, false), {}},
+      {"no length", reading(10, std::nullopt, false), {V::Unknown}},
+      {"no time told", reading(std::nullopt, 10, true), {V::Unknown}},
+      {"no time held", reading(std::nullopt, std::nullopt, false, false, false), {}},
+      {"no time held, damaged", reading(std::nullopt, std::nullopt, false, true, false),
+       {V::Damaged}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Judge(c.step), c.alone) << c.name;
+
+  struct Against {
+    const char* name;
+    SourceReading step, alone;
+    SourceVerdict verdict;
+  } against[] = {
+      {"as far as alone", reading(7, 10, false), reading(7.1, 10, false), {}},
+      {"short of alone", reading(5, 10, false), reading(7, 10, false), {V::Partly, 5, 7}},
+      {"alone met damage", reading(7, 10, false), reading(7, 10, false, true), {V::Damaged}},
+      {"alone told no time", reading(7, 10, false), reading(std::nullopt, 10, false),
+       {V::Unknown}},
+  };
+  for (const Against& c : against) EXPECT_EQ(JudgeAgainst(c.step, c.alone), c.verdict) << c.name;
+
+  // A file read alone is as long as that reading got, unless its container
+  // states more.
+  EXPECT_EQ(JudgeAlone(reading(10, std::nullopt, false)), SourceVerdict{});
+  EXPECT_EQ(JudgeAlone(reading(7, 10, false)), SourceVerdict{});
+  EXPECT_EQ(JudgeAlone(reading(7, 10, true)), (SourceVerdict{V::Partly, 7, 10}));
+  EXPECT_EQ(JudgeAlone(reading(std::nullopt, 10, true)), SourceVerdict{V::Unknown});
+
+  const SourceVerdict order[] = {{}, {V::Unknown}, {V::Damaged}, {V::Partly, 1, 2}};
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(Graver(order[a], order[b]), order[std::max(a, b)]);
+}
+
+}  // namespace
