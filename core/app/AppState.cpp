@@ -17,6 +17,7 @@
 #include "core/frame/Player.h"
 #include "core/frame/Session.h"
 #include "core/frame/TextViewer.h"
+#include "core/ground/DesktopOpener.h"
 #include "core/ground/Dialogs.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
@@ -32,6 +33,7 @@ struct AppState::Parts {
   DesktopServices::DesktopState desktop;
   ToolRunner::RunnerState runner;
   Dialogs::ResponderState dialogs;
+  DesktopOpener::OpenerState opener;
   DataFolderManager::ManagerState fileManager;
   TextViewer::TextViewerState textViewer;
   FormatEditor::FormatEditorState formatEditor;
@@ -72,6 +74,7 @@ DesktopServices::DesktopState& DesktopServices::State() {
 }
 ToolRunner::RunnerState& ToolRunner::State() { return AppState::Current().parts().runner; }
 Dialogs::ResponderState& Dialogs::State() { return AppState::Current().parts().dialogs; }
+DesktopOpener::OpenerState& DesktopOpener::State() { return AppState::Current().parts().opener; }
 DataFolderManager::ManagerState& DataFolderManager::State() {
   return AppState::Current().parts().fileManager;
 }

@@ -49,10 +49,8 @@ int ChooseColorDialog(QWidget* owner, int initialColor) {
   return Dialogs::Color(owner, initialColor == -1 ? 0 : initialColor);
 }
 
-bool ShellOpen(const QString& target) {
-  if (Dialogs::Open(target)) return true;
-  Lang::MsgNoProgramToOpen(target);
-  return false;
+void ShellOpen(const QString& target) {
+  Dialogs::Open(target, [target] { Lang::MsgNoProgramToOpen(target); });
 }
 
 namespace {

@@ -33,9 +33,10 @@ QString GetSpecialFolderPath(int folder);
 int ChooseColorDialog(QWidget* owner, int initialColor);
 
 // Opens a document, folder or web address with the desktop's associated
-// program. When no program could open it, the user is told so, with the path
-// or address to open by hand and what to install, and the result is false.
-bool ShellOpen(const QString& target);
+// program, and returns without waiting for it. When no program could open it,
+// the user is told so, however late, with the path or address to open by hand
+// and what to install.
+void ShellOpen(const QString& target);
 
 enum class DeleteMode { AskThenTrash, Trash, AskThenDeleteForGood, DeleteForGood };
 // Deletes one file or folder: to the trash or for good, after a question or at

@@ -12,14 +12,21 @@ T Get(const Answer& answer, T fallback) {
   return fallback;
 }
 
-Answer Ask(const Request& request) {
+Responder* Current() {
   const ResponderState& state = State();
-  if (Responder* responder = state.StandIn ? state.StandIn : state.DefaultResponder.get())
-    return responder->Respond(request);
+  return state.StandIn ? state.StandIn : state.DefaultResponder.get();
+}
+
+Answer Ask(const Request& request) {
+  if (Responder* responder = Current()) return responder->Respond(request);
   return Cancelled(request.kind);
 }
 
 }  // namespace
+
+void Responder::Open(const Request& request, std::function<void()> failed) {
+  if (!Get<bool>(Respond(request), false)) failed();
+}
 
 void SetDefaultResponder(std::unique_ptr<Responder> responder) {
   State().DefaultResponder = std::move(responder);
@@ -72,8 +79,13 @@ int Color(QWidget* owner, int initial) {
                   -1);
 }
 
-bool Open(const QString& target) {
-  return Get<bool>(Ask({Kind::Open, {}, {}, target, {}, {}, false}), false);
+void Open(const QString& target, std::function<void()> failed) {
+  const Request request{Kind::Open, {}, {}, target, {}, {}, false};
+  if (Responder* responder = Current()) {
+    responder->Open(request, std::move(failed));
+  } else {
+    failed();
+  }
 }
 
 }  // namespace Dialogs

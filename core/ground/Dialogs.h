@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -51,6 +52,10 @@ class Responder {
  public:
   virtual ~Responder() = default;
   virtual Answer Respond(const Request& request) = 0;
+  // Hands an Open request's target to the desktop and calls failed, at once
+  // or later from the event loop, when no program could open it. Unless a
+  // responder opens it itself, its answer to the request decides.
+  virtual void Open(const Request& request, std::function<void()> failed);
 };
 
 // The responder used when none is set: the real dialogs, which the windows
@@ -74,10 +79,11 @@ QString SaveFile(QWidget* owner, const QString& title, const QString& folder,
 QString Folder(QWidget* owner, const QString& title, const QString& folder);
 // A colour as 0x00BBGGRR; -1 when cancelled.
 int Color(QWidget* owner, int initial);
-// Hands a local path or a web address (text) to the desktop; false when the
-// desktop has no program to open it with. A test's responder sees it as an
-// Open request, answered true (opened) or false (not), and nothing is launched.
-bool Open(const QString& target);
+// Hands a local path or a web address (text) to the desktop and returns at
+// once; failed is called, then or later from the event loop, when the desktop
+// has no program to open it with. A test's responder sees it as an Open
+// request, answered true (opened) or false (not), and nothing is launched.
+void Open(const QString& target, std::function<void()> failed);
 
 // Who answers the dialogs.
 struct ResponderState {

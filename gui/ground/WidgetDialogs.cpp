@@ -1,12 +1,11 @@
 #include "gui/ground/WidgetDialogs.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QUrl>
+
+#include "core/ground/DesktopOpener.h"
 
 namespace {
 
@@ -117,11 +116,6 @@ int ShowColorDialog(const Dialogs::Request& request) {
   return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
-bool OpenOnDesktop(const QString& target) {
-  return QDesktopServices::openUrl(QDir::isAbsolutePath(target) ? QUrl::fromLocalFile(target)
-                                                                : QUrl::fromUserInput(target));
-}
-
 }  // namespace
 
 Dialogs::Answer WidgetDialogs::Respond(const Dialogs::Request& request) {
@@ -138,8 +132,12 @@ Dialogs::Answer WidgetDialogs::Respond(const Dialogs::Request& request) {
       return QFileDialog::getExistingDirectory(request.owner, request.title, request.text);
     case Dialogs::Kind::Color:
       return ShowColorDialog(request);
-    case Dialogs::Kind::Open:
-      return OpenOnDesktop(request.text);
+    case Dialogs::Kind::Open:  // answered by Open, which waits for no answer
+      break;
   }
   return Dialogs::Cancelled(request.kind);
+}
+
+void WidgetDialogs::Open(const Dialogs::Request& request, std::function<void()> failed) {
+  DesktopOpener::Open(request.text, std::move(failed));
 }

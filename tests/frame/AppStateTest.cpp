@@ -77,7 +77,9 @@ TEST(AppStateTest, WithoutTheWindowsEveryDialogAnswersAsCancelled) {
   EXPECT_EQ(Dialogs::SaveFile(nullptr, "Guardar", "/", "a.mkv", "Todos|*.*"), "");
   EXPECT_EQ(Dialogs::Folder(nullptr, "Carpeta", "/"), "");
   EXPECT_EQ(Dialogs::Color(nullptr, 0x123456), -1);
-  EXPECT_FALSE(Dialogs::Open("https://quillmoor.example.org/"));
+  bool failed = false;
+  Dialogs::Open("https://quillmoor.example.org/", [&failed] { failed = true; });
+  EXPECT_TRUE(failed) << "nothing opened";
 }
 
 }  // namespace

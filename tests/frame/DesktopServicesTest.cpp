@@ -109,8 +109,9 @@ TEST_F(DesktopServicesTest, ColourDialogGivesTheColourOrMinusOne) {
 TEST_F(DesktopServicesTest, ShellOpenHandsTheTargetToTheDesktop) {
   ScriptedDialogs dialogs;
   dialogs.Expect(Kind::Open, true).Expect(Kind::Open, true);
-  EXPECT_TRUE(DesktopServices::ShellOpen(Folder() + "/a b.pdf"));
-  EXPECT_TRUE(DesktopServices::ShellOpen("https://quillmoor.example.org/"));
+  DesktopServices::ShellOpen(Folder() + "/a b.pdf");
+  DesktopServices::ShellOpen("https://quillmoor.example.org/");
+  ASSERT_EQ(dialogs.Shown().size(), 2) << "no message when a program took them";
   EXPECT_EQ(dialogs.Shown()[0].text, Folder() + "/a b.pdf");
   EXPECT_EQ(dialogs.Shown()[1].text, "https://quillmoor.example.org/");
 }
@@ -147,9 +148,9 @@ TEST_F(DesktopServicesTest, WhatTheDesktopCannotOpenIsToldWithItsPathOrAddress) 
     Lang::LoadLanguage(c.language);
     ScriptedDialogs dialogs;
     for (int k = 0; k < 3; ++k) dialogs.Expect(Kind::Open, false).ExpectMessage();
-    EXPECT_FALSE(DesktopServices::ShellOpen(document));
-    EXPECT_FALSE(DesktopServices::ShellOpen(address));
-    EXPECT_FALSE(DesktopServices::ShellOpen(folder));
+    DesktopServices::ShellOpen(document);
+    DesktopServices::ShellOpen(address);
+    DesktopServices::ShellOpen(folder);
     EXPECT_EQ(dialogs.Messages(), (QStringList{c.noViewer.arg(document), c.noBrowser.arg(address),
                                                c.noFileManager.arg(folder)}));
     for (int k : {1, 3, 5})
@@ -157,16 +158,6 @@ TEST_F(DesktopServicesTest, WhatTheDesktopCannotOpenIsToldWithItsPathOrAddress) 
                 (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}))
           << k;
   }
-}
-
-// With no opener on PATH the desktop says it could not open the document.
-TEST_F(DesktopServicesTest, TheDesktopReportsThatItCannotOpen) {
-  const QString document = WriteFile("doc.pdf", "%PDF-1.4\n");
-  const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", (Folder() + "/empty").toUtf8());
-  EXPECT_FALSE(Dialogs::Open(document));
-  EXPECT_FALSE(Dialogs::Open("https://quillmoor.example.org/"));
-  qputenv("PATH", path);
 }
 
 // A No to the question is the user's choice: the call succeeds and the file stays.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/ground/ConsoleText.h"
+#include "core/ground/DesktopOpener.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
 
@@ -68,6 +69,15 @@ Dialogs::Answer ScriptedDialogs::Respond(const Dialogs::Request& request) {
     return Dialogs::Cancelled(request.kind);
   }
   return script_.takeFirst().second;
+}
+
+void ScriptedDialogs::Open(const Dialogs::Request& request, std::function<void()> failed) {
+  if (!openOnDesktop_) {
+    Dialogs::Responder::Open(request, std::move(failed));
+    return;
+  }
+  shown_.append(request);
+  DesktopOpener::Open(request.text, std::move(failed));
 }
 
 QStringList ScriptedDialogs::Messages() const {

@@ -43,8 +43,15 @@ class ScriptedDialogs : public Dialogs::Responder {
   ScriptedDialogs& ExpectMessage(Dialogs::Button answer = Dialogs::Button::Ok) {
     return Expect(Dialogs::Kind::Message, answer);
   }
+  // From now on targets to open go to the desktop's real opener instead of
+  // the script; they are still recorded as shown.
+  ScriptedDialogs& OpenOnDesktop() {
+    openOnDesktop_ = true;
+    return *this;
+  }
 
   Dialogs::Answer Respond(const Dialogs::Request& request) override;
+  void Open(const Dialogs::Request& request, std::function<void()> failed) override;
 
   const QList<Dialogs::Request>& Shown() const { return shown_; }
   // Texts of the message boxes shown so far.
@@ -53,6 +60,7 @@ class ScriptedDialogs : public Dialogs::Responder {
  private:
   QList<std::pair<Dialogs::Kind, Dialogs::Answer>> script_;
   QList<Dialogs::Request> shown_;
+  bool openOnDesktop_ = false;
 };
 
 // Closes every modal window that a call opens, after calling inspect on it.
