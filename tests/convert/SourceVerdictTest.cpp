@@ -54,8 +54,9 @@ constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo
 // start), a container's length that a longer stream the output does not
 // take sets (sound ending before the pictures, pictures before the sound,
 // subtitles after both), a clock that starts late in Ogg, timestamps that
-// jump (two recordings or two songs joined end to end), and no length at
-// all (a browser's recording, sound written to a pipe). Asked to, each goes
+// jump (two recordings or two songs joined end to end), no length at all (a
+// browser's recording, sound written to a pipe), and a longer second sound
+// track that the profile leaves. Asked to, each goes
 // to the trash; but the two joined end to end, in which ffmpeg meets what
 // it takes for damage where they meet: they stay, and say so.
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
@@ -114,6 +115,12 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
        "mkv"},
       {"sound written to a pipe",
        MakeThroughPipe("made/live.flac", {"-f", "lavfi", "-i", "sine=d=10", "-f", "flac"}), "ogg"},
+      // The profile takes one sound track: the other is its choice to leave.
+      {"a second sound track not taken",
+       Make("made/dubbed.mkv", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
+                                "sine=d=10", "-f", "lavfi", "-i", "sine=f=600:d=12", "-map", "0",
+                                "-map", "1", "-map", "2", "-c:v", "libx264", "-c:a", "libvorbis"}),
+       "mkv"},
   };
   EditProfileRec noSound;
   noSound.RemoveAudio = true;
