@@ -62,13 +62,14 @@ constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const QString quiet = "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10";
   const QString picture = "testsrc=size=160x120:rate=25";
-  const QString subtitles = WriteFile(
-      "made/subs.srt", "1\n00:00:01,000 --> 00:00:02,000\nHola\n\n2\n00:00:13,000 --> "
-                       "00:00:15,000\nAdios\n\n");
+  const QString subtitles =
+      WriteFile("made/subs.srt",
+                "1\n00:00:01,000 --> 00:00:02,000\nHola\n\n2\n00:00:13,000 --> "
+                "00:00:15,000\nAdios\n\n");
   const auto ts = [&](const QString& name, const QString& offset) {
-    return Make("made/" + name, {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", "sine", "-t",
-                                 "10", "-c:v", "mpeg2video", "-c:a", "mp2", "-output_ts_offset",
-                                 offset});
+    return Make("made/" + name,
+                {"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i", "sine", "-t", "10", "-c:v",
+                 "mpeg2video", "-c:a", "mp2", "-output_ts_offset", offset});
   };
   const auto song = [&](const QString& name, const QString& source) {
     return Make("made/" + name, {"-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-q:a", "4"});
@@ -82,8 +83,8 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   };
   const Case cases[] = {
       {"an MP3 without its header",
-       Make("made/quiet.mp3", {"-f", "lavfi", "-i", quiet, "-c:a", "libmp3lame", "-q:a", "4",
-                               "-write_xing", "0"}),
+       Make("made/quiet.mp3",
+            {"-f", "lavfi", "-i", quiet, "-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0"}),
        "ogg"},
       {"an AAC stream", Make("made/quiet.aac", {"-f", "lavfi", "-i", quiet, "-c:a", "aac"}), "m4a"},
       {"sound ending before the pictures",
@@ -94,20 +95,21 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
        Make("made/longsound.mp4", {"-f", "lavfi", "-i", picture + ":d=7", "-f", "lavfi", "-i",
                                    "sine=d=10", "-c:v", "libx264", "-c:a", "aac"}),
        "mp4", true},
-      {"subtitles after both",
-       Make("made/subs.mkv", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
-                              "sine=d=10", "-i", subtitles, "-map", "0", "-map", "1", "-map", "2",
-                              "-c:v", "libx264", "-c:a", "libvorbis"}),
+      {"subtitles after both", Make("made/subs.mkv", {"-f",   "lavfi",   "-i",   picture + ":d=10",
+                                                      "-f",   "lavfi",   "-i",   "sine=d=10",
+                                                      "-i",   subtitles, "-map", "0",
+                                                      "-map", "1",       "-map", "2",
+                                                      "-c:v", "libx264", "-c:a", "libvorbis"}),
        "mkv"},
       {"a clock that starts at 100 s in Ogg",
-       Make("made/late.ogg", {"-f", "lavfi", "-i", "sine=d=10", "-c:a", "libopus",
-                              "-output_ts_offset", "100"}),
+       Make("made/late.ogg",
+            {"-f", "lavfi", "-i", "sine=d=10", "-c:a", "libopus", "-output_ts_offset", "100"}),
        "mp3"},
       {"two recordings joined end to end",
        Joined("made/joined.ts", {ts("a.ts", "0"), ts("b.ts", "3000")}), "mkv", false, true},
       {"two songs joined end to end",
-       Joined("made/joined.mp3", {song("a.mp3", "sine=d=10"), song("b.mp3", quiet)}), "ogg",
-       false, true},
+       Joined("made/joined.mp3", {song("a.mp3", "sine=d=10"), song("b.mp3", quiet)}), "ogg", false,
+       true},
       {"a browser's recording",
        MakeThroughPipe("made/live.webm", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi",
                                           "-i", "sine=d=10", "-c:v", "libvpx", "-deadline",
@@ -117,9 +119,10 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
        MakeThroughPipe("made/live.flac", {"-f", "lavfi", "-i", "sine=d=10", "-f", "flac"}), "ogg"},
       // The profile takes one sound track: the other is its choice to leave.
       {"a second sound track not taken",
-       Make("made/dubbed.mkv", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
-                                "sine=d=10", "-f", "lavfi", "-i", "sine=f=600:d=12", "-map", "0",
-                                "-map", "1", "-map", "2", "-c:v", "libx264", "-c:a", "libvorbis"}),
+       Make("made/dubbed.mkv",
+            {"-f",   "lavfi", "-i",   picture + ":d=10", "-f",   "lavfi",    "-i",   "sine=d=10",
+             "-f",   "lavfi", "-i",   "sine=f=600:d=12", "-map", "0",        "-map", "1",
+             "-map", "2",     "-c:v", "libx264",         "-c:a", "libvorbis"}),
        "mkv"},
   };
   EditProfileRec noSound;
@@ -129,8 +132,8 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   for (const Case& c : cases) {
     for (const bool trash : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (trash ? ", sent to the trash" : ""));
-      const QString source = WriteFile(QString("in%1/").arg(++run) + QFileInfo(c.source).fileName(),
-                                       Bytes(c.source));
+      const QString source =
+          WriteFile(QString("in%1/").arg(++run) + QFileInfo(c.source).fileName(), Bytes(c.source));
       Conversion::State().Choices.ExtensionText = c.extension;
       Conversion::State().Choices.DeleteOriginals = trash;
       Session::State().EditProfilePath = c.removeAudio ? noSoundProfile : QString();
@@ -196,8 +199,9 @@ TEST_F(SourceVerdictTest, NoClipWhoseOutputLacksPicturesGoesToTheTrash) {
         if (way == Replacing) output = Path("out/damaged (2).mkv");
       }
       const int written = Pictures(output);
-      const int expected = way == FromOneSecond ? pictures - 25 : way == Joined ? 2 * pictures
-                                                                                 : pictures;
+      const int expected = way == FromOneSecond ? pictures - 25
+                           : way == Joined      ? 2 * pictures
+                                                : pictures;
       const bool lacks = written < expected - 5;
       lacking[way] += lacks;
       if (lacks) {
@@ -266,9 +270,9 @@ TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
   copied.AudioCodec = "copy";
   Session::State().FormatProfilePath = SaveFormat(copied);
   const auto clip = [this](const QString& name, const QString& offset) {
-    return Make("in/" + name, {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
-                               "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis",
-                               "-output_ts_offset", offset});
+    return Make("in/" + name,
+                {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i", "sine",
+                 "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis", "-output_ts_offset", offset});
   };
   const QStringList files = {clip("a.mkv", "0"), clip("b.mkv", "36000"), clip("c.mkv", "0")};
   Convert(files, "joined.mkv");
@@ -312,7 +316,8 @@ TEST(SourceVerdicts, AReadingIsJudgedByWhatIsKnownOfIt) {
       {"no length", reading(10, std::nullopt, false), {V::Unknown}},
       {"no time told", reading(std::nullopt, 10, true), {V::Unknown}},
       {"no time held", reading(std::nullopt, std::nullopt, false, false, false), {}},
-      {"no time held, damaged", reading(std::nullopt, std::nullopt, false, true, false),
+      {"no time held, damaged",
+       reading(std::nullopt, std::nullopt, false, true, false),
        {V::Damaged}},
   };
   for (const Case& c : cases) EXPECT_EQ(Judge(c.step), c.alone) << c.name;
@@ -325,8 +330,7 @@ TEST(SourceVerdicts, AReadingIsJudgedByWhatIsKnownOfIt) {
       {"as far as alone", reading(7, 10, false), reading(7.1, 10, false), {}},
       {"short of alone", reading(5, 10, false), reading(7, 10, false), {V::Partly, 5, 7}},
       {"alone met damage", reading(7, 10, false), reading(7, 10, false, true), {V::Damaged}},
-      {"alone told no time", reading(7, 10, false), reading(std::nullopt, 10, false),
-       {V::Unknown}},
+      {"alone told no time", reading(7, 10, false), reading(std::nullopt, 10, false), {V::Unknown}},
   };
   for (const Against& c : against) EXPECT_EQ(JudgeAgainst(c.step, c.alone), c.verdict) << c.name;
 
