@@ -3,13 +3,19 @@
 // of what its output took, and a source in whose reading ffmpeg met damage
 // never goes to the trash, nor lets an older output go.
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <random>
 
 #include "SourceReachFixture.h"
+#include "gui/convert/ProgressWindow.h"
 
 namespace {
 
@@ -38,6 +44,20 @@ class SourceVerdictTest : public SourceReachTest {
                             "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
     probe.waitForFinished(-1);
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+  }
+  // The clip with a 4096-byte sector over the middle cluster's first blocks
+  // read back as noise, as a bad sector may be.
+  QString NoisyClip(const QString& relative) const {
+    QByteArray bytes = Bytes(Clip("made/whole.mkv", 10));
+    QList<qsizetype> clusters;
+    const QByteArray cluster("\x1f\x43\xb6\x75", 4);
+    for (qsizetype at = bytes.indexOf(cluster); at >= 0; at = bytes.indexOf(cluster, at + 1))
+      clusters << at;
+    EXPECT_GE(clusters.size(), 3);
+    std::mt19937 random(7);
+    const qsizetype at = clusters[clusters.size() / 2] + 64;
+    for (qsizetype k = 0; k < 4096; ++k) bytes[at + k] = char(random());
+    return WriteFile(relative, bytes);
   }
   static QStringList Described() {
     QStringList described;
@@ -228,17 +248,7 @@ TEST_F(SourceVerdictTest, NoClipWhoseOutputLacksPicturesGoesToTheTrash) {
 // step is not failed for it: the source beside "Eliminar archivos
 // originales", the older output beside "Reemplazar archivos".
 TEST_F(SourceVerdictTest, AKeptFileIsListedWithTheDamageThatKeptIt) {
-  QByteArray bytes = Bytes(Clip("made/whole.mkv", 10));
-  // The sector over the middle cluster's first blocks, read back as noise.
-  QList<qsizetype> clusters;
-  const QByteArray cluster("\x1f\x43\xb6\x75", 4);
-  for (qsizetype at = bytes.indexOf(cluster); at >= 0; at = bytes.indexOf(cluster, at + 1))
-    clusters << at;
-  ASSERT_GE(clusters.size(), 3);
-  std::mt19937 random(7);
-  const qsizetype at = clusters[clusters.size() / 2] + 64;
-  for (qsizetype k = 0; k < 4096; ++k) bytes[at + k] = char(random());
-  const QString damaged = WriteFile("in/damaged.mkv", bytes);
+  const QString damaged = NoisyClip("in/damaged.mkv");
   Convert({damaged});
   ASSERT_EQ(Errors().size(), 1) << Described().join('\n').toStdString();
   EXPECT_EQ(Errors()[0].File, damaged);
@@ -258,6 +268,41 @@ TEST_F(SourceVerdictTest, AKeptFileIsListedWithTheDamageThatKeptIt) {
             "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo");
   EXPECT_EQ(Bytes(Path("out/damaged.mkv")), older);
   EXPECT_TRUE(QFile::exists(Path("out/damaged (2).mkv")));
+}
+
+// Through the window, with "Eliminar archivos originales" ticked in its menu:
+// a song whose length ffmpeg only estimates goes to the trash, a clip read
+// through a noisy sector stays, and the progress window tells which and why.
+TEST_F(SourceVerdictTest, TheWindowTrashesTheWholeSongAndTellsWhyTheDamagedClipStays) {
+  const QString song =
+      Make("in/quiet.mp3",
+           {"-f", "lavfi", "-i", "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10",
+            "-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0"});
+  const QString damaged = NoisyClip("in/damaged.mkv");
+  Conversion::State().Choices.DeleteOriginals = false;
+  main_->deleteOriginalsAction->setChecked(false);
+  main_->deleteOriginalsAction->trigger();
+  ASSERT_TRUE(Conversion::State().Choices.DeleteOriginals);
+  main_->extensionCombo->setCurrentText("ogg");
+  List({song, damaged});
+  {
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+  }
+  ProgressWindow* progress = ProgressWindow::Instance();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->currentFile->text(), "El proceso terminó");
+  EXPECT_EQ(progress->errorCountBox->text(), "Errores: 1");
+  EXPECT_EQ(Trashed(), QStringList{"quiet.mp3"});
+  EXPECT_TRUE(QFile::exists(damaged));
+  EXPECT_TRUE(QFile::exists(Path("out/quiet.ogg")));
+  EXPECT_TRUE(QFile::exists(Path("out/damaged.ogg")));
+  progress->showErrorsButton->click();
+  ASSERT_EQ(progress->failedFileList->count(), 1);
+  EXPECT_EQ(progress->failedFileList->item(0)->text(), damaged);
+  progress->failedFileList->setCurrentRow(0);
+  EXPECT_EQ(progress->failedStage->text(), "Eliminar archivos originales");
+  EXPECT_EQ(progress->failureDescription->text(), kKeptDamaged);
 }
 
 // Three clips joined through the concat list, the middle one's clock
