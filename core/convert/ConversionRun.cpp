@@ -37,13 +37,13 @@ constexpr int KeptOutput = 4096;
 
 }  // namespace
 
-// The run's inputs, one after another: each staged in a fresh record, its
-// steps run, its sources judged and the finishing options applied; what
-// happens is told through the run's signals.
-class ConversionRun::InputLoop : public RunPort {
+// The batch of inputs the run works through, one after another: each staged
+// in a fresh record, its steps run, its sources judged and the finishing
+// options applied; what happens is told through the run's signals.
+class ConversionRun::Batch : public RunPort {
  public:
-  InputLoop(ConversionRun& run, const QString& testTime, QList<QStringList> inputs,
-            QStringList displayed)
+  Batch(ConversionRun& run, const QString& testTime, QList<QStringList> inputs,
+        QStringList displayed)
       : run_(run),
         testTime_(testTime),
         test_(!testTime.isEmpty()),
@@ -79,13 +79,13 @@ class ConversionRun::InputLoop : public RunPort {
   InputRecord input_;                     // the current input, then the last one
 };
 
-void ConversionRun::InputLoop::Execute() {
+void ConversionRun::Batch::Execute() {
   Start();
   for (int i = 0; i < inputs_.size() && !run_.stopRequested_; ++i) RunInput(i);
   End();
 }
 
-void ConversionRun::InputLoop::Start() {
+void ConversionRun::Batch::Start() {
   run_.stopRequested_ = false;
   run_.forcedStop_ = false;
   fate_.emplace(*this);
@@ -95,7 +95,7 @@ void ConversionRun::InputLoop::Start() {
   emit run_.Started();
 }
 
-void ConversionRun::InputLoop::RunInput(int i) {
+void ConversionRun::Batch::RunInput(int i) {
   input_ = FreshInput(i, JoinedOutput() ? Lang::TxtAllFiles() : displayed_.value(i), inputs_.at(i));
   emit run_.InputStarted(i, int(inputs_.size()), input_.File);
   PlaceOutput(input_, test_);
@@ -112,9 +112,8 @@ void ConversionRun::InputLoop::RunInput(int i) {
 
 // Every ffmpeg step gets an input pipe, so that "Detener" reaches it. The
 // temporary folder is the working folder: two-pass log files land there.
-ToolRunner::RunResult ConversionRun::InputLoop::RunTool(const CommandLine::Command& command,
-                                                        bool pipe, QString& capture,
-                                                        int& exitCode) {
+ToolRunner::RunResult ConversionRun::Batch::RunTool(const CommandLine::Command& command, bool pipe,
+                                                    QString& capture, int& exitCode) {
   const ToolRunner::RunResult result = ToolRunner::RunCaptured(
       CommandLine::Pipeline{command}, State().TempDir, pipe, pipe,
       [this](const ConsoleText::BoxUpdate& update) {
@@ -129,13 +128,13 @@ ToolRunner::RunResult ConversionRun::InputLoop::RunTool(const CommandLine::Comma
   return result;
 }
 
-void ConversionRun::InputLoop::AddError(const FailedStep& error) {
+void ConversionRun::Batch::AddError(const FailedStep& error) {
   State().Errors.append(error);
   ++failures_;
   emit run_.Failed(error, failures_);
 }
 
-void ConversionRun::InputLoop::End() {
+void ConversionRun::Batch::End() {
   log_.reset();
   const bool stopped = run_.stopRequested_;
   State().Running = false;
@@ -145,7 +144,7 @@ void ConversionRun::InputLoop::End() {
   emit run_.Finished(State().Errors);
 }
 
-TestResult ConversionRun::InputLoop::TestReport() const {
+TestResult ConversionRun::Batch::TestReport() const {
   if (State().MultiOutput) {
     const QString folder = QFileInfo(input_.Output).path();
     return {TestReportText(FileServices::FolderSize(folder), 0, Lang::TxtViewFilesQuestion()),
@@ -172,11 +171,11 @@ TestResult ConversionRun::InputLoop::TestReport() const {
 ConversionRun::ConversionRun(const QString& testTime, QList<QStringList> inputs, QStringList shown,
                              QObject* parent)
     : QObject(parent),
-      loop_(std::make_unique<InputLoop>(*this, testTime, std::move(inputs), std::move(shown))) {}
+      batch_(std::make_unique<Batch>(*this, testTime, std::move(inputs), std::move(shown))) {}
 
 ConversionRun::~ConversionRun() = default;
 
-void ConversionRun::Execute() { loop_->Execute(); }
+void ConversionRun::Execute() { batch_->Execute(); }
 
 // The stop flag is set first, so that the run reads the step that "q" ends as stopped.
 void ConversionRun::Stop() {

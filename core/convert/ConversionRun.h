@@ -70,8 +70,8 @@ class ConversionRun : public QObject {
   void Finished(const QList<Conversion::FailedStep>& failures);
 
  private:
-  class InputLoop;
-  std::unique_ptr<InputLoop> loop_;
+  class Batch;
+  std::unique_ptr<Batch> batch_;
   bool stopRequested_ = false;
   bool forcedStop_ = false;
 };
