@@ -101,8 +101,11 @@ void ConversionRun::Batch::RunInput(int i) {
   PlaceOutput(input_, test_);
   StepRunner(*this, input_, test_).Run();
   DeleteEncodedTracks();
-  if (!input_.Failed() && !run_.stopRequested_ && !test_)
+  if (!input_.Failed() && !run_.stopRequested_ && !test_) {
+    // The output is as ffmpeg finished it: a stop from here on ends only the reading.
+    input_.OutputFinished = true;
     SourceJudgement(*this, input_, fate_->VerdictNeeded(input_)).Judge();
+  }
   if (input_.Failed() && !run_.stopRequested_) AddError(FailureRow(input_));
   if (input_.Failed() || (run_.stopRequested_ && !input_.OutputFinished))
     RemovePartialOutput(input_);

@@ -14,8 +14,6 @@ namespace Conversion {
 // what was read; the output stays, as ffmpeg wrote it. Where the options ask
 // for a part or a new pace, only damage met on the way tells.
 void SourceJudgement::Judge() {
-  // The output is as ffmpeg finished it: a stop from here on ends only the reading.
-  input_.OutputFinished = true;
   const QStringList sources = SourcesOfOutput(input_);
   bool readShort = false;
   if (input_.Reach.StandsAside()) {
