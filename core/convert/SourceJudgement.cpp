@@ -31,6 +31,7 @@ void SourceJudgement::Judge() {
   }
 }
 
+// The output's length tells nothing of its sources': only damage met in them does.
 void SourceJudgement::JudgeDamageOnly(const QStringList& sources) {
   for (const QString& source : sources)
     if (input_.Reach.Damaged(int(input_.Files.indexOf(source))))
