@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "core/convert/FailedStep.h"
 #include "core/convert/RunSteps.h"
@@ -69,8 +70,8 @@ class ConversionRun : public QObject {
   void Finished(const QList<Conversion::FailedStep>& failures);
 
  private:
-  class Steps;
-  Steps* steps_;
+  class Batch;
+  std::unique_ptr<Batch> batch_;
   bool stopRequested_ = false;
   bool forcedStop_ = false;
 };

@@ -123,6 +123,17 @@ SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {
   return gravity(b.Kind) > gravity(a.Kind) ? b : a;
 }
 
+ReadVerdict SourceVerdicts::Of(const QString& source) const {
+  const ReadVerdict own = Each.value(source, ReadVerdict::Whole);
+  return own == ReadVerdict::Whole ? Joined : own;
+}
+
+ReadVerdict SourceVerdicts::Least(const QStringList& sources) const {
+  SourceVerdict least;
+  for (const QString& source : sources) least = Graver(least, {Of(source)});
+  return least.Kind;
+}
+
 bool AsksPartOrPace(const QStringList& arguments) {
   for (qsizetype k = 0; k < arguments.size(); ++k) {
     const QString name = OptionName(arguments[k]);

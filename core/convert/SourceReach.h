@@ -53,6 +53,17 @@ struct SourceVerdict {
   bool operator==(const SourceVerdict&) const = default;
 };
 
+// The verdicts on the sources of one input: each source judged, by its path
+// in the list, and the verdict on all the sources that were joined.
+struct SourceVerdicts {
+  QMap<QString, ReadVerdict> Each;
+  ReadVerdict Joined = ReadVerdict::Whole;
+  // A source that no reading judged is as the steps left it: whole.
+  ReadVerdict Of(const QString& source) const;
+  // The gravest verdict of the sources: read short, damaged, unknown, whole.
+  ReadVerdict Least(const QStringList& sources) const;
+};
+
 // What a step's reading tells by itself.
 SourceVerdict Judge(const SourceReading& reading);
 // What a step's reading tells against a reading of its source alone (the

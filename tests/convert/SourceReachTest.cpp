@@ -625,6 +625,34 @@ TEST_F(SourceReachTest, GoodMediaStillGoToTheTrashAndOnlyTheDamagedOneStays) {
   }
 }
 
+// Each input of a run is judged on its own, whatever the one before it left:
+// a whole file after one read short, or after one in which ffmpeg met
+// damage, goes to the trash, and an input that fails removes what it wrote,
+// not the output of the input before it.
+TEST_F(SourceReachTest, EachInputOfARunIsJudgedOnItsOwn) {
+  const QString cut = Cut(Clip("made/cut.mkv"), "in/cut.mkv");
+  const QString first = Clip("in/first.mkv");
+  const QString damaged = DamagedClip("in/damaged.mkv");
+  const QString second = Clip("in/second.mkv");
+  const QString broken = WriteFile("in/broken.mkv", "not a clip");
+  Convert({cut, first, damaged, second, broken});
+  QStringList described;
+  for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
+  ASSERT_EQ(Errors().size(), 3) << described.join('\n').toStdString();
+  EXPECT_EQ(Errors()[0].File, cut);
+  EXPECT_TRUE(ReadOf(Errors()[0].Description)) << Errors()[0].Description.toStdString();
+  EXPECT_EQ(Errors()[1].File, damaged);
+  EXPECT_TRUE(ReadOf(Errors()[1].Description)) << Errors()[1].Description.toStdString();
+  EXPECT_EQ(Errors()[2].File, broken);
+  EXPECT_EQ(Errors()[2].Description, "Error al convertir");
+  EXPECT_EQ(Trashed(), (QStringList{"first.mkv", "second.mkv"}));
+  EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files),
+            (QStringList{"broken.mkv", "cut.mkv", "damaged.mkv"}));
+  EXPECT_NEAR(Duration(Path("out/first.mkv")), 12, 0.5);
+  EXPECT_NEAR(Duration(Path("out/second.mkv")), 12, 0.5);
+  EXPECT_FALSE(QFile::exists(Path("out/broken.mkv")));
+}
+
 // What asks an output to be a part of its input, or to take a new pace,
 // wherever it stands among the options; a file's name is no option.
 TEST(SourceReachOptions, APartOrAPaceIsAskedByItsOptionsOrFilters) {

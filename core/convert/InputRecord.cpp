@@ -1,0 +1,66 @@
+#include "core/convert/InputRecord.h"
+
+#include <QFileInfo>
+
+#include "core/convert/ConversionState.h"
+#include "core/frame/Session.h"
+#include "core/ground/FileServices.h"
+#include "core/lang/Lang.h"
+
+namespace Conversion {
+
+QStringList SourcesOfOutput(const InputRecord& input) {
+  const QStringList& list = Session::State().FileList;
+  if (State().Choices.OutputMode == OutputJoined) return list;
+  if (State().Choices.OutputMode != OutputOneFile) return {list.value(input.Place)};
+  QStringList read;
+  for (int place = 0; place < list.size(); ++place)
+    if (input.InputsRead.contains(place)) read << list[place];
+  return read;
+}
+
+bool OutputWritten(const InputRecord& input) {
+  if (!input.Moved.isEmpty()) {
+    for (const QString& track : input.Moved)
+      if (FileServices::FileSize(track) == 0) return false;
+    return true;
+  }
+  if (State().MultiOutput) return FileServices::FolderSize(QFileInfo(input.Output).path()) > 0;
+  return FileServices::FileSize(input.Output) > 0;
+}
+
+namespace {
+
+QString FailureText(const InputRecord& input) {
+  switch (input.Failure) {
+    case InputFailure::ToolNotStarted:
+      return Lang::TxtProcessStartFailed();
+    case InputFailure::StepFailed:
+      return Lang::TxtConvertError();
+    case InputFailure::NothingWritten:
+      return Lang::TxtNothingWritten();
+    case InputFailure::OutputFolderFailed:
+      return Lang::TxtCannotCreateOutputDir() + ":" + input.Output;
+    case InputFailure::TracksNotMoved:
+    case InputFailure::None:
+      break;
+  }
+  return Lang::TxtCannotMoveFiles();
+}
+
+}  // namespace
+
+FailedStep FailureRow(const InputRecord& input) {
+  FailedStep failed;
+  failed.File = input.File;
+  failed.Stage = input.Failure == InputFailure::OutputFolderFailed ? QString() : input.Stage;
+  failed.Description = FailureText(input);
+  const bool stepRan =
+      input.Failure == InputFailure::StepFailed || input.Failure == InputFailure::NothingWritten;
+  if (stepRan || input.Failure == InputFailure::ToolNotStarted)
+    failed.Command = input.FailedCommand;
+  if (stepRan) failed.Console = input.Capture;
+  return failed;
+}
+
+}  // namespace Conversion

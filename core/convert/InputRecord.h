@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/convert/FailedStep.h"
+#include "core/convert/SourceReach.h"
+
+// What a conversion run holds of one input, from its start to its end: made
+// fresh for each input, written by its steps, completed by the judgement of
+// its sources and read by the finishing options.
+namespace Conversion {
+
+// Why an input failed, if it did.
+enum class InputFailure {
+  None,
+  ToolNotStarted,      // a step's tool could not start
+  StepFailed,          // a step's tool ended badly or left its output unfinished
+  OutputFolderFailed,  // the folder for numbered outputs could not be made
+  TracksNotMoved,      // the encoded tracks could not be moved beside each other
+  NothingWritten,      // a step ended well and wrote an output holding nothing
+};
+
+// A step that ffmpeg told could not read one of its inputs to the end: the
+// input fails unless a source read only in part explains it.
+struct UnreadInput {
+  QString Command, Console, Stage;
+};
+
+struct InputRecord {
+  int Place = 0;  // the input's place in the run, and in the file list
+  QString File;   // what the input's failures are filed under
+  QString Stage;  // the caption of the current stage
+  // The files the run was given for the input; the ones the audio and the
+  // video tracks go on from, until a track stage writes its own.
+  QStringList Files, Audio, Video;
+  // Where the output goes, and the name asked for (the output takes a
+  // numbered name when that one is taken).
+  QString Output, Desired;
+  InputFailure Failure = InputFailure::None;
+  QString FailedCommand;
+  QString Capture;               // the console of the last step
+  QStringList Moved;             // the tracks moved beside each other
+  QStringList Created;           // files the input's steps made where nothing was
+  QString CreatedFolder;         // the folder made for numbered outputs
+  QList<int> InputsRead;         // places among Files that an output took streams from
+  bool ReadUnconfirmed = false;  // a step read the input's files and named none of them
+  // The output is finished: the step writing it ended well, before a stop or
+  // after a clean one.
+  bool OutputFinished = false;
+  std::optional<double> OutputSeconds;  // how long the output became, as ffmpeg told
+  StepsReach Reach;                     // how far the steps read the input's sources
+  std::optional<UnreadInput> Unread;
+  QString LastCommand, LastConsole;  // the last step that ended well, which a shortfall names
+  SourceVerdicts Verdicts;
+
+  bool Failed() const { return Failure != InputFailure::None; }
+};
+
+// The list entries the input's output was made from. Joined files all go into
+// it; of several files given to one command, ffmpeg may read only some.
+QStringList SourcesOfOutput(const InputRecord& input);
+// What the input produced, before anything of its sources may go.
+bool OutputWritten(const InputRecord& input);
+// The row of the error table that tells why the input failed.
+FailedStep FailureRow(const InputRecord& input);
+
+}  // namespace Conversion

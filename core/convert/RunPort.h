@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "core/convert/FailedStep.h"
+#include "core/frame/FfmpegReport.h"
+#include "core/ground/CommandLine.h"
+#include "core/ground/ToolRunner.h"
+
+namespace Conversion {
+
+// The conversion run as the pieces that work on one of its inputs reach it:
+// its stop requests, its tool runner and ffmpeg's report, and what it tells.
+class RunPort {
+ public:
+  virtual ~RunPort() = default;
+
+  // A stop was asked for, or the tools can run no more.
+  virtual bool StopRequested() const = 0;
+  // The stop killed the running tool, leaving its output cut.
+  virtual bool ForcedStop() const = 0;
+  // Runs one step's tool, telling its status line as it changes. pipe: the
+  // tool gets an input pipe and its console is read as ffmpeg's.
+  virtual ToolRunner::RunResult RunTool(const CommandLine::Command& command, bool pipe,
+                                        QString& capture, int& exitCode) = 0;
+  // Where ffmpeg reports each step.
+  virtual const FfmpegReport::Log& Log() const = 0;
+  // A stage begins; stopEnabled says whether "Detener" may reach its tool.
+  virtual void StageStarted(const QString& caption, bool stopEnabled) = 0;
+  // A row of the error table.
+  virtual void AddError(const FailedStep& error) = 0;
+};
+
+}  // namespace Conversion

@@ -1,0 +1,110 @@
+#include "core/convert/SourceFate.h"
+
+#include "core/convert/ConversionState.h"
+#include "core/convert/InputStaging.h"
+#include "core/convert/RunSteps.h"
+#include "core/frame/Session.h"
+#include "core/ground/FileServices.h"
+#include "core/lang/Lang.h"
+
+namespace Conversion {
+
+namespace {
+
+// The option replaces an older file: a file, not tracks moved beside each other.
+bool ReplacesFiles() {
+  return State().Choices.ReplaceFiles &&
+         State().Commands.Kind(TableRow::Output) != StageKind::MoveTracks;
+}
+
+}  // namespace
+
+bool SourceFate::VerdictNeeded(const InputRecord& input) const {
+  return State().Choices.DeleteOriginals ||
+         (ReplacesFiles() &&
+          OlderFileInTheWay(input.Output, input.Desired, ProtectedFiles(input.Place)));
+}
+
+void SourceFate::Finish(const InputRecord& input) {
+  const QStringList read = SourcesOfOutput(input);
+  if (State().Choices.DeleteOriginals) {
+    TrashWholeSources(input, read);
+    ReportUnreadSources(input, read);
+  }
+  ReplaceOlderFile(input, read);
+}
+
+// Only a source read whole goes; the others stay, and say why.
+void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read) {
+  QStringList whole;
+  for (const QString& source : read) {
+    const ReadVerdict verdict = input.Verdicts.Of(source);
+    if (verdict == ReadVerdict::Whole)
+      whole << source;
+    else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
+      ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
+    else if (verdict == ReadVerdict::Damaged && FileServices::FileExists(source))
+      ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptDamaged());
+  }
+  for (const QString& kept : TrashSources(whole, OutputWritten(input)))
+    ReportKept(kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
+}
+
+// When ffmpeg did not tell which files one output read, the files it may
+// have read stay, and are listed. read: the files it is known to have read.
+void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList& read) {
+  if (State().Choices.OutputMode != OutputOneFile || !input.ReadUnconfirmed) return;
+  for (const QString& file : Session::State().FileList)
+    if (!read.contains(file) && FileServices::FileExists(file))
+      ReportKept(file, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(file));
+}
+
+// Only a file that was there before the run gives way: an earlier output of
+// the same run that took the name keeps it, and this one its numbered name.
+// It gives way only to an output that holds all of its sources. read: the
+// sources of the output.
+void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& read) {
+  Replacement done = Replacement::NotNeeded;
+  if (ReplacesFiles()) {
+    const QStringList protectedFiles = ProtectedFiles(input.Place);
+    // An output read short keeps its numbered name, which its entry names;
+    // of one not known to be whole the older file is listed as kept.
+    const ReadVerdict verdict = input.Verdicts.Least(read);
+    if (verdict == ReadVerdict::Whole)
+      done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
+    else if (verdict != ReadVerdict::Partly &&
+             OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
+      ReportKept(input.Desired, Lang::TxtReplaceFiles(),
+                 verdict == ReadVerdict::Damaged ? Lang::TxtKeptSourceDamaged()
+                                                 : Lang::TxtKeptNewFileUnknown());
+    if (done == Replacement::OldFileKept)
+      ReportKept(input.Desired, Lang::TxtReplaceFiles(), Lang::TxtCannotDeleteFile(input.Desired));
+    if (done == Replacement::RenameFailed)
+      ReportKept(input.Output, Lang::TxtReplaceFiles(), Lang::TxtCannotRenameFile(input.Output));
+  }
+  runOutputs_ << (done == Replacement::Replaced ? input.Desired : input.Output);
+}
+
+// The files an older file's replacement never takes: the inputs other than
+// the ones just converted, whatever their name, and what the run wrote.
+QStringList SourceFate::ProtectedFiles(int place) const {
+  QStringList kept = Session::State().FileList;
+  if (JoinedOutput())
+    kept.clear();
+  else
+    kept.removeAt(place);
+  return kept + runOutputs_;
+}
+
+// A file the finishing options could not move is listed with the failures:
+// the file, the option, and what could not be done.
+void SourceFate::ReportKept(const QString& file, const QString& option,
+                            const QString& description) {
+  FailedStep kept;
+  kept.File = file;
+  kept.Stage = option;
+  kept.Description = description;
+  run_.AddError(kept);
+}
+
+}  // namespace Conversion

@@ -1,0 +1,207 @@
+#include "core/convert/StepRunner.h"
+
+#include "core/convert/ConversionState.h"
+#include "core/convert/InputStaging.h"
+#include "core/convert/SourceReach.h"
+#include "core/frame/FfmpegConsole.h"
+#include "core/ground/FileServices.h"
+#include "core/lang/Lang.h"
+
+namespace Conversion {
+
+namespace {
+
+StageKind Kind(int row) { return State().Commands.Kind(row); }
+
+bool HeadSet(int row) { return Kind(row) != StageKind::Empty; }
+
+}  // namespace
+
+void StepRunner::Run() {
+  RunTrackStages();
+  if (!input_.Failed() && !run_.StopRequested() && !test_ && !State().MultiOutput)
+    input_.Output = FileServices::UniquePath(input_.Output, false);
+  if (input_.Failed() || run_.StopRequested()) return;
+  if (input_.Audio != input_.Video)
+    RunJoiningStage();
+  else
+    RunConvertingStages();
+}
+
+bool StepRunner::StageMayRun(int row) const {
+  return HeadSet(row) && !input_.Failed() && !run_.StopRequested();
+}
+
+void StepRunner::RunTrackStages() {
+  const QString pass1 = State().Choices.TwoPass ? " " + Lang::TxtPass1() : QString();
+  using namespace TableRow;
+  if (StageMayRun(AudioExtraction))
+    RunFfmpegStage(AudioExtraction, Lang::TxtExtractingAudio(), input_.Audio,
+                   TempFile("auext", AudioExtraction));
+  if (StageMayRun(AudioEncoding))
+    RunEncodingStage(AudioEncoding, Lang::TxtEncodingAudio() + pass1, input_.Audio,
+                     TempFile("aucod", AudioEncoding), TempFile("aucod", AudioEncodingPass2));
+  if (!State().TempDir.isEmpty()) FileServices::DeleteFile(TempFile("auext", AudioExtraction));
+  if (StageMayRun(VideoExtraction))
+    RunFfmpegStage(VideoExtraction, Lang::TxtExtractingVideo(), input_.Video,
+                   TempFile("viext", VideoExtraction));
+  if (StageMayRun(VideoEncoding))
+    RunEncodingStage(VideoEncoding, Lang::TxtEncodingVideo() + pass1, input_.Video,
+                     TempFile("vicod", VideoEncoding), TempFile("vicod", VideoEncodingPass2));
+  if (!State().TempDir.isEmpty()) FileServices::DeleteFile(TempFile("viext", VideoExtraction));
+}
+
+void StepRunner::RunFfmpegStage(int row, const QString& caption, QStringList& source,
+                                const QString& output) {
+  SetStage(caption, true);
+  if (RunRow(row, source, output)) source = QStringList{output};
+}
+
+// The audio or video encoding row: an outside encoder, or ffmpeg encoding one
+// track, followed by its second pass in the next row when two passes are on.
+void StepRunner::RunEncodingStage(int row, const QString& caption, QStringList& source,
+                                  const QString& output, const QString& secondPassOutput) {
+  if (Kind(row) == StageKind::Encoder) {
+    SetStage(caption, false);
+    if (RunRow(row, source, output)) source = QStringList{output};
+    return;
+  }
+  SetStage(caption, true);
+  if (!RunRow(row, source, output)) return;
+  if (!State().Choices.TwoPass) {
+    source = QStringList{output};
+    return;
+  }
+  if (!StageMayRun(row + 1)) return;
+  const QString baseCaption =
+      row == TableRow::AudioEncoding ? Lang::TxtEncodingAudio() : Lang::TxtEncodingVideo();
+  SetStage(baseCaption + " " + Lang::TxtPass2(), true);
+  if (RunRow(row + 1, source, secondPassOutput)) source = QStringList{output};
+}
+
+void StepRunner::RunJoiningStage() {
+  if (Kind(TableRow::Output) != StageKind::MoveTracks) {
+    SetStage(Lang::TxtMixingAudioVideo(), true);
+    QStringList tracks;
+    if (input_.Audio != input_.Files) tracks << input_.Audio;
+    if (input_.Video != input_.Files) tracks << input_.Video;
+    RunRow(TableRow::Output, tracks, OutputForFfmpeg());
+    return;
+  }
+  SetStage(Lang::TxtMovingTracks(), true);
+  const QString audioTrack = input_.Audio != input_.Files ? input_.Audio.value(0) : QString();
+  const QString videoTrack = input_.Video != input_.Files ? input_.Video.value(0) : QString();
+  input_.Moved = MoveTracks(audioTrack, videoTrack, input_.Desired);
+  if (input_.Moved.isEmpty() || input_.Moved.first().isEmpty())
+    input_.Failure = InputFailure::TracksNotMoved;
+}
+
+void StepRunner::RunConvertingStages() {
+  if (StageMayRun(TableRow::Output)) {
+    SetStage(Lang::TxtConverting() + (State().Choices.TwoPass ? " " + Lang::TxtPass1() : QString()),
+             true);
+    RunRow(TableRow::Output, input_.Audio, OutputForFfmpeg());
+  }
+  if (StageMayRun(TableRow::OutputPass2)) {
+    SetStage(Lang::TxtConverting() + " " + Lang::TxtPass2(), true);
+    RunRow(TableRow::OutputPass2, input_.Audio, OutputForFfmpeg());
+  }
+}
+
+// ffmpeg's report file is read after each step: it logs at the verbose level
+// whatever the step's options ask of the console, so it tells which inputs
+// the output took streams from, a write it could not finish or an input it
+// could not read to its end even when it ends with 0, an output that got no
+// data (a start past the end of the input) although ffmpeg ends with 0, and
+// how far the step got through its inputs. A step whose report cannot be
+// read has not shown that its output is whole.
+bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& output) {
+  StepCommand step = RowStep(State().Commands, row, inputs, output);
+  const bool isEncoder = Kind(row) == StageKind::Encoder;
+  if (!TakenName(output) && !input_.Created.contains(output)) input_.Created << output;
+  if (!isEncoder) run_.Log().Attach(step.Command, true);
+  int exitCode = 0;
+  const ToolRunner::RunResult result =
+      run_.RunTool(step.Command, !isEncoder, input_.Capture, exitCode);
+  if (result == ToolRunner::RunResult::Busy) return false;
+  const bool started = result == ToolRunner::RunResult::Ran;
+  if (!isEncoder)
+    input_.Capture = FfmpegReport::WithoutNotice(FfmpegReport::WithoutLevelTags(input_.Capture));
+  const std::optional<FfmpegReport::Reading> read = isEncoder ? std::nullopt : run_.Log().Read();
+  const FfmpegConsole::Report* logged = read ? &read->Report : nullptr;
+  if (started)
+    NoteInputsRead(step, isEncoder, inputs, logged ? logged->MappedInputs() : QList<int>());
+  const QStringList& arguments = step.Command.arguments;
+  const bool inputUnread = read && FfmpegReport::InputReadFailed(read->Text, arguments);
+  // An input ffmpeg could not read to its end is judged, with the rest of the
+  // input, by how far its sources were read, unless nothing can tell that:
+  // a test, a part asked for, an output of no time.
+  const bool judged = inputUnread && !test_ && !AsksPartOrPace(arguments) &&
+                      FfmpegReport::OutputHoldsTime(read->Text);
+  // A full disk may have cut the report: without its closing summary it shows
+  // nothing whole.
+  const bool writeFailed =
+      !isEncoder && (!logged || !logged->Summarised() || logged->WriteFailed() ||
+                     logged->InputLost() || (inputUnread && !judged));
+  const bool succeeded =
+      StepSucceeded(started, exitCode, isEncoder, FileServices::FileSize(output), writeFailed);
+  if (succeeded && !(logged && logged->OutputEmpty())) {
+    NoteStepDone(row, step, inputs, read, judged);
+    return true;
+  }
+  input_.Failure = succeeded ? InputFailure::NothingWritten
+                   : started ? InputFailure::StepFailed
+                             : InputFailure::ToolNotStarted;
+  input_.FailedCommand = step.Shown;
+  return false;
+}
+
+// A step ended well. judged: ffmpeg could not read one of its inputs to the
+// end, which the judgement of the sources is to explain.
+void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringList& inputs,
+                              const std::optional<FfmpegReport::Reading>& read, bool judged) {
+  if (judged) input_.Unread = UnreadInput{step.Shown, input_.Capture, input_.Stage};
+  if (read)
+    input_.Reach.Add(step.Command.arguments, *read,
+                     inputs == input_.Files ? inputs : QStringList());
+  input_.LastCommand = step.Shown;
+  input_.LastConsole = input_.Capture;
+  if (!WritesTheOutput(row)) return;
+  // "q" lets ffmpeg finish its output; a killed tool leaves it cut.
+  if (run_.StopRequested() && !run_.ForcedStop() && !ToolRunner::Closing())
+    input_.OutputFinished = true;
+  if (read) input_.OutputSeconds = read->Report.OutputSeconds();
+}
+
+// The last step of an input: the one whose output is the input's output.
+bool StepRunner::WritesTheOutput(int row) const {
+  return row == TableRow::OutputPass2 ||
+         (row == TableRow::Output && !HeadSet(TableRow::OutputPass2));
+}
+
+// A step that reads the input's own files (not a track made from them) names
+// the ones its output used; an outside encoder reads the first.
+void StepRunner::NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
+                                const QList<int>& mappedInputs) {
+  if (inputs != input_.Files) return;
+  if (!isEncoder && mappedInputs.isEmpty()) input_.ReadUnconfirmed = true;
+  const QList<int> read =
+      isEncoder ? QList<int>{0} : FilesAtInputs(step.Command.arguments, inputs, mappedInputs);
+  for (int place : read)
+    if (!input_.InputsRead.contains(place)) input_.InputsRead << place;
+}
+
+// Numbered outputs are a pattern to ffmpeg, in which a '%' of the folder's
+// own name must be doubled to stay a '%'.
+QString StepRunner::OutputForFfmpeg() const {
+  if (!State().MultiOutput) return input_.Output;
+  const qsizetype slash = input_.Output.lastIndexOf('/');
+  return input_.Output.left(slash).replace("%", "%%") + input_.Output.mid(slash);
+}
+
+void StepRunner::SetStage(const QString& caption, bool stopEnabled) {
+  input_.Stage = caption;
+  run_.StageStarted(caption, stopEnabled);
+}
+
+}  // namespace Conversion
