@@ -71,10 +71,12 @@ QString FittedStart(const QString& text, qsizetype budget) {
 }
 
 // Whether cdda2wav may write a later track under this name: "audio" alone or
-// numbered, as its builds name a track. A track renamed so would be
-// overwritten.
+// numbered, as its builds name a track, in any letter case, for a folder on
+// a file system that ignores it (a memory stick). A track renamed so would
+// be overwritten.
 bool NameOfARip(const QString& name) {
-  static const QRegularExpression rip(QStringLiteral("^audio(_\\d\\d)?$"));
+  static const QRegularExpression rip(QStringLiteral("^audio(_\\d\\d)?$"),
+                                      QRegularExpression::CaseInsensitiveOption);
   return rip.match(name).hasMatch();
 }
 

@@ -322,14 +322,16 @@ TEST_F(CdRipTest, ARowRenamedToAnotherTitleGetsTheNextFreeNumber) {
 }
 
 // A title that differs from cdda2wav's own "audio" file only in letter case
-// names its own track and never takes the next track's file.
-TEST_F(CdRipTest, ATitleSpelledLikeTheRipFileKeepsItsTrackAndTheNextTracksToo) {
+// is numbered, as on a file system that ignores case it would be that file:
+// it keeps its track, and never takes the next track's file.
+TEST_F(CdRipTest, ATitleSpelledLikeTheRipFileInAnyCaseKeepsItsTrackAndTheNextTracksToo) {
   SetTitles("Track  1: 'Audio'\nTrack  2: 'AUDIO'\nTrack  3: 'Blue'\n");
   CdRipWindow* window = OpenRippingIntoOut();
   ASSERT_NE(window, nullptr);
   Tick({0, 1, 2});
   window->extractButton->click();
-  EXPECT_EQ(Names(Folder() + "/out/CDRip"), QStringList({"AUDIO.wav", "Audio.wav", "Blue.wav"}));
+  EXPECT_EQ(Names(Folder() + "/out/CDRip"),
+            QStringList({"AUDIO (2).wav", "Audio (2).wav", "Blue.wav"}));
 }
 
 TEST_F(CdRipTest, RenameWithoutASelectedRowAsksNothing) {
@@ -394,7 +396,7 @@ TEST_F(CdRipTest, ATitleNamedLikeALaterRipFileNeverLosesATrack) {
        {"audio (2).wav", "audio_03 (2).wav", "audio_03 (3).wav"}},
       {false,
        "Track  1: 'audio'\nTrack  2: 'audio'\nTrack  3: 'Audio_02'\n",
-       {"Audio_02.wav", "audio (2).wav", "audio (3).wav"}},
+       {"Audio_02 (2).wav", "audio (2).wav", "audio (3).wav"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.titles);
