@@ -6,6 +6,16 @@
 
 namespace InputProbe {
 
+namespace {
+
+QString OneLine(QString text) {
+  for (QChar& character : text)
+    if (character.category() == QChar::Other_Control) character = ' ';
+  return text;
+}
+
+}  // namespace
+
 QString Report(const MediaInfo& info) {
   const std::pair<const char*, const QString*> lines[] = {
       {"Track: ", &info.Track},
@@ -31,9 +41,10 @@ QString Report(const MediaInfo& info) {
       {"Subtitle codec: ", &info.SubtitleCodec},
   };
   QString report;
-  // ffprobe's header puts a blank before some values ("Input #0, wav,"); the
-  // label's own blank is the only one shown.
-  for (const auto& [label, value] : lines) report += label + value->trimmed() + "\n";
+  // The container's name comes with a blank before it; the label's own blank
+  // is the only one shown. A tag over several lines is shown on its label's
+  // line, so that no line of it reads as another field.
+  for (const auto& [label, value] : lines) report += label + OneLine(value->trimmed()) + "\n";
   return report;
 }
 

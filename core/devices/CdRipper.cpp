@@ -1,7 +1,11 @@
 #include "core/devices/CdRipper.h"
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include "core/convert/Conversion.h"
 #include "core/frame/Session.h"
@@ -44,14 +48,58 @@ qsizetype ClosingQuote(const QString& output, qsizetype start) {
   return output.indexOf('\'', start);
 }
 
+// The longest name a file may have in folder, in bytes of its encoded name.
+qsizetype NameMax(const QString& folder) {
+  const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return limit > 0 ? qsizetype(limit) : 255;
+}
+
+qsizetype EncodedSize(const QString& name) { return QFile::encodeName(name).size(); }
+
+// The longest start of text, cut between whole characters (an accent stays
+// with its letter), whose encoded name takes at most budget bytes.
+QString FittedStart(const QString& text, qsizetype budget) {
+  if (EncodedSize(text) <= budget) return text;
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  qsizetype fits = 0;
+  for (qsizetype end = characters.toNextBoundary(); end > 0 && end <= text.size();
+       end = characters.toNextBoundary()) {
+    if (EncodedSize(text.left(end)) > budget) break;
+    fits = end;
+  }
+  return text.left(fits);
+}
+
+// Whether cdda2wav may write a later track under this name: "audio" alone or
+// numbered, as its builds name a track, in any letter case, for a folder on
+// a file system that ignores it (a memory stick). A track renamed so would
+// be overwritten.
+bool NameOfARip(const QString& name) {
+  static const QRegularExpression rip(QStringLiteral("^audio(_\\d\\d)?$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  return rip.match(name).hasMatch();
+}
+
+// The name a ripped track takes in folder: its title as a file name, made
+// short enough for the file system, and numbered " (2)", " (3)"... as long as
+// a file has that name or cdda2wav may write it for a later track.
+QString FreeName(const QString& folder, const QString& title, const QString& extension) {
+  const QString base = TitleAsFileName(title);
+  const QString dotted = extension.isEmpty() ? QString() : "." + extension;
+  const qsizetype limit = NameMax(folder);
+  for (int counter = 1;; ++counter) {
+    const QString number = counter == 1 ? QString() : " (" + QString::number(counter) + ")";
+    const QString name = FittedStart(base, limit - EncodedSize(number + dotted)) + number;
+    if (!NameOfARip(name) && !FileServices::NameTaken(folder + "/" + name + dotted)) return name;
+  }
+}
+
 // Renames a ripped track after its title: its new path, or "" when it cannot.
-QString NameAfterTitle(const QString& ripped, const QString& folder, const QString& title,
-                       const QString& format) {
-  const QString wanted =
-      FileServices::UniquePath(folder + "/" + TitleAsFileName(title) + "." + format, false);
-  const QString name = wanted.mid(folder.size() + 1).chopped(format.size() + 1);
+QString NameAfterTitle(const QString& ripped, const QString& folder, const QString& title) {
+  const QString extension = QFileInfo(ripped).suffix();
+  const QString name = FreeName(folder, title, extension);
   if (!FileServices::RenameFileKeepExtension(ripped, name)) return QString();
-  return folder + "/" + name + "." + QFileInfo(ripped).suffix();
+  return folder + "/" + name + (extension.isEmpty() ? QString() : "." + extension);
 }
 
 }  // namespace
@@ -60,6 +108,13 @@ QString TitleAsFileName(const QString& title) {
   QString name = title;
   name.replace(QChar('/'), QChar(0x2215));  // DIVISION SLASH
   name.replace(QChar(0), QChar(0x2400));    // SYMBOL FOR NULL
+  for (QChar& character : name)
+    if (character.category() == QChar::Other_Control) character = ' ';
+  // A name starting with a dot is hidden, and "." and ".." are no names.
+  for (QChar& character : name) {
+    if (character != '.') break;
+    character = QChar(0x2024);  // ONE DOT LEADER
+  }
   return name;
 }
 
@@ -217,7 +272,7 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
     if (!finished) {
       if (!ripped.isEmpty()) FileServices::DeleteFile(ripped);
     } else if (!ripped.isEmpty()) {
-      const QString named = NameAfterTitle(ripped, folder, track.Title, format);
+      const QString named = NameAfterTitle(ripped, folder, track.Title);
       if (named.isEmpty()) {
         result.NotRenamed = ripped;
         State().CDRipCancel = true;

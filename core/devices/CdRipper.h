@@ -22,7 +22,11 @@ QStringList ParseBusScan(const QString& output);
 // track that is missing; an empty title becomes "Track" and the track number.
 QStringList ParseTrackTitles(const QString& output);
 // A track title as a file name: "/" and NUL, which no file name can hold,
-// become the look-alikes U+2215 and U+2400.
+// become the look-alikes U+2215 and U+2400, every other control character
+// (a line break, a tab) a blank, and the dots it starts with, which would hide
+// the file or make "." and "..", the look-alike U+2024. A ripped track takes
+// this name cut to what the file system holds, between whole characters,
+// with its extension kept.
 QString TitleAsFileName(const QString& title);
 // cdda2wav's arguments to rip one track into "audio.<format>" in its working folder.
 QStringList RipArguments(const QString& device, const QString& format, bool removeSilence,

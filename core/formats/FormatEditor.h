@@ -117,13 +117,18 @@ void ImportCommandLine(const QString& outputOptions, const QString& inputOptions
 
 // The fifteen lines of the probe list: an English label and the probed value.
 QStringList ProbeLines(const MediaInfo& info, const QString& extension);
-// Copies the values of the ticked probe lines into the profile.
-void CopyProbeLines(FormatProfile& profile, const QStringList& lines, const QList<bool>& ticked);
-// extraParams with the option's value replaced in place, or the option and
-// value added at the end.
-QString SetTagOption(const QString& extraParams, const QString& option, const QString& value);
-// CopyProbeLines on CurrentFormat and a rebuild of the rows; false (after a
-// message) when no line is ticked.
+// Copies the values of the ticked probe lines into the profile. A probed
+// value other than the extension and the tags goes into the command as one
+// word: one that is no plain word (a blank, a quote) is not copied, and its
+// line is given back. A tag goes into the extra parameters quoted.
+QStringList CopyProbeLines(FormatProfile& profile, const QStringList& lines,
+                           const QList<bool>& ticked);
+// extraParams with the whole value of the option (the word after it, quotes
+// included) replaced in place by the tag as one word, or the option and tag
+// added at the end.
+QString SetTagOption(const QString& extraParams, const QString& option, const QString& tag);
+// CopyProbeLines on CurrentFormat and a rebuild of the rows, then a message
+// naming the lines not copied; false (after a message) when no line is ticked.
 bool ImportProbedValues(const QStringList& lines, const QList<bool>& ticked);
 
 // External codecs ------------------------------------------------------------------

@@ -154,33 +154,45 @@ QStringList ProbeLines(const MediaInfo& info, const QString& extension) {
   return lines;
 }
 
-QString SetTagOption(const QString& extraParams, const QString& option, const QString& value) {
-  const QString padded = " " + extraParams + " ";
-  const QString needle = " " + option + " ";
-  const qsizetype at = padded.indexOf(needle);
-  const qsizetype start = at + needle.size();
-  const qsizetype end = at < 0 ? -1 : padded.indexOf(' ', start);
-  if (end < 0) return (extraParams + " " + option + " " + value).trimmed();
-  QString replaced = padded;
-  replaced.replace(start, end - start, value);
-  return replaced.mid(1, replaced.size() - 2);
+QString SetTagOption(const QString& extraParams, const QString& option, const QString& tag) {
+  const QString word = CommandLine::QuoteArgument(tag);
+  const QList<CommandLine::TypedWord> words = CommandLine::ScanWords(extraParams);
+  for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].value != option) continue;
+    QString replaced = extraParams;
+    return replaced.replace(words[i + 1].start, words[i + 1].length, word);
+  }
+  return (extraParams + " " + option + " " + word).trimmed();
 }
 
-void CopyProbeLines(FormatProfile& profile, const QStringList& lines, const QList<bool>& ticked) {
+namespace {
+
+// A value that goes into the command as it is typed: only a plain word, which
+// no later reading splits or runs into another option, is taken.
+bool IsPlainWord(const QString& value) { return CommandLine::QuoteArgument(value) == value; }
+
+}  // namespace
+
+QStringList CopyProbeLines(FormatProfile& profile, const QStringList& lines,
+                           const QList<bool>& ticked) {
   const std::array<const QString*, 2> tagOptions = {&FfmpegTools::State().OptNames.AudioTag,
                                                     &FfmpegTools::State().OptNames.VideoTag};
+  QStringList refused;
   for (qsizetype i = 0; i < qsizetype(kProbeLines.size()) && i < lines.size(); ++i) {
     if (i >= ticked.size() || !ticked[i]) continue;
     const ProbeLine& line = kProbeLines[i];
     if (lines[i].size() <= line.cut) continue;
     const QString value = lines[i].mid(line.cut);
-    if (line.field) {
-      profile.*line.field = value;
-    } else {
+    if (!line.field) {
       const QString& option = *tagOptions[i - 13];
       profile.OutputExtraParams = SetTagOption(profile.OutputExtraParams, option, value);
+    } else if (line.value && !IsPlainWord(value)) {
+      refused << lines[i];
+    } else {
+      profile.*line.field = value;
     }
   }
+  return refused;
 }
 
 bool ImportProbedValues(const QStringList& lines, const QList<bool>& ticked) {
@@ -188,8 +200,9 @@ bool ImportProbedValues(const QStringList& lines, const QList<bool>& ticked) {
     Lang::MsgSelectOption();
     return false;
   }
-  CopyProbeLines(State().CurrentFormat, lines, ticked);
+  const QStringList refused = CopyProbeLines(State().CurrentFormat, lines, ticked);
   BuildCategoryParams(State().CurrentCategory);
+  if (!refused.isEmpty()) Lang::MsgProbedValuesNotWords(refused);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "core/frame/FfmpegProbe.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <cmath>
 
@@ -15,64 +18,64 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\n");
 
-// The text from right after the marker up to the next line end; "" when
-// either is missing. ffprobe's "N/A" (unknown) is also "".
-QString Cut(const QString& text, const QString& marker, const QString& end = LineEnd) {
-  const qsizetype at = text.indexOf(marker);
-  if (at < 0) return {};
-  const qsizetype start = at + marker.size();
-  const qsizetype stop = text.indexOf(end, start);
-  if (stop < 0) return {};
-  const QString value = text.mid(start, stop - start);
-  return value.trimmed() == QLatin1String("N/A") ? QString() : value;
+// The value ffprobe gives under the key, as text; "" when it has none or
+// does not know it ("N/A").
+QString Text(const QJsonObject& object, const char* key) {
+  const QString value = object.value(QLatin1String(key)).toVariant().toString();
+  return value == QLatin1String("N/A") ? QString() : value;
 }
 
-QString CodecTag(const QString& block) {
-  const QString tag = Cut(block, QStringLiteral("codec_tag_string="));
+// A tag of the container, its name in any letter case.
+QString Tag(const QJsonObject& format, const QString& name) {
+  const QJsonObject tags = format.value(QLatin1String("tags")).toObject();
+  for (auto tag = tags.begin(); tag != tags.end(); ++tag)
+    if (tag.key().compare(name, Qt::CaseInsensitive) == 0) return tag.value().toString();
+  return {};
+}
+
+// ffprobe's "[0][0][0][0]" is a stream without a four-character tag.
+QString CodecTag(const QJsonObject& stream) {
+  const QString tag = Text(stream, "codec_tag_string");
   return tag.contains(QLatin1String("[0]")) ? QString() : tag;
 }
 
-QString ContainerTag(const QString& output, const QString& name) {
-  return Cut(output, LineEnd + "    " + name.leftJustified(16) + ": ");
+// The bit rate as ffprobe's header says it: " 1411 kb/s".
+QString HeaderBitrate(const QJsonObject& format) {
+  bool ok = false;
+  const qlonglong bitsPerSecond = Text(format, "bit_rate").toLongLong(&ok);
+  return ok && bitsPerSecond > 0 ? " " + QString::number(bitsPerSecond / 1000) + " kb/s"
+                                 : QString();
 }
 
-// The container's duration, from the format section: a stream may end long
-// before the file does (a still picture over a song).
-QString FormatDuration(const QString& output) {
-  const qsizetype at = output.indexOf(QStringLiteral("[FORMAT]") + LineEnd);
-  return at < 0 ? QString() : Cut(output.sliced(at), LineEnd + "duration=");
+// The container's duration: a stream may end long before the file does (a
+// still picture over a song). Else the first stream's that has one.
+QString Duration(const QJsonObject& format, const QJsonArray& streams) {
+  QString duration = Text(format, "duration");
+  for (qsizetype i = 0; duration.isEmpty() && i < streams.size(); ++i)
+    duration = Text(streams[i].toObject(), "duration");
+  return duration;
 }
 
-// The header's "Duration: 00:01:02.50," in seconds, as ffprobe writes them.
-QString HeaderSeconds(const QString& output) {
-  const QStringList fields =
-      Cut(output, QStringLiteral("Duration: "), QStringLiteral(",")).split(':');
-  if (fields.size() != 3) return {};
-  double seconds = 0;
-  for (const QString& field : fields) {
-    bool ok = false;
-    seconds = seconds * 60 + field.toDouble(&ok);
-    if (!ok) return {};
-  }
-  return QString::number(seconds, 'f', 6);
-}
-
-void ReadAudio(const QString& block, MediaInfo& info) {
+void ReadAudio(const QJsonObject& stream, MediaInfo& info) {
   info.HasAudio = true;
-  info.AudioChannels = Cut(block, QStringLiteral("channels="));
-  info.AudioBitrate = Cut(block, QStringLiteral("bit_rate="));
-  info.AudioCodec = Cut(block, QStringLiteral("codec_name="));
-  info.AudioSampleRate = Cut(block, QStringLiteral("sample_rate="));
-  info.AudioCodecTag = CodecTag(block);
+  info.AudioChannels = Text(stream, "channels");
+  info.AudioBitrate = Text(stream, "bit_rate");
+  info.AudioCodec = Text(stream, "codec_name");
+  info.AudioSampleRate = Text(stream, "sample_rate");
+  info.AudioCodecTag = CodecTag(stream);
 }
 
 // Whether the stream is shown turned a quarter: its display matrix (the side
-// data's "rotation=") or, in files of older writers, its "rotate" tag says
-// 90 or 270 degrees, either way round.
-bool TurnedOnItsSide(const QString& block) {
-  for (const QString& marker : {QStringLiteral("rotation="), QStringLiteral("TAG:rotate=")}) {
+// data's rotation) or, in files of older writers, its "rotate" tag says 90
+// or 270 degrees, either way round.
+bool TurnedOnItsSide(const QJsonObject& stream) {
+  QStringList angles;
+  for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray())
+    angles << Text(data.toObject(), "rotation");
+  angles << Text(stream.value(QLatin1String("tags")).toObject(), "rotate");
+  for (const QString& angle : angles) {
     bool ok = false;
-    const double degrees = Cut(block, marker).toDouble(&ok);
+    const double degrees = angle.toDouble(&ok);
     if (ok) return std::lround(std::fabs(degrees)) % 180 == 90;
   }
   return false;
@@ -84,38 +87,36 @@ QString Swapped(const QString& pair, QChar separator) {
   return sides.size() == 2 ? sides[1] + separator + sides[0] : pair;
 }
 
-void ReadVideo(const QString& block, MediaInfo& info) {
+void ReadVideo(const QJsonObject& stream, MediaInfo& info) {
   info.HasVideo = true;
-  info.VideoCodec = Cut(block, QStringLiteral("codec_name="));
-  info.VideoSize = Cut(block, QStringLiteral("width="));
-  const QString height = Cut(block, QStringLiteral("height="));
+  info.VideoCodec = Text(stream, "codec_name");
+  info.VideoSize = Text(stream, "width");
+  const QString height = Text(stream, "height");
   if (!height.isEmpty()) info.VideoSize += "x" + height;
-  info.VideoBitrate = Cut(block, QStringLiteral("bit_rate="));
-  info.VideoFrameRate = Cut(block, QStringLiteral("r_frame_rate="));
-  info.VideoPixelFormat = Cut(block, QStringLiteral("pix_fmt="));
-  info.AspectRatio = Cut(block, QStringLiteral("display_aspect_ratio="));
-  info.VideoCodecTag = CodecTag(block);
+  info.VideoBitrate = Text(stream, "bit_rate");
+  info.VideoFrameRate = Text(stream, "r_frame_rate");
+  info.VideoPixelFormat = Text(stream, "pix_fmt");
+  info.AspectRatio = Text(stream, "display_aspect_ratio");
+  info.VideoCodecTag = CodecTag(stream);
   // Players and ffmpeg turn such a picture upright before anything else.
-  if (TurnedOnItsSide(block)) {
+  if (TurnedOnItsSide(stream)) {
     info.VideoSize = Swapped(info.VideoSize, 'x');
     info.AspectRatio = Swapped(info.AspectRatio, ':');
   }
 }
 
-void ReadStreams(const QString& output, MediaInfo& info) {
-  bool audio = false, video = false, subtitle = false;
-  for (const QString& block : output.split(QStringLiteral("[/STREAM]") + LineEnd)) {
-    if (audio && video && subtitle) break;
-    if (!audio && block.contains(QStringLiteral("codec_type=audio") + LineEnd)) {
-      audio = true;
-      ReadAudio(block, info);
-    } else if (!video && block.contains(QStringLiteral("codec_type=video") + LineEnd)) {
-      video = true;
-      ReadVideo(block, info);
-    } else if (!subtitle && block.contains(QStringLiteral("codec_type=subtitle") + LineEnd)) {
-      subtitle = true;
+// Each kind takes its first stream, in ffprobe's order.
+void ReadStreams(const QJsonArray& streams, MediaInfo& info) {
+  for (const QJsonValue& value : streams) {
+    const QJsonObject stream = value.toObject();
+    const QString type = Text(stream, "codec_type");
+    if (type == QLatin1String("audio") && !info.HasAudio) {
+      ReadAudio(stream, info);
+    } else if (type == QLatin1String("video") && !info.HasVideo) {
+      ReadVideo(stream, info);
+    } else if (type == QLatin1String("subtitle") && !info.HasSubtitle) {
       info.HasSubtitle = true;
-      info.SubtitleCodec = Cut(block, QStringLiteral("codec_name="));
+      info.SubtitleCodec = Text(stream, "codec_name");
     }
   }
 }
@@ -129,37 +130,49 @@ QString ProbeFailure(const QString& output, const QString& file) {
   return last.startsWith(named) ? last.sliced(named.size()) : last;
 }
 
+// Runs ffprobe with these arguments; false when it could not run.
+bool RunProbe(const QStringList& arguments, QString& output, int& exitCode) {
+  const CommandLine::Command probe{FfmpegTools::State().FfprobePath, arguments};
+  return ToolRunner::RunCaptured({probe}, QString(), false, false, ToolRunner::OutputSink(),
+                                 ConsoleText::Display::NoDisplay, output, -1,
+                                 exitCode) == ToolRunner::RunResult::Ran;
+}
+
 }  // namespace
 
+// The quiet run writes nothing but its JSON: no tag the header or a message
+// quotes can pass for a value. Only a file it cannot read is asked again,
+// for ffprobe's reason.
 MediaInfo ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return {};
-  const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
-                                   {"-show_streams", "-show_format", "-i", path}};
   QString output;
   int exitCode = 0;
-  if (ToolRunner::RunCaptured({probe}, QString(), false, false, ToolRunner::OutputSink(),
-                              ConsoleText::Display::NoDisplay, output, -1,
-                              exitCode) != ToolRunner::RunResult::Ran)
+  if (!RunProbe({"-v", "quiet", "-of", "json", "-show_streams", "-show_format", "-i", path}, output,
+                exitCode))
     return {};
   if (exitCode == 0) return ParseProbeOutput(output);
+  QString reason;
+  if (!RunProbe({"-v", "error", "-i", path}, reason, exitCode)) return {};
   MediaInfo unread;
-  unread.ReadFailure = ProbeFailure(output, path);
+  unread.ReadFailure = ProbeFailure(reason, path);
   return unread;
 }
 
-MediaInfo ParseProbeOutput(const QString& output) {
+MediaInfo ParseProbeOutput(const QString& json) {
   MediaInfo info;
-  info.Container = Cut(output, LineEnd + "Input #0,", QStringLiteral(","));
-  info.Duration = FormatDuration(output);
-  if (info.Duration.isEmpty()) info.Duration = Cut(output, QStringLiteral("duration="));
-  if (info.Duration.isEmpty()) info.Duration = HeaderSeconds(output);
-  info.Bitrate = Cut(output, QStringLiteral(" bitrate:"));
-  info.Title = ContainerTag(output, QStringLiteral("title"));
-  info.Artist = ContainerTag(output, QStringLiteral("artist"));
-  info.Album = ContainerTag(output, QStringLiteral("album"));
-  info.Genre = ContainerTag(output, QStringLiteral("genre"));
-  info.Track = ContainerTag(output, QStringLiteral("track"));
-  ReadStreams(output, info);
+  const QJsonObject probe = QJsonDocument::fromJson(json.toUtf8()).object();
+  const QJsonObject format = probe.value(QLatin1String("format")).toObject();
+  const QJsonArray streams = probe.value(QLatin1String("streams")).toArray();
+  const QString demuxer = Text(format, "format_name").section(',', 0, 0);
+  if (!demuxer.isEmpty()) info.Container = " " + demuxer;
+  info.Duration = Duration(format, streams);
+  info.Bitrate = HeaderBitrate(format);
+  info.Title = Tag(format, QStringLiteral("title"));
+  info.Artist = Tag(format, QStringLiteral("artist"));
+  info.Album = Tag(format, QStringLiteral("album"));
+  info.Genre = Tag(format, QStringLiteral("genre"));
+  info.Track = Tag(format, QStringLiteral("track"));
+  ReadStreams(streams, info);
   return info;
 }
 

@@ -11,9 +11,10 @@ namespace FfmpegProbe {
 // it is missing; gives the empty record when it is missing or cannot start,
 // and only ffprobe's reason (ReadFailure) when it cannot read the file.
 MediaInfo ProbeMedia(const QString& path);
-// ffprobe -show_streams -show_format output, lines ending in LF, as the
-// console runner cleans it.
-MediaInfo ParseProbeOutput(const QString& output);
+// ffprobe's JSON of -show_streams -show_format. Every value is read from its
+// own key of the format or of its stream: a tag, whatever it holds, is never
+// taken for a stream or a value. Text that is no such JSON gives the empty record.
+MediaInfo ParseProbeOutput(const QString& json);
 // When ffprobe could not read the file, says so with its reason, the file
 // named as given, and answers true; the caller then has nothing to show.
 bool SaidUnreadable(const QString& path, const MediaInfo& info);

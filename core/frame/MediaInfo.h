@@ -3,10 +3,11 @@
 #include <QString>
 
 // What ffprobe reports about one media file: the container, its tags, and
-// the first audio, video and subtitle stream. Every text is ffprobe's own, as
-// printed; a value ffprobe does not know ("N/A") is the empty text. Two are
-// the probe's reading of it: the duration is the container's, and the size
-// and aspect are the picture as shown, upright, not as its frames are stored.
+// the first audio, video and subtitle stream. Every text is ffprobe's own
+// value, whole (a tag may span lines); a value ffprobe does not know is the
+// empty text. Two are the probe's reading of it: the duration is the
+// container's, and the size and aspect are the picture as shown, upright,
+// not as its frames are stored.
 // A file ffprobe could not read has only ReadFailure, in ffprobe's words.
 struct MediaInfo {
   QString Container;  // the demuxer name with the blank before it: " mov"

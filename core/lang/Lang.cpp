@@ -306,6 +306,9 @@ QString TxtKeptNewFileUnknown() { return DesktopText(10); }
 QString TxtKeptDamaged() { return DesktopText(12); }
 QString TxtKeptSourceDamaged() { return DesktopText(13); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
+void MsgProbedValuesNotWords(const QStringList& lines) {
+  Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);
+}
 void MsgNoProgramToOpen(const QString& target) {
   const int line = FileServices::FolderExists(target)      ? 11
                    : target.contains(QLatin1String("://")) ? 8

@@ -231,6 +231,9 @@ QString TxtKeptDamaged();
 // 13: "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo",
 // of an older file kept because ffmpeg met damage in its replacement's source.
 QString TxtKeptSourceDamaged();
+// 14: "Estos valores del archivo no se importaron porque no son una sola
+// palabra:" and the probe lines, one a line, of values a profile cannot hold.
+void MsgProbedValuesNotWords(const QStringList& lines);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

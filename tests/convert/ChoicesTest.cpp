@@ -94,10 +94,26 @@ TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
   const QString path = Folder() + "/tono y video.mkv";
   QString output;
   int code = -1;
-  const QStringList arguments = {
-      "-v",           "error", "-y",    "-f",       "lavfi", "-i", "testsrc=size=160x120:rate=10",
-      "-f",           "lavfi", "-i",    "sine=d=2", "-t",    "2",  "-metadata",
-      "title=Prueba", "-c:v",  "mpeg4", "-c:a",     "mp2",   path};
+  const QStringList arguments = {"-v",
+                                 "error",
+                                 "-y",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "testsrc=size=160x120:rate=10",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 "sine=d=2",
+                                 "-t",
+                                 "2",
+                                 "-metadata",
+                                 "title=Prueba\nVideo codec: h264",
+                                 "-c:v",
+                                 "mpeg4",
+                                 "-c:a",
+                                 "mp2",
+                                 path};
   ASSERT_EQ(ToolRunner::RunCaptured(CommandLine::Pipeline{{"/usr/bin/ffmpeg", arguments}}, "", 0, 0,
                                     nullptr, ConsoleText::Display::NoDisplay, output, -1, code),
             ToolRunner::RunResult::Ran);
@@ -107,7 +123,7 @@ TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines.last(), "");  // every line ends in a line break
   EXPECT_EQ(lines[0], "Track: ");
-  EXPECT_EQ(lines[2], "Title: Prueba");
+  EXPECT_EQ(lines[2], "Title: Prueba Video codec: h264");
   EXPECT_TRUE(lines[5].startsWith("Duration (s): 2")) << lines[5].toStdString();
   EXPECT_EQ(lines[6], "Format: matroska");
   EXPECT_TRUE(QRegularExpression("^Bitrate: [1-9][0-9]* kb/s$").match(lines[7]).hasMatch())

@@ -123,7 +123,8 @@ TEST(CdRipArguments, EndWithSilenceRemovalAndTheTrackRange) {
 }
 
 // A stand-in for cdda2wav: a drive on bus 1 with six titled tracks. A rip
-// copies a short wav made by ffmpeg to audio.<format> in its working folder;
+// copies a short wav made by ffmpeg to audio.<format> in its working folder,
+// or to audio_<NN>.<format> as some builds name it when fixture/numbered is there;
 // track 4 is never written; track 6 is cut short by a write error (code 4). Every call's arguments
 // go to a log.
 class CdRipTest : public TestEnv {
@@ -154,16 +155,19 @@ class CdRipTest : public TestEnv {
                                   "esac\n"
                                   "while [ $# -gt 2 ]; do [ \"$1\" = -O ] && fmt=$2; shift; done\n"
                                   "track=${2%%+*}\n"
+                                  "out=audio.$fmt\n"
+                                  "nn=$track; [ \"$track\" -lt 10 ] && nn=0$track\n"
+                                  "[ -f \"$F/numbered\" ] && out=audio_$nn.$fmt\n"
                                   "[ -f \"$F/slow\" ] && exec sleep 10\n"
                                   "if [ -f \"$F/partial$track\" ]; then\n"
-                                  "  head -c 1000 \"$F/track.wav\" > \"audio.$fmt\"\n"
+                                  "  head -c 1000 \"$F/track.wav\" > \"$out\"\n"
                                   "  echo \"track $track: part written\" >&2; exec sleep 30\n"
                                   "fi\n"
                                   "[ \"$track\" = 4 ] && exit 1\n"
                                   "[ \"$track\" = 6 ] && { head -c 100 \"$F/track.wav\" > "
-                                  "\"audio.$fmt\"; echo 'write error' >&2; exit 4; }\n"
+                                  "\"$out\"; echo 'write error' >&2; exit 4; }\n"
                                   "echo \"100%%  track $track recorded successfully\" >&2\n"
-                                  "cp \"$F/track.wav\" \"audio.$fmt\"\n")
+                                  "cp \"$F/track.wav\" \"$out\"\n")
                               .arg(Folder())
                               .toUtf8()));
     main_ = std::make_unique<MainWindow>();
@@ -318,14 +322,16 @@ TEST_F(CdRipTest, ARowRenamedToAnotherTitleGetsTheNextFreeNumber) {
 }
 
 // A title that differs from cdda2wav's own "audio" file only in letter case
-// names its own track and never takes the next track's file.
-TEST_F(CdRipTest, ATitleSpelledLikeTheRipFileKeepsItsTrackAndTheNextTracksToo) {
+// is numbered, as on a file system that ignores case it would be that file:
+// it keeps its track, and never takes the next track's file.
+TEST_F(CdRipTest, ATitleSpelledLikeTheRipFileInAnyCaseKeepsItsTrackAndTheNextTracksToo) {
   SetTitles("Track  1: 'Audio'\nTrack  2: 'AUDIO'\nTrack  3: 'Blue'\n");
   CdRipWindow* window = OpenRippingIntoOut();
   ASSERT_NE(window, nullptr);
   Tick({0, 1, 2});
   window->extractButton->click();
-  EXPECT_EQ(Names(Folder() + "/out/CDRip"), QStringList({"AUDIO.wav", "Audio.wav", "Blue.wav"}));
+  EXPECT_EQ(Names(Folder() + "/out/CDRip"),
+            QStringList({"AUDIO (2).wav", "Audio (2).wav", "Blue.wav"}));
 }
 
 TEST_F(CdRipTest, RenameWithoutASelectedRowAsksNothing) {
@@ -341,11 +347,21 @@ TEST_F(CdRipTest, RenameWithoutASelectedRowAsksNothing) {
   EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
-TEST(CdTitleFileNames, SlashAndNulBecomeLookAlikes) {
-  EXPECT_EQ(CdRipper::TitleAsFileName("Rock/Pop Mix"), QString::fromUtf8("Rock\u2215Pop Mix"));
-  EXPECT_EQ(CdRipper::TitleAsFileName(QString("a") + QChar(0) + "b//c"),
-            QString::fromUtf8("a\u2400b\u2215\u2215c"));
-  EXPECT_EQ(CdRipper::TitleAsFileName("Don't Stop: \"Live\" $(x)"), "Don't Stop: \"Live\" $(x)");
+TEST(CdTitleFileNames, ImpossibleHiddenAndControlCharactersAreReplaced) {
+  const struct {
+    QString title;
+    QString name;
+  } cases[] = {
+      {"Rock/Pop Mix", QString::fromUtf8("Rock\u2215Pop Mix")},
+      {QString("a") + QChar(0) + "b//c", QString::fromUtf8("a\u2400b\u2215\u2215c")},
+      {"Don't Stop: \"Live\" $(x)", "Don't Stop: \"Live\" $(x)"},
+      {".", QString::fromUtf8("\u2024")},
+      {"..", QString::fromUtf8("\u2024\u2024")},
+      {".38 Special. Live", QString::fromUtf8("\u202438 Special. Live")},
+      {"Line one\nline two\r\tend\x7f", "Line one line two  end "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CdRipper::TitleAsFileName(c.title), c.name) << c.title.toStdString();
 }
 
 TEST_F(CdRipTest, ATitleWithASlashIsRippedUnderALookAlikeAndTheRipGoesOn) {
@@ -362,6 +378,90 @@ TEST_F(CdRipTest, ATitleWithASlashIsRippedUnderALookAlikeAndTheRipGoesOn) {
             QStringList({"Intro.wav", "Last.wav", QString::fromUtf8("Rock\u2215Pop Mix.wav"),
                          QString::fromUtf8("\u2215.wav")}));
   EXPECT_EQ(Log().filter("-t 5+5").size(), 1);
+}
+
+// cdda2wav writes every track as "audio" or "audio_NN" before it is renamed:
+// a title that reads like a later track's file takes the next number instead.
+TEST_F(CdRipTest, ATitleNamedLikeALaterRipFileNeverLosesATrack) {
+  const struct {
+    bool numbered;
+    const char* titles;
+    QStringList names;
+  } cases[] = {
+      {true,
+       "Track  1: 'audio_02'\nTrack  2: 'second'\nTrack  3: 'third'\n",
+       {"audio_02 (2).wav", "second.wav", "third.wav"}},
+      {true,
+       "Track  1: 'audio_03'\nTrack  2: 'audio_03'\nTrack  3: 'audio'\n",
+       {"audio (2).wav", "audio_03 (2).wav", "audio_03 (3).wav"}},
+      {false,
+       "Track  1: 'audio'\nTrack  2: 'audio'\nTrack  3: 'Audio_02'\n",
+       {"Audio_02 (2).wav", "audio (2).wav", "audio (3).wav"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.titles);
+    if (c.numbered) WriteFile("fixture/numbered", "");
+    SetTitles(c.titles);
+    CdRipWindow* window = OpenRippingIntoOut();
+    ASSERT_NE(window, nullptr);
+    Tick({0, 1, 2});
+    ScriptedDialogs dialogs;
+    window->extractButton->click();
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    const QString folder = Folder() + "/out/CDRip";
+    EXPECT_EQ(Names(folder), c.names);
+    for (const QString& name : Names(folder))
+      EXPECT_EQ(QFileInfo(folder + "/" + name).size(), QFileInfo(wav_).size())
+          << name.toStdString();
+    window->close();
+    Flush();
+    QDir(folder).removeRecursively();
+    QFile::remove(Folder() + "/fixture/numbered");
+  }
+}
+
+// A name holds at most 255 bytes here: a longer title is cut between whole
+// characters, two-byte letters and accents typed apart included, and keeps
+// its extension and its number.
+TEST_F(CdRipTest, ATitleTooLongForAFileNameIsCutAndTheRipGoesOn) {
+  const QString accented = QString::fromUtf8("\u00e9").repeated(150);   // 300 bytes
+  const QString combined = QString::fromUtf8("e\u0301").repeated(100);  // 300 bytes
+  const QString plain = QString("Sinfonia ").repeated(40);
+  WriteFile("fixture/titles.txt",
+            ("Track  1: '" + accented + "'\nTrack  2: '" + accented + "'\nTrack  3: '" + combined +
+             "'\nTrack  4: 'x'\nTrack  5: '" + plain + "'\nTrack  6: ''\n")
+                .toUtf8());
+  CdRipWindow* window = OpenRippingIntoOut();
+  ASSERT_NE(window, nullptr);
+  Tick({0, 1, 2, 4});
+  ScriptedDialogs dialogs;
+  window->extractButton->click();
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  QStringList names = Names(Folder() + "/out/CDRip");
+  names.sort();
+  const QString twoBytes = accented.left(125);    // 250 bytes and ".wav"
+  const QString decomposed = combined.left(166);  // 83 letters with their accents: 249 bytes
+  QStringList expected = {twoBytes + ".wav", twoBytes.left(123) + " (2).wav", decomposed + ".wav",
+                          plain.left(251) + ".wav"};
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  for (const QString& name : names) EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+  EXPECT_EQ(Log().filter("-t 5+5").size(), 1);
+}
+
+// Names a file manager hides, and a title over two lines, which the join
+// would refuse as a file name.
+TEST_F(CdRipTest, DotTitlesGetVisibleNamesAndLineBreaksBecomeBlanks) {
+  SetTitles("Track  1: '.'\nTrack  2: '..'\nTrack  3: 'Line one\nline two'\nTrack  4: 'x'\n");
+  CdRipWindow* window = OpenRippingIntoOut();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->trackList->count(), 4);
+  EXPECT_EQ(window->trackList->item(2)->text(), "Line one\nline two");
+  Tick({0, 1, 2});
+  window->extractButton->click();
+  EXPECT_EQ(QDir(Folder() + "/out/CDRip").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({"Line one line two.wav", QString::fromUtf8("\u2024.wav"),
+                         QString::fromUtf8("\u2024\u2024.wav")}));
 }
 
 // The fake drive writes a part of the track, then waits to be stopped.

@@ -22,6 +22,7 @@
 #include "ProbeClips.h"
 #include "core/formats/FormatEditor.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/ground/CommandLine.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/RecordFile.h"
 #include "core/ground/ToolRunner.h"
@@ -693,6 +694,95 @@ TEST_F(FormatEditorWindowTest, FileImportTakesTheUprightPictureAndSaysWhyAFileCa
   EXPECT_TRUE(window.fileMenu->menuAction()->isEnabled());
   EXPECT_TRUE(window.acceptButton->isEnabled());
   EXPECT_EQ(FormatEditor::State().CurrentFormat.FrameSize, "240x320");
+}
+
+// Makes a short clip in the test folder with the real ffmpeg.
+QString MakeClip(const QString& path, const QStringList& arguments) {
+  QProcess make;
+  make.start(QStandardPaths::findExecutable("ffmpeg"),
+             QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
+  make.waitForFinished(60000);
+  return make.exitCode() == 0 ? path : QString();
+}
+
+// Every line of a file's probe ticked and imported, then the profile saved
+// under name and opened again: what the record holds.
+FormatProfile ImportWholeProbeAndSave(FormatEditorWindow& window, const QString& file,
+                                      const QString& name) {
+  window.closeProfileAction->trigger();
+  {
+    ScriptedDialogs dialogs;  // no message: every value is taken
+    dialogs.Expect(Dialogs::Kind::OpenFile, QStringList({file}));
+    window.importFromFileAction->trigger();
+    EXPECT_TRUE(window.filePanel->isVisible()) << file.toStdString();
+    window.tickAllCheck->click();
+    window.importProbedButton->click();
+    EXPECT_FALSE(window.filePanel->isVisible());
+    EXPECT_EQ(dialogs.Shown().size(), 1);
+  }
+  {
+    FileManagerAnswer answer(name);
+    window.saveAction->trigger();
+  }
+  window.closeProfileAction->trigger();
+  FileManagerAnswer answer(name);
+  window.openAction->trigger();
+  return FormatEditor::State().CurrentFormat;
+}
+
+// Tags that read like ffprobe's lines, on the container and on a stream, and
+// a codec tag holding a blank: what is saved is the file's own values, each
+// one word of the command.
+TEST_F(FormatEditorWindowTest, FileImportSavesEachStreamsOwnValuesWhateverItsTagsHold) {
+  const QStringList picture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10"};
+  const QStringList sound = {"-f", "lavfi", "-i", "sine=d=1"};
+  const QString lookAlike =
+      "[/STREAM]\n[STREAM]\ncodec_type=video\ncodec_name=h264 -f null\nwidth=320 -an\n"
+      "height=240\ncodec_tag_string=avc1 -t 1 -y\n[/STREAM]\n";
+  const QString concert =
+      MakeClip(Folder() + "/concierto.mkv",
+               picture + sound +
+                   QStringList{"-t", "1", "-c:v", "mpeg4", "-c:a", "flac", "-metadata",
+                               "title=Concierto codec_name=aac -t 1"});
+  const QString song =
+      MakeClip(Folder() + "/cancion.mka",
+               sound + QStringList{"-c:a", "flac", "-metadata:s:a:0", "title=" + lookAlike,
+                                   "-metadata", "title=" + lookAlike});
+  const QString tagged = MakeClip(
+      Folder() + "/etiqueta.mov",
+      picture + QStringList{"-t", "1", "-c:v", "mpeg4", "-tag:v", "a -y", "-strict", "-2"});
+  const QString plain =
+      MakeClip(Folder() + "/simple.mp4", picture + QStringList{"-t", "1", "-c:v", "mpeg4"});
+  ASSERT_FALSE(concert.isEmpty() || song.isEmpty() || tagged.isEmpty() || plain.isEmpty());
+  FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
+  FormatEditorWindow& window = Open();
+
+  FormatProfile saved = ImportWholeProbeAndSave(window, concert, "concierto");
+  EXPECT_EQ(saved.AudioCodec, "flac");
+  EXPECT_EQ(saved.VideoCodec, "mpeg4");
+  EXPECT_EQ(saved.FrameSize, "160x120");
+  EXPECT_EQ(saved.OutputContainer, "matroska");
+  EXPECT_EQ(saved.OutputExtraParams, "");
+
+  saved = ImportWholeProbeAndSave(window, song, "cancion");
+  EXPECT_EQ(saved.AudioCodec, "flac");
+  EXPECT_EQ(saved.VideoCodec, "");
+  EXPECT_EQ(saved.FrameSize, "");
+  EXPECT_EQ(saved.OutputExtraParams, "");
+
+  // The tag is one quoted word; a later import replaces it whole.
+  saved = ImportWholeProbeAndSave(window, tagged, "etiqueta");
+  EXPECT_EQ(saved.OutputExtraParams, "-vtag 'a -y'");
+  EXPECT_EQ(CommandLine::SplitCommandLine(saved.OutputExtraParams), QStringList({"-vtag", "a -y"}));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Dialogs::Kind::OpenFile, QStringList({plain}));
+    window.importFromFileAction->trigger();
+  }
+  window.tickAllCheck->click();
+  window.importProbedButton->click();
+  FfmpegTools::State().FfprobePath.clear();
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputExtraParams, "-vtag mp4v");
 }
 
 TEST_F(FormatEditorWindowTest, PlainHelpItemsShowFfmpegsOutputOrSayItIsMissing) {

@@ -91,6 +91,45 @@ TEST_F(Import, TagOptionsAreReplacedInPlaceOrAdded) {
   EXPECT_EQ(FormatEditor::SetTagOption("-map 0", "-vtag", "xvid"), "-map 0 -vtag xvid");
   EXPECT_EQ(FormatEditor::SetTagOption("", "-atag", "mp4a"), "-atag mp4a");
   EXPECT_EQ(FormatEditor::SetTagOption("-map 0 -vtag", "-vtag", "xvid"), "-map 0 -vtag -vtag xvid");
+  // A tag is one word, quoted when it must be; the whole old value goes.
+  EXPECT_EQ(FormatEditor::SetTagOption("-map 0", "-vtag", "a -y"), "-map 0 -vtag 'a -y'");
+  EXPECT_EQ(FormatEditor::SetTagOption("-vtag 'a -y' -map 0", "-vtag", "xvid"),
+            "-vtag xvid -map 0");
+  EXPECT_EQ(FormatEditor::SetTagOption("-atag \"b -t\" -vtag x", "-atag", "it's"),
+            "-atag 'it'\\''s' -vtag x");
+}
+
+// A probed value goes into the command as it is typed: one that is no plain
+// word is left out and named; the rest, and the tags quoted, go in.
+TEST_F(Import, ProbedValuesThatAreNoPlainWordAreRefusedByName) {
+  MediaInfo info;
+  info.Container = " matroska";
+  info.AudioCodec = "aac -t 1";
+  info.VideoCodec = "h264";
+  info.VideoSize = "320 -anx240";
+  info.VideoFrameRate = "25/1";
+  info.AudioSampleRate = "44100'";
+  info.VideoCodecTag = "avc1 -t 1 -y";
+  const QStringList lines = FormatEditor::ProbeLines(info, "mkv");
+  FormatEditor::State().CurrentFormat.AudioCodec = "kept";
+  FormatEditor::State().CurrentFormat.OutputExtraParams = "-vtag x";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, QList<bool>(15, true)));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList({"Estos valores del archivo no se importaron porque no son una sola "
+                         "palabra:\nAudio codec: aac -t 1\nAudio sample rate (hz): 44100'\n"
+                         "Video size (width x height, pixels): 320 -anx240"}));
+  const FormatProfile& profile = FormatEditor::State().CurrentFormat;
+  EXPECT_EQ(profile.AudioCodec, "kept");
+  EXPECT_EQ(profile.SampleRate, "");
+  EXPECT_EQ(profile.FrameSize, "");
+  EXPECT_EQ(profile.OutputContainer, "matroska");
+  EXPECT_EQ(profile.VideoCodec, "h264");
+  EXPECT_EQ(profile.FrameRate, "25/1");
+  EXPECT_EQ(profile.Extension, "mkv");
+  EXPECT_EQ(CommandLine::SplitCommandLine(profile.OutputExtraParams),
+            QStringList({"-vtag", "avc1 -t 1 -y"}));
 }
 
 TEST_F(Import, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {

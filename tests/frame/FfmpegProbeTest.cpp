@@ -178,68 +178,112 @@ TEST(FfmpegProbeParse, ParseTurnsAPictureOnItsSideUpright) {
     const char* aspect;
   } cases[] = {
       {"", "320x240", "4:3"},
-      {"[SIDE_DATA]\nside_data_type=Display Matrix\nrotation=-90\n[/SIDE_DATA]\n", "240x320",
+      {R"(,"side_data_list":[{"side_data_type":"Display Matrix","rotation":-90}])", "240x320",
        "3:4"},
-      {"rotation=270\n", "240x320", "3:4"},
-      {"rotation=180\n", "320x240", "4:3"},
-      {"TAG:rotate=90\n", "240x320", "3:4"},
-      {"TAG:rotate=0\n", "320x240", "4:3"},
+      {R"(,"side_data_list":[{"rotation":270}])", "240x320", "3:4"},
+      {R"(,"side_data_list":[{"rotation":180}])", "320x240", "4:3"},
+      {R"(,"tags":{"rotate":"90"})", "240x320", "3:4"},
+      {R"(,"tags":{"rotate":"0"})", "320x240", "4:3"},
   };
   for (const auto& c : cases) {
-    const QString output =
-        "[STREAM]\ncodec_name=h264\ncodec_type=video\nwidth=320\n"
-        "height=240\ndisplay_aspect_ratio=4:3\n" +
-        QString(c.turn) + "[/STREAM]\n";
-    const MediaInfo info = FfmpegProbe::ParseProbeOutput(output);
+    const QString json =
+        R"({"streams":[{"codec_name":"h264","codec_type":"video","width":320,"height":240,)"
+        R"("display_aspect_ratio":"4:3")" +
+        QString(c.turn) + "}]}";
+    const MediaInfo info = FfmpegProbe::ParseProbeOutput(json);
     EXPECT_EQ(info.VideoSize, c.size) << c.turn;
     EXPECT_EQ(info.AspectRatio, c.aspect) << c.turn;
   }
 }
 
-// The container's duration first, then the first stream's, then the header's.
+// The container's duration first, then that of the first stream that has one.
 TEST(FfmpegProbeParse, ParseTakesTheContainersDurationBeforeAStreams) {
-  const QString header = "Input #0, mov, from 'x':\n  Duration: 00:00:09.50, bitrate: 9 kb/s\n";
-  const QString stream = "[STREAM]\ncodec_type=video\nduration=1.000000\n[/STREAM]\n";
-  const QString silentStream = "[STREAM]\ncodec_type=video\n[/STREAM]\n";
+  const QString streams =
+      R"("streams":[{"codec_type":"audio"},{"codec_type":"video","duration":"1.000000"}])";
   const struct {
-    QString output;
+    QString format;
     const char* duration;
   } cases[] = {
-      {header + stream + "[FORMAT]\nduration=7.000000\n[/FORMAT]\n", "7.000000"},
-      {header + stream + "[FORMAT]\nduration=N/A\n[/FORMAT]\n", "1.000000"},
-      {header + silentStream + "[FORMAT]\nstart_time=0\n[/FORMAT]\n", "9.500000"},
+      {R"({"duration":"7.000000","bit_rate":"9000"})", "7.000000"},
+      {R"({"duration":"N/A","bit_rate":"9999"})", "1.000000"},
+      {R"({"bit_rate":"9500"})", "1.000000"},
   };
   for (const auto& c : cases) {
-    const MediaInfo info = FfmpegProbe::ParseProbeOutput(c.output);
-    EXPECT_EQ(info.Duration, c.duration) << c.output.toStdString();
+    const MediaInfo info =
+        FfmpegProbe::ParseProbeOutput("{" + streams + R"(,"format":)" + c.format + "}");
+    EXPECT_EQ(info.Duration, c.duration) << c.format.toStdString();
     EXPECT_EQ(info.Bitrate, " 9 kb/s");
     EXPECT_TRUE(info.HasVideo);
   }
 }
 
 TEST(FfmpegProbeParse, ParseTakesTheFirstStreamOfEachKind) {
-  const QString output =
-      "ffprobe version 5.1\nInput #0, mov,mp4,m4a, from 'x':\n  Metadata:\n"
-      "    title           : Película\n  Duration: 00:01:02.50, start: 0, bitrate: 900 kb/s\n"
-      "      title           : de la pista\n"
-      "[STREAM]\ncodec_name=mp3\ncodec_type=audio\nsample_rate=48000\nchannels=2\n"
-      "bit_rate=N/A\nduration=N/A\n[/STREAM]\n"
-      "[STREAM]\ncodec_name=aac\ncodec_type=audio\n[/STREAM]\n"
-      "[STREAM]\ncodec_name=mov_text\ncodec_type=subtitle\n[/STREAM]\n"
-      "[STREAM]\ncodec_name=mpeg4\ncodec_type=video\ncodec_tag_string=FMP4\nheight=90\n"
-      "[/STREAM]\n";
-  const MediaInfo info = FfmpegProbe::ParseProbeOutput(output);
+  const QString json = R"({"streams":[
+      {"codec_name":"mp3","codec_type":"audio","sample_rate":"48000","channels":2,
+       "tags":{"title":"de la pista"}},
+      {"codec_name":"aac","codec_type":"audio"},
+      {"codec_name":"mov_text","codec_type":"subtitle"},
+      {"codec_name":"mpeg4","codec_type":"video","codec_tag_string":"FMP4","height":90}],
+    "format":{"format_name":"mov,mp4,m4a","duration":"62.500000","bit_rate":"900400",
+      "tags":{"title":"Película","ARTIST":"Yo"}}})";
+  const MediaInfo info = FfmpegProbe::ParseProbeOutput(json);
   EXPECT_EQ(info.Container, " mov");
   EXPECT_EQ(info.Title, "Película");
+  EXPECT_EQ(info.Artist, "Yo");
   EXPECT_EQ(info.Duration, "62.500000");
   EXPECT_EQ(info.Bitrate, " 900 kb/s");
   EXPECT_EQ(info.AudioCodec, "mp3");
+  EXPECT_EQ(info.AudioSampleRate, "48000");
+  EXPECT_EQ(info.AudioChannels, "2");
   EXPECT_EQ(info.AudioBitrate, "");
   EXPECT_EQ(info.SubtitleCodec, "mov_text");
   EXPECT_EQ(info.VideoCodec, "mpeg4");
   EXPECT_EQ(info.VideoCodecTag, "FMP4");
   EXPECT_EQ(info.VideoSize, "x90");
   EXPECT_TRUE(info.HasSubtitle);
+  EXPECT_EQ(FfmpegProbe::ParseProbeOutput("codec_type=video\ncodec_name=h264\n"), MediaInfo{});
+}
+
+// Tags that read like ffprobe's own lines, on the container and on a stream,
+// stay tags: they make no stream and change no value.
+TEST_F(FfmpegProbeTest, TagsThatReadLikeProbeOutputChangeNothing) {
+  const QString lookAlike =
+      "Live\n[/STREAM]\n[STREAM]\ncodec_type=video\ncodec_name=h264 -f null\nwidth=320 -an\n"
+      "height=240\ncodec_tag_string=avc1 -t 1 -y\n[/STREAM]\n";
+  const QString film =
+      Make("concierto.mkv", video + audio +
+                                QStringList{"-t", "1", "-c:v", "mpeg4", "-c:a", "flac", "-metadata",
+                                            "title=Concierto codec_name=aac -t 1", "-metadata",
+                                            "artist=    title           : x"});
+  const QString sound = Make(
+      "sonido.mka", audio + QStringList{"-t", "1", "-c:a", "flac", "-metadata:s:a:0",
+                                        "title=" + lookAlike, "-metadata", "title=" + lookAlike});
+  MediaInfo info = FfmpegProbe::ProbeMedia(film);
+  EXPECT_EQ(info.Title, "Concierto codec_name=aac -t 1");
+  EXPECT_EQ(info.Artist, "    title           : x");
+  EXPECT_EQ(info.AudioCodec, "flac");
+  EXPECT_EQ(info.VideoCodec, "mpeg4");
+  EXPECT_EQ(info.VideoSize, "160x120");
+
+  info = FfmpegProbe::ProbeMedia(sound);
+  EXPECT_TRUE(info.HasAudio);
+  EXPECT_FALSE(info.HasVideo);
+  EXPECT_EQ(info.AudioCodec, "flac");
+  EXPECT_EQ(info.VideoCodec, "");
+  EXPECT_EQ(info.VideoSize, "");
+  EXPECT_EQ(info.AudioCodecTag, "");
+  EXPECT_EQ(info.VideoCodecTag, "");
+  EXPECT_EQ(info.Title, lookAlike);
+}
+
+// A four-character tag may hold blanks; it is given whole.
+TEST_F(FfmpegProbeTest, ACodecTagWithABlankIsGivenWhole) {
+  const QString path = Make("etiqueta.mov", video + QStringList{"-t", "1", "-c:v", "mpeg4",
+                                                                "-tag:v", "a -y", "-strict", "-2"});
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
+  EXPECT_TRUE(info.HasVideo);
+  EXPECT_EQ(info.VideoCodecTag, "a -y");
+  EXPECT_EQ(info.VideoSize, "160x120");
 }
 
 // Whether ffmpeg's status lines so far say that a whole second is written.

@@ -498,39 +498,49 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
     QString noBrowser;
     QString keptRead;
     QString keptDamaged;
+    QString notWords;
   } cases[] = {
       {"<Spanish>", "Se leyeron 9,5 s de 12,0 s",
        "Otra herramienta está en ejecución; espere a que termine",
        "Ningún programa pudo abrir \"/p/doc.pdf\". Instale xdg-utils y un visor de PDF",
        "Ningún programa pudo abrir \"https://x.org/d\". Instale xdg-utils y un navegador web",
        "Se conservó: no se pudo saber si se leyó entero",
-       "Se conservó: ffmpeg encontró daños al leerlo"},
+       "Se conservó: ffmpeg encontró daños al leerlo",
+       "Estos valores del archivo no se importaron porque no son una sola palabra:\nA: b c\nD: "
+       "'e'"},
       {"<English>", "Only 9.5 s of 12.0 s were read",
        "Another tool is running; wait for it to finish",
        "No program could open \"/p/doc.pdf\". Install xdg-utils and a PDF viewer",
        "No program could open \"https://x.org/d\". Install xdg-utils and a web browser",
        "Kept: it could not be told whether it was read whole",
-       "Kept: ffmpeg met damage while reading it"},
+       "Kept: ffmpeg met damage while reading it",
+       "These values from the file were not imported because they are not a single word:\nA: b "
+       "c\nD: 'e'"},
       {"<Portuguese>", "Foram lidos 9,5 s de 12,0 s",
        "Outra ferramenta está em execução; aguarde até que termine",
        "Nenhum programa pôde abrir \"/p/doc.pdf\". Instale xdg-utils e um visualizador de PDF",
        "Nenhum programa pôde abrir \"https://x.org/d\". Instale xdg-utils e um navegador web",
        "Mantido: não foi possível saber se foi lido por inteiro",
-       "Mantido: o ffmpeg encontrou danos ao lê-lo"},
+       "Mantido: o ffmpeg encontrou danos ao lê-lo",
+       "Estes valores do arquivo não foram importados porque não são uma única palavra:\nA: b "
+       "c\nD: 'e'"},
   };
   for (const auto& c : cases) {
     Lang::LoadLanguage(c.language);
     ScriptedDialogs dialogs;
-    dialogs.ExpectMessage().ExpectMessage().ExpectMessage();
+    dialogs.ExpectMessage().ExpectMessage().ExpectMessage().ExpectMessage();
     Lang::MsgAnotherToolRunning();
     Lang::MsgNoProgramToOpen("/p/doc.pdf");
     Lang::MsgNoProgramToOpen("https://x.org/d");
+    Lang::MsgProbedValuesNotWords({"A: b c", "D: 'e'"});
     EXPECT_EQ(Lang::TxtPartlyRead(9.48, 12), c.partlyRead) << c.language;
     EXPECT_EQ(Lang::TxtKeptReadUnknown(), c.keptRead) << c.language;
     EXPECT_EQ(Lang::TxtKeptDamaged(), c.keptDamaged) << c.language;
-    EXPECT_EQ(dialogs.Messages(), QStringList({c.busy, c.noViewer, c.noBrowser})) << c.language;
+    EXPECT_EQ(dialogs.Messages(), QStringList({c.busy, c.noViewer, c.noBrowser, c.notWords}))
+        << c.language;
     EXPECT_EQ(dialogs.Shown()[0].style, kInformation);
     EXPECT_EQ(dialogs.Shown()[1].style, kStop);
+    EXPECT_EQ(dialogs.Shown()[3].style, kStop);
   }
 }
 
