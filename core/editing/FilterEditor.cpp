@@ -28,7 +28,6 @@ void Reset() {
   State().Loading = false;
   State().TestRunning = false;
   State().TestFiles.clear();
-  State().TestFileCount = 0;
 }
 
 QString FilterFolder() { return ProgramFolder::AppFiles("filters"); }
@@ -109,7 +108,6 @@ void UndoChanges() {
 
 void AddTestFiles(const QStringList& paths) {
   State().TestFiles += paths;
-  State().TestFileCount = int(State().TestFiles.size());
 }
 
 CommandLine::Pipeline TestCommand(const QStringList& inputs, std::optional<FilterType> type,

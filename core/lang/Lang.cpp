@@ -367,6 +367,5 @@ ParamCaptions GetParamCaptions() {
 
 QString GettingTrackInfoText() { return LineText(3); }
 QString SaveAsLabelText() { return LineText(14); }
-QString SelectFileLabelText() { return LineText(15); }
 
 }  // namespace Lang

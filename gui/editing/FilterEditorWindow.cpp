@@ -59,7 +59,6 @@ void FilterEditorWindow::ShowEditor(const QString& name) {
   ModalWindow::Run(window);
   if (alive) delete alive.data();
   FilterEditor::State().TestFiles.clear();
-  FilterEditor::State().TestFileCount = 0;
 }
 
 void FilterEditorWindow::CreateControls() {
