@@ -11,7 +11,7 @@ void InstallViewer(const Viewer& viewer) { State().Window = viewer; }
 void ShowCommandOutput(const QString& cmdLine, QObject* owner) {
   // The runner takes one tool at a time: a viewer opened now would stop the
   // running viewer's command and then show nothing of its own.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const Viewer& viewer = State().Window;
   if (viewer.showCommandOutput) viewer.showCommandOutput(cmdLine, owner);
 }

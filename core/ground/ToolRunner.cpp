@@ -304,6 +304,12 @@ RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& work
 
 RunState GetState() { return State().ConsoleState; }
 
+bool Free(WhenBusy whenBusy) {
+  if (State().ConsoleState == Idle) return true;
+  if (whenBusy == WhenBusy::Tell && State().TellBusy) State().TellBusy();
+  return false;
+}
+
 bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
   if (State().ProgramClosing) return false;
   auto* process = new QProcess;

@@ -60,6 +60,22 @@ RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& work
                       const ChunkSink& sink = ChunkSink());
 
 RunState GetState();
+
+// What a press that would start a tool does while another tool keeps the
+// runner (one tool runs at a time, each on the event loop of the handler that
+// started it, so a press made meanwhile comes from inside that run).
+enum class WhenBusy : uint8_t {
+  // The user is told that another tool runs, and the press does nothing else.
+  Tell,
+  // The press waits its turn without a word: the tool that runs is the
+  // window's own short work (a frame being taken, its conversion) and answers
+  // for itself, or the press is one of many (a click on a time line).
+  Wait,
+};
+// Asks for the runner before a press starts a tool. True when no tool runs;
+// otherwise false, after telling the user when whenBusy is Tell. Every window
+// asks here, so that no press is dropped without a word by accident.
+bool Free(WhenBusy whenBusy);
 // Ends the run: every process is killed, with all it started (a paused one
 // is continued first).
 void RequestStop();
@@ -115,6 +131,9 @@ struct RunnerState {
   QString ConsoleInput;
   // Set once the program is closing: no tool starts any more.
   bool ProgramClosing = false;
+  // Tells the user that another tool runs, through the dialog layer. The
+  // runner has no words of its own: its owner gives it this.
+  std::function<void()> TellBusy;
 };
 
 // This module's part of the running program's AppState.

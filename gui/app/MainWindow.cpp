@@ -81,9 +81,8 @@ const char* const kExtensions[] = {
 // while another runs says so and does nothing else, rather than show what the
 // refused run left empty; during this window's own conversion it waits quietly.
 bool RunnerFree() {
-  if (ToolRunner::GetState() == ToolRunner::RunState::Idle) return true;
-  if (!Conversion::State().Running) Lang::MsgAnotherToolRunning();
-  return false;
+  using ToolRunner::WhenBusy;
+  return ToolRunner::Free(Conversion::State().Running ? WhenBusy::Wait : WhenBusy::Tell);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "core/editing/EditingProfileEditor.h"
-#include "core/frame/AnotherToolRunning.h"
+#include "core/ground/ToolRunner.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
@@ -49,7 +49,7 @@ void EditingProfileWindow::OnInputParamsEdited() {
 }
 
 void EditingProfileWindow::ShowFfmpegHelp() {
-  if (!FfmpegTools::FfmpegExists() || AnotherToolRunning::Refuse()) return;
+  if (!FfmpegTools::FfmpegExists() || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   TextViewer::ShowCommandOutput(
       CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h full", this);
 }

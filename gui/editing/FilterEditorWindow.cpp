@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/editing/FilterEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/ProgramHelp.h"
@@ -350,8 +349,8 @@ void FilterEditorWindow::RunTest() {
     return;
   }
   // A tool still running (the viewer's filter list) keeps the runner: the press
-  // waits quietly rather than show a test that never ran as finished.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // says so rather than show a test that never ran as finished.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   ShowRunPanel();
   QPointer<FilterEditorWindow> alive(this);
   const ToolRunner::RunResult result =
@@ -380,7 +379,7 @@ void FilterEditorWindow::StopOrGoBack() {
 void FilterEditorWindow::ShowFfmpegHelp() {
   if (!FfmpegTools::FfmpegExists()) return;
   // The viewer would open on nothing while another tool holds the runner.
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   TextViewer::ShowCommandOutput(
       CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -filters", this);
 }

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 
 #include "core/formats/FormatEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
@@ -26,7 +25,7 @@
 // ffmpeg's help and the advanced option panels ------------------------------------------
 
 void FormatEditorWindow::ShowHelp(const QString& option) {
-  if (AnotherToolRunning::Refuse() || !FfmpegTools::FfmpegExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
   TextViewer::ShowCommandOutput(
       CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " " + option, this);
 }
@@ -134,7 +133,7 @@ void FormatEditorWindow::OpenCodecPanel() {
 }
 
 void FormatEditorWindow::ShowFormatHelp() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if ((outputFormatOption->isChecked() && outputFormatCombo->currentText().isEmpty()) ||
       (inputFormatOption->isChecked() && inputFormatCombo->currentText().isEmpty())) {
     Lang::MsgNoFormat();
@@ -151,7 +150,7 @@ void FormatEditorWindow::ShowFormatHelp() {
 }
 
 void FormatEditorWindow::ShowCodecHelp() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if ((audioCodecOption->isChecked() && audioCodecCombo->currentText().isEmpty()) ||
       (videoCodecOption->isChecked() && videoCodecCombo->currentText().isEmpty())) {
     Lang::MsgNoCodec();
@@ -194,7 +193,7 @@ void FormatEditorWindow::CloseCommandLinePanel() { ClosePanel(commandLinePanel);
 
 void FormatEditorWindow::ImportFromFile() {
   // The file's probe needs the runner and ffprobe: asked now, it could only come back empty.
-  if (AnotherToolRunning::Refuse() || !FfmpegTools::FfprobeExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfprobeExists()) return;
   const QStringList chosen =
       DesktopServices::OpenFileDialog(QString(), this, QString(), QString(), false);
   if (chosen.isEmpty()) return;

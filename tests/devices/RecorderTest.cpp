@@ -337,11 +337,10 @@ TEST_F(RecorderTest, OpeningWithoutFfmpegSaysSoAndOpensNothing) {
   EXPECT_TRUE(main.isVisible());
 }
 
-// Presses in the recorder while another tool runs. Those that would open a
-// window (the device listing in the viewer, the player, the format editor)
-// say once that another tool runs; "Grabar" waits quietly, as it does while
-// the recorder's own listing runs in the viewer. None shows a result that
-// never came: the device lists and the panels stay as they were.
+// Presses in the recorder while another tool runs: those that would open a
+// window (the device listing in the viewer, the player, the format editor) and
+// "Grabar" say once that another tool runs. None shows a result that never
+// came: the device lists and the panels stay as they were.
 TEST_F(RecorderTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   FfmpegTools::State().FfmpegPath = LoggingFfmpeg();
   window_->audioDeviceCombo->addItem(kAudio);
@@ -352,10 +351,10 @@ TEST_F(RecorderTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   emit window_->formatCombo->activated(1);
   ASSERT_TRUE(window_->editManualButton->isEnabled());
   const PressWhileBusy presses[] = {
-      {"Listar dispositivos", [this] { window_->listDevicesAction->trigger(); }, true},
-      {"Play", [this] { window_->playButton->click(); }, true},
-      {">>", [this] { window_->editManualButton->click(); }, true},
-      {"Grabar", [this] { window_->recordButton->click(); }, false},
+      {"Listar dispositivos", [this] { window_->listDevicesAction->trigger(); }},
+      {"Play", [this] { window_->playButton->click(); }},
+      {">>", [this] { window_->editManualButton->click(); }},
+      {"Grabar", [this] { window_->recordButton->click(); }},
   };
   for (const auto& p : presses) {
     SCOPED_TRACE(p.name);

@@ -528,16 +528,17 @@ TEST_F(EditingProfileWindowTest, ATestFileFfprobeCannotReadIsSaidSoAndLoadsNothi
   EXPECT_FALSE(w->waitPanel->isVisible());
 }
 
-// A test file chosen while another tool still runs (ffmpeg's help in the
-// viewer): the choice waits quietly. The file loaded stays whole, never
-// replaced by the new one without its pictures, sound and length.
-TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsLeavesTheLoadedOneAlone) {
+// A test file chosen while another tool still runs: the choice says so once.
+// The file loaded stays whole, never replaced by the new one without its
+// pictures, sound and length.
+TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsSaysSoAndLeavesTheLoadedOne) {
   const QString video = VideoClip();
   Session::State().FileList = {video, AudioClip()};
   EditingProfileWindow* w = Open();
   ASSERT_EQ(w->testFile, video);
   w->OpenTestFileChooser();
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     w->testFileCombo->setCurrentIndex(1);
     emit w->testFileCombo->activated(1);
@@ -548,7 +549,8 @@ TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsLeavesTheLoa
   EXPECT_TRUE(w->testHasVideo);
   EXPECT_FLOAT_EQ(w->testDuration, 2);
   EXPECT_TRUE(w->framePicture->isEnabled());
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
   w->CloseTestFileChooser();
 }
 
