@@ -10,8 +10,9 @@ void InstallViewer(const Viewer& viewer) { State().Window = viewer; }
 
 void ShowCommandOutput(const QString& cmdLine, QObject* owner) {
   // The runner takes one tool at a time: a viewer opened now would stop the
-  // running viewer's command and then show nothing of its own.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  // running viewer's command and then show nothing of its own. The press that
+  // asked has told the user already.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   const Viewer& viewer = State().Window;
   if (viewer.showCommandOutput) viewer.showCommandOutput(cmdLine, owner);
 }

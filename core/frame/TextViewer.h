@@ -14,8 +14,9 @@ namespace TextViewer {
 // the user, by CloseViewer, by a newer call, or because owner (the window that
 // asks, may be null) was closed or destroyed. An open viewer is replaced by the
 // new one. A viewer that goes while its command still runs stops the command.
-// Nothing without a viewer installed; while a tool runs (the viewer's command
-// or another) the user is told so, and that one goes on undisturbed.
+// Nothing without a viewer installed, nor while a tool runs (the viewer's
+// command or another): that one goes on undisturbed. The presses that ask for
+// a viewer ask for the runner first, and tell the user.
 void ShowCommandOutput(const QString& cmdLine, QObject* owner);
 // Unloads the viewer when it is open.
 void CloseViewer();

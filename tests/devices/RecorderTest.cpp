@@ -246,15 +246,17 @@ TEST_F(RecorderTest, ListarDispositivosShowsTheListingThenRefillsTheLists) {
 }
 
 // "Grabar" pressed while "Listar dispositivos" still waits for ffmpeg in the
-// viewer (a camera slow to answer): the press waits quietly. No recording
-// panel says that a recording which never ran has finished.
-TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerWaitsQuietly) {
+// viewer (a camera slow to answer): the press says that another tool runs, as
+// "Play" does. No recording panel says that a recording which never ran has
+// finished.
+TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath =
       WriteWaitingTool("tools/ffmpeg", go, "echo '  /dev/video0 [Camera] (video)'\n");
   UseDevices(kAudio, kVideo, "0:01");
   Recorder::State().RecOutputPath = Folder() + "/both.mkv";
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   bool setupStays = false;
   WhenReady pressedGrabar(
       [] {
@@ -278,7 +280,7 @@ TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerWaitsQuietly) {
   EXPECT_TRUE(listed.Done());
   EXPECT_TRUE(setupStays);
   EXPECT_NE(window_->consoleLine->text(), "Terminado");
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(), QStringList{kAnotherToolRuns});
   EXPECT_FALSE(QFile::exists(Folder() + "/both.mkv"));
   EXPECT_FALSE(Recorder::State().RecRunning);
 }

@@ -241,9 +241,6 @@ TEST_F(StreamerTest, RefusesMissingAddressCountProfileAndFfmpeg) {
   }
 }
 
-// "Emitir" pressed while another tool still runs ("Ver dirección IP" on a
-// slow machine): the press waits quietly. No streaming panel says that a
-// stream which never ran has ended.
 // Streaming the file list while another tool runs: nothing could be
 // streamed, so no list is written and no streamer opens; the user is told
 // once why.
@@ -313,6 +310,9 @@ TEST_F(StreamerTest, WhileAnotherToolRunsAStreamSaysBusyAndSendsNothing) {
   EXPECT_FALSE(Streamer::RunStream(step, {}).RunnerBusy);
 }
 
+// "Emitir" pressed while another tool still runs ("Ver dirección IP" on a
+// slow machine): the press says so once. No streaming panel says that a
+// stream which never ran has ended.
 TEST_F(StreamerTest, EmitirPressedWhileAnotherToolRunsSaysSo) {
   Open("-f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine");
   Receiver receiver;

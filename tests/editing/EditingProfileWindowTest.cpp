@@ -554,6 +554,49 @@ TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsSaysSoAndLea
   w->CloseTestFileChooser();
 }
 
+// While the window's own "Ver ayuda de ffmpeg" still runs in the viewer, a
+// test file chosen from the list says that another tool runs and the file
+// loaded stays; the close box asks for that tool to be stopped first, as every
+// window does, and the window stays. Once the viewer has gone, it closes.
+TEST_F(EditingProfileWindowTest, BesideItsRunningViewerATestFileOrTheCloseBoxSaysWhy) {
+  const QString video = VideoClip();
+  Session::State().FileList = {video, AudioClip()};
+  EditingProfileWindow* w = Open();
+  ASSERT_EQ(w->testFile, video);
+  w->operationList->setCurrentRow(8);
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = FfmpegWaitingFor(go);
+  const struct {
+    const char* press;
+    std::function<void()> act;
+    QString message;
+  } presses[] = {
+      {"a test file chosen",
+       [w] {
+         w->OpenTestFileChooser();
+         w->testFileCombo->setCurrentIndex(1);
+         emit w->testFileCombo->activated(1);
+         w->CloseTestFileChooser();
+       },
+       "Otra herramienta está en ejecución; espere a que termine"},
+      {"the close box", [w] { EXPECT_FALSE(w->close()); }, "Detenga el proceso antes de salir"},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.press);
+    QFile::remove(go);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    ASSERT_TRUE(WhileItsViewerRuns(go, [w] { w->ffmpegHelpAction->trigger(); }, press.act));
+    EXPECT_EQ(dialogs.Messages(), QStringList{press.message});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->testFile, video);
+    EXPECT_EQ(w->testFileBox->text(), video);
+    EXPECT_EQ(w->testFileCombo->currentText(), video);
+    EXPECT_FLOAT_EQ(w->testDuration, 2);
+  }
+  EXPECT_TRUE(w->close());
+}
+
 // Asked for while another tool runs, from wherever (a menu, the file manager),
 // the editor says so and does not open over that tool's run.
 TEST_F(EditingProfileWindowTest, TheEditorAskedForWhileAnotherToolRunsSaysSoAndStaysClosed) {

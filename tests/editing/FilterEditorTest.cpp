@@ -256,6 +256,33 @@ TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsSaysSo) {
             QStringList{"Otra herramienta está en ejecución; espere a que termine"});
 }
 
+// "Probar" pressed while the window's own "Ayuda de ffmpeg" still runs in the
+// viewer says that another tool runs; no run panel comes up for a test that
+// never ran.
+TEST_F(FilterEditorTest, ProbarWhileItsFfmpegHelpRunsSaysSo) {
+  Session::State().FileList = {VideoClip()};
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->parameters->setPlainText("hflip");
+  w->ffmpegOnlyCheck->setChecked(true);
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "exec ffmpeg \"$@\"\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool panelShown = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [w] { w->ffmpegHelpAction->trigger(); },
+      [&] {
+        w->testButton->click();
+        panelShown = w->runPanel->isVisible();
+      }));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
+  EXPECT_FALSE(panelShown);
+  EXPECT_FALSE(FilterEditor::State().TestRunning);
+  EXPECT_TRUE(w->fileMenu->isEnabled());
+}
+
 // "Ayuda de ffmpeg" asked for while another tool holds the runner says so
 // once instead of opening a viewer on nothing; a test asked of the editor then
 // tells that it never ran, and shows nothing.

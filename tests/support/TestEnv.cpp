@@ -12,6 +12,7 @@
 #include "core/ground/DesktopOpener.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
+#include "gui/frame/TextViewerWindow.h"
 
 void TestEnv::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -132,6 +133,23 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs) {
     QThread::msleep(5);
   }
   return true;
+}
+
+bool WhileItsViewerRuns(const QString& go, const std::function<void()>& open,
+                        const std::function<void()>& act) {
+  auto viewerRuns = [] {
+    return TextViewerWindow::Instance() && TextViewerWindow::Instance()->isVisible() &&
+           ToolRunner::GetState() != ToolRunner::RunState::Idle;
+  };
+  bool ran = false;
+  WhenReady pressed(viewerRuns, [&] {
+    act();
+    ran = viewerRuns();
+    QFile(go).open(QIODevice::WriteOnly);
+    TextViewerWindow::Instance()->close();
+  });
+  open();
+  return pressed.Done() && ran;
 }
 
 bool WhileAnotherToolRuns(const std::function<void()>& act) {
