@@ -150,15 +150,15 @@ ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::Ou
   const CommandLine::Pipeline command =
       TestCommand(settings.inputs, settings.type, settings.filterText, playMode, settings.silence);
   State().TestRunning = true;
-  QString output;
-  int exitCode = 0;
   const QString workDir = playMode ? QFileInfo(FfmpegTools::State().FfmpegPath).path() : QString();
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      command, workDir, false, false, show,
-      playMode ? ConsoleText::Display::ReplaceByVisibleChunk : ConsoleText::Display::AppendChunk,
-      output, 0, exitCode);
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+      {.pipeline = command,
+       .workDir = workDir,
+       .show = show,
+       .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
+                               : ConsoleText::Display::AppendChunk});
   State().TestRunning = false;
-  return result;
+  return run.result;
 }
 
 }  // namespace FilterEditor

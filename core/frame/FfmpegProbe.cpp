@@ -135,15 +135,11 @@ MediaInfo ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return {};
   const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
                                    {"-show_streams", "-show_format", "-i", path}};
-  QString output;
-  int exitCode = 0;
-  if (ToolRunner::RunCaptured({probe}, QString(), false, false, ToolRunner::OutputSink(),
-                              ConsoleText::Display::NoDisplay, output, -1,
-                              exitCode) != ToolRunner::RunResult::Ran)
-    return {};
-  if (exitCode == 0) return ParseProbeOutput(output);
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {probe}, .maxKeep = -1});
+  if (run.result != ToolRunner::RunResult::Ran) return {};
+  if (run.exitCode == 0) return ParseProbeOutput(run.output);
   MediaInfo unread;
-  unread.ReadFailure = ProbeFailure(output, path);
+  unread.ReadFailure = ProbeFailure(run.output, path);
   return unread;
 }
 

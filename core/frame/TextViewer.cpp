@@ -23,13 +23,10 @@ void CloseViewer() {
 }
 
 std::optional<QString> CommandOutput(const QString& cmdLine) {
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      CommandLine::ParseCommandLine(cmdLine), QString(), false, false, ToolRunner::OutputSink(),
-      ConsoleText::Display::NoDisplay, output, -1, exitCode);
-  if (result == ToolRunner::RunResult::Busy) return std::nullopt;
-  return output;
+  ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+      {.pipeline = CommandLine::ParseCommandLine(cmdLine), .maxKeep = -1});
+  if (run.result == ToolRunner::RunResult::Busy) return std::nullopt;
+  return std::move(run.output);
 }
 
 int FindNext(const QString& text, const QString& what, int position, bool matchCase) {

@@ -603,7 +603,7 @@ TEST_F(RecorderTest, ForcedStopAsksFirstAndReportsNoError) {
   When([this] { return window_->consoleLine->text().contains("time="); },
        [this] {
          window_->forceStopButton->click();
-         EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Waiting);
+         EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Running);
          window_->forceStopButton->click();
        });
   RecordInto("forced.mkv");

@@ -816,11 +816,17 @@ TEST_F(EditingProfileWindowTest, ACloseRequestClosesAnOpenPanelFirst) {
   EXPECT_FALSE(w->close());
   EXPECT_FALSE(w->testFileChooser->isVisibleTo(w));
   EXPECT_TRUE(w->acceptButton->isEnabled());
-  w->waitPanel->show();
-  EXPECT_FALSE(w->close());
-  w->waitPanel->hide();
-  ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;  // a frame grab under way
-  EXPECT_FALSE(w->close());
+  {
+    // A tool of the window's own still running is stopped first, as elsewhere.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage().ExpectMessage();
+    w->waitPanel->show();
+    EXPECT_FALSE(w->close());
+    w->waitPanel->hide();
+    ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;  // a frame grab under way
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(dialogs.Messages(), QStringList(2, "Detenga el proceso antes de salir"));
+  }
   ToolRunner::Reset();
   EXPECT_TRUE(w->close());
 }

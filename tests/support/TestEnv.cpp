@@ -158,10 +158,6 @@ bool WhileAnotherToolRuns(const std::function<void()>& act) {
                       act();
                       ToolRunner::RequestStop();
                     });
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result =
-      ToolRunner::RunCaptured({{"/bin/sleep", {"60"}}}, QString(), false, false, {},
-                              ConsoleText::Display::NoDisplay, output, 0, exitCode);
-  return result == ToolRunner::RunResult::Ran && pressed.Done();
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {{"/bin/sleep", {"60"}}}});
+  return run.result == ToolRunner::RunResult::Ran && pressed.Done();
 }
