@@ -133,8 +133,8 @@ void Reset() {
   State().RecStoppedByUser = false;
 }
 
-QString DeviceListCommand() {
-  return CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -hide_banner -sources";
+CommandLine::Command DeviceListCommand() {
+  return {FfmpegTools::State().FfmpegPath, {"-hide_banner", "-sources"}};
 }
 
 void ParseDeviceList(const QString& output, QStringList& audio, QStringList& video) {
@@ -205,7 +205,7 @@ bool IsValidBufferSize(const QString& text) {
 DeviceLists ListDevices() {
   DeviceLists lists;
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = CommandLine::ParseCommandLine(DeviceListCommand()), .maxKeep = -1});
+      {.pipeline = {DeviceListCommand()}, .maxKeep = -1});
   if (run.result == ToolRunner::RunResult::Busy) {
     lists.RunnerBusy = true;
     return lists;

@@ -66,7 +66,7 @@ QString LocalAddress() {
   return QStringLiteral("127.0.0.1");
 }
 
-QString AddressListCommand() { return QStringLiteral("ip address"); }
+CommandLine::Command AddressListCommand() { return {"ip", {"address"}}; }
 
 // ffmpeg's "-loop" belongs to the image demuxer and is refused by the concat
 // list and by live inputs; "-stream_loop" repeats any input (-1: endlessly).

@@ -8,13 +8,13 @@ namespace TextViewer {
 
 void InstallViewer(const Viewer& viewer) { State().Window = viewer; }
 
-void ShowCommandOutput(const QString& cmdLine, QObject* owner) {
+void ShowCommandOutput(const CommandLine::Command& command, QObject* owner) {
   // The runner takes one tool at a time: a viewer opened now would stop the
   // running viewer's command and then show nothing of its own. The press that
   // asked has told the user already.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   const Viewer& viewer = State().Window;
-  if (viewer.showCommandOutput) viewer.showCommandOutput(cmdLine, owner);
+  if (viewer.showCommandOutput) viewer.showCommandOutput(command, owner);
 }
 
 void CloseViewer() {
@@ -22,9 +22,8 @@ void CloseViewer() {
   if (viewer.close) viewer.close();
 }
 
-std::optional<QString> CommandOutput(const QString& cmdLine) {
-  ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = CommandLine::ParseCommandLine(cmdLine), .maxKeep = -1});
+std::optional<QString> CommandOutput(const CommandLine::Command& command) {
+  ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
   if (run.result == ToolRunner::RunResult::Busy) return std::nullopt;
   return std::move(run.output);
 }

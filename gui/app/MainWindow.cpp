@@ -496,9 +496,9 @@ void MainWindow::ShowCommands() {
 namespace {
 
 // Shows a tool's own text in the viewer; the main window waits hidden.
-void ShowToolText(MainWindow* form, const QString& program, const QString& arguments) {
+void ShowToolText(MainWindow* form, const CommandLine::Command& command) {
   form->hide();
-  TextViewer::ShowCommandOutput(CommandLine::QuoteArgument(program) + " " + arguments, form);
+  TextViewer::ShowCommandOutput(command, form);
   ModalWindow::ShowAgain(form);
 }
 
@@ -506,12 +506,12 @@ void ShowToolText(MainWindow* form, const QString& program, const QString& argum
 
 void MainWindow::ShowFfmpegLicence() {
   if (RunnerFree() && FfmpegTools::FfmpegExists())
-    ShowToolText(this, FfmpegTools::State().FfmpegPath, "-L");
+    ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-L"}});
 }
 
 void MainWindow::ShowFfmpegHelp() {
   if (RunnerFree() && FfmpegTools::FfmpegExists())
-    ShowToolText(this, FfmpegTools::State().FfmpegPath, "-help full");
+    ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-help", "full"}});
 }
 
 void MainWindow::ShowCdda2wavHelp() {
@@ -520,7 +520,7 @@ void MainWindow::ShowCdda2wavHelp() {
     Lang::MsgFileNotFound(CdRipper::State().Cdda2wavPath);
     return;
   }
-  ShowToolText(this, CdRipper::State().Cdda2wavPath, "-help");
+  ShowToolText(this, {CdRipper::State().Cdda2wavPath, {"-help"}});
 }
 
 // The device windows list their devices, the format editor reads ffmpeg's

@@ -50,6 +50,5 @@ void EditingProfileWindow::OnInputParamsEdited() {
 
 void EditingProfileWindow::ShowFfmpegHelp() {
   if (!FfmpegTools::FfmpegExists() || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h full", this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", "full"}}, this);
 }

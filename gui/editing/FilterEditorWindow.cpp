@@ -380,8 +380,7 @@ void FilterEditorWindow::ShowFfmpegHelp() {
   if (!FfmpegTools::FfmpegExists()) return;
   // The viewer would open on nothing while another tool holds the runner.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -filters", this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-filters"}}, this);
 }
 
 void FilterEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }

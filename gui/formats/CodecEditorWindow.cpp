@@ -574,14 +574,14 @@ void CodecEditorWindow::SetMenusEnabled(bool enabled) {
 
 void CodecEditorWindow::ShowProgramDocumentation() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const QString command = ExternalCodecEditor::ProgramDocumentationCommand();
-  if (!command.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  const CommandLine::Command command = ExternalCodecEditor::ProgramDocumentationCommand();
+  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
 }
 
 void CodecEditorWindow::ShowFfmpegHelp() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const QString command = ExternalCodecEditor::FfmpegHelpCommand();
-  if (!command.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  const CommandLine::Command command = ExternalCodecEditor::FfmpegHelpCommand();
+  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
 }
 
 // Closing ---------------------------------------------------------------------

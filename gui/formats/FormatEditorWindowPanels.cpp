@@ -26,8 +26,7 @@
 
 void FormatEditorWindow::ShowHelp(const QString& option) {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " " + option, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {option}}, this);
 }
 
 void FormatEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }
@@ -143,10 +142,8 @@ void FormatEditorWindow::ShowFormatHelp() {
   const QString topic = outputFormatOption->isChecked()
                             ? "muxer=" + outputFormatCombo->currentText()
                             : "demuxer=" + inputFormatCombo->currentText();
-  const QString cmdLine = CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h " +
-                          CommandLine::QuoteArgument(topic);
   CloseFormatPanel();
-  TextViewer::ShowCommandOutput(cmdLine, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", topic}}, this);
 }
 
 void FormatEditorWindow::ShowCodecHelp() {
@@ -160,10 +157,8 @@ void FormatEditorWindow::ShowCodecHelp() {
   const QString topic = (encoderViewOption->isChecked() ? "encoder=" : "decoder=") +
                         (audioCodecOption->isChecked() ? audioCodecCombo->currentText()
                                                        : videoCodecCombo->currentText());
-  const QString cmdLine = CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h " +
-                          CommandLine::QuoteArgument(topic);
   CloseCodecPanel();
-  TextViewer::ShowCommandOutput(cmdLine, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", topic}}, this);
 }
 
 void FormatEditorWindow::CloseFormatPanel() {
