@@ -23,16 +23,16 @@ int main(int argc, char** argv) {
   qint64 reportNs = 0;
   QElapsedTimer run;
   run.start();
-  const ToolRunner::RunOutcome outcome = ToolRunner::RunCaptured(
-      {.pipeline = {{"/bin/sh", {"-c", script}}},
-       .workDir = folder.path(),
-       .maxKeep = 256,
-       .sink = [&](const QString& chunk) {
-         QElapsedTimer add;
-         add.start();
-         report.Add(chunk);
-         reportNs += add.nsecsElapsed();
-       }});
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sh", {"-c", script}}},
+                               .workDir = folder.path(),
+                               .maxKeep = 256,
+                               .sink = [&](const QString& chunk) {
+                                 QElapsedTimer add;
+                                 add.start();
+                                 report.Add(chunk);
+                                 reportNs += add.nsecsElapsed();
+                               }});
   const ToolRunner::RunResult result = outcome.result;
   const int code = outcome.exitCode;
   const qint64 runNs = run.nsecsElapsed();

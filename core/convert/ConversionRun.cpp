@@ -353,18 +353,18 @@ void ConversionRun::Steps::SetStage(const QString& caption, bool stopEnabled) {
 // temporary folder is the working folder: two-pass log files land there.
 ToolRunner::RunResult ConversionRun::Steps::RunTool(const CommandLine::Command& command, bool pipe,
                                                     QString& capture, int& exitCode) {
-  const ToolRunner::RunOutcome outcome = ToolRunner::RunCaptured(
-      {.pipeline = {command},
-       .workDir = State().TempDir,
-       .withStdin = pipe,
-       .show =
-           [this](const ConsoleText::BoxUpdate& update) {
-             if (update.action == ConsoleText::BoxUpdate::Replace)
-               emit run_.ConsoleLine(
-                   FfmpegReport::WithoutLevelTag(ConsoleText::LastLine(update.text)));
-           },
-       .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
-       .maxKeep = KeptOutput});
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {command},
+                               .workDir = State().TempDir,
+                               .withStdin = pipe,
+                               .show =
+                                   [this](const ConsoleText::BoxUpdate& update) {
+                                     if (update.action == ConsoleText::BoxUpdate::Replace)
+                                       emit run_.ConsoleLine(FfmpegReport::WithoutLevelTag(
+                                           ConsoleText::LastLine(update.text)));
+                                   },
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                               .maxKeep = KeptOutput});
   capture = outcome.output;
   exitCode = outcome.exitCode;
   const ToolRunner::RunResult result = outcome.result;

@@ -131,7 +131,7 @@ QString RippedFile(const QString& folder, const QString& format, int track,
   const QString numbered =
       QString("audio_%1.%2").arg(track, 2, 10, QChar('0')).arg(format).toLower();
   QString fallback;
-  for (const QString& file : FileServices::ListFiles(folder, QString())) {
+  for (const QString& file : FileServices::ListFiles(folder, {})) {
     if (before.contains(file)) continue;
     const QString name = QFileInfo(file).fileName().toLower();
     if (name == single) return file;
@@ -230,8 +230,7 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
       break;
     }
   }
-  if (result.Completed && addToList)
-    result.FilesToAdd = FileServices::ListFiles(folder, format + ":");
+  if (result.Completed && addToList) result.FilesToAdd = FileServices::ListFiles(folder, {format});
   State().CDRipBusy = false;
   State().CDRipCancel = false;
   return result;

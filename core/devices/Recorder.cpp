@@ -204,8 +204,8 @@ bool IsValidBufferSize(const QString& text) {
 
 DeviceLists ListDevices() {
   DeviceLists lists;
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = {DeviceListCommand()}, .maxKeep = -1});
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {DeviceListCommand()}, .maxKeep = -1});
   if (run.result == ToolRunner::RunResult::Busy) {
     lists.RunnerBusy = true;
     return lists;
@@ -306,13 +306,13 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   CommandLine::Command command = step.Command;
   log.Attach(command);
   FfmpegConsole::Report report;
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = {command},
-       .withStdin = true,
-       .show = show,
-       .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
-       .maxKeep = 256,
-       .sink = [&report](const QString& chunk) { report.Add(chunk); }});
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {command},
+                               .withStdin = true,
+                               .show = show,
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                               .maxKeep = 256,
+                               .sink = [&report](const QString& chunk) { report.Add(chunk); }});
   if (run.result == ToolRunner::RunResult::Busy) {
     State().RecRunning = false;
     return {RecordingEnd::Outcome::RunnerBusy, QString()};

@@ -106,9 +106,7 @@ void UndoChanges() {
   ShowFilter();
 }
 
-void AddTestFiles(const QStringList& paths) {
-  State().TestFiles += paths;
-}
+void AddTestFiles(const QStringList& paths) { State().TestFiles += paths; }
 
 CommandLine::Pipeline TestCommand(const QStringList& inputs, std::optional<FilterType> type,
                                   const QString& filterText, bool playMode, bool silence) {
@@ -151,12 +149,12 @@ ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::Ou
       TestCommand(settings.inputs, settings.type, settings.filterText, playMode, settings.silence);
   State().TestRunning = true;
   const QString workDir = playMode ? QFileInfo(FfmpegTools::State().FfmpegPath).path() : QString();
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = command,
-       .workDir = workDir,
-       .show = show,
-       .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
-                               : ConsoleText::Display::AppendChunk});
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = command,
+                               .workDir = workDir,
+                               .show = show,
+                               .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
+                                                       : ConsoleText::Display::AppendChunk});
   State().TestRunning = false;
   return run.result;
 }

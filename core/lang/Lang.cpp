@@ -163,7 +163,7 @@ QString LanguageFilePath(const QString& name) { return LanguageFolder() + "/" + 
 
 QStringList CustomLanguages() {
   QStringList names;
-  for (const QString& path : FileServices::ListFiles(LanguageFolder(), "qlg:")) {
+  for (const QString& path : FileServices::ListFiles(LanguageFolder(), {"qlg"})) {
     names << QFileInfo(path).completeBaseName();
   }
   return names;

@@ -398,7 +398,7 @@ void MainWindow::RemoveAllFiles() { Session::RemoveAllFiles(); }
 
 void MainWindow::AddFolder() {
   const QString folder = Dialogs::Folder(this, "", "");
-  if (!folder.isEmpty()) Session::AppendFiles(FileServices::ListFiles(folder, ""));
+  if (!folder.isEmpty()) Session::AppendFiles(FileServices::ListFiles(folder, {}));
 }
 
 // The selection stays as it was: the dropped files are added below the lines.

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 
 #include "core/editing/EditingProfileEditor.h"
-#include "core/ground/ToolRunner.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 

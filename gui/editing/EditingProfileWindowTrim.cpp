@@ -6,10 +6,10 @@
 
 #include "core/editing/EditFields.h"
 #include "core/editing/EditingProfileEditor.h"
-#include "core/ground/ToolRunner.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/FfmpegValues.h"
 #include "core/frame/Player.h"
+#include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 

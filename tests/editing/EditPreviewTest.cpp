@@ -18,7 +18,8 @@ class EditPreviewTest : public EditingTest {
  protected:
   // Runs one command with the console runner; returns its exit code.
   int Run(const CommandLine::Command& command, QString& output) {
-    const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
+    const ToolRunner::RunOutcome run =
+        ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
     EXPECT_EQ(run.result, ToolRunner::RunResult::Ran);
     output = run.output;
     return run.exitCode;

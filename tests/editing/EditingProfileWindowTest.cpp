@@ -586,7 +586,8 @@ TEST_F(EditingProfileWindowTest, BesideItsRunningViewerATestFileOrTheCloseBoxSay
     QFile::remove(go);
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
-    ASSERT_TRUE(WhileItsViewerRuns(go, [w] { w->ffmpegHelpAction->trigger(); }, press.act));
+    ASSERT_TRUE(WhileItsViewerRuns(
+        go, [w] { w->ffmpegHelpAction->trigger(); }, press.act));
     EXPECT_EQ(dialogs.Messages(), QStringList{press.message});
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->testFile, video);

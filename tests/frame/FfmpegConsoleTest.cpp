@@ -29,10 +29,10 @@ struct ReportedRun {
 };
 ReportedRun RunReported(const QStringList& arguments) {
   ReportedRun run;
-  const ToolRunner::RunOutcome outcome = ToolRunner::RunCaptured(
-      {.pipeline = {{"/usr/bin/ffmpeg", arguments}},
-       .maxKeep = 256,
-       .sink = [&run](const QString& chunk) { run.report.Add(chunk); }});
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {{"/usr/bin/ffmpeg", arguments}},
+                               .maxKeep = 256,
+                               .sink = [&run](const QString& chunk) { run.report.Add(chunk); }});
   EXPECT_EQ(outcome.result, ToolRunner::RunResult::Ran);
   run.kept = outcome.output;
   run.code = outcome.exitCode;

@@ -82,8 +82,9 @@ TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
 // at all is not the same as an empty one.
 TEST_F(TextViewerTest, NoOutputComesBackWhileAnotherToolRuns) {
   std::optional<QString> output = QString("unset");
-  ASSERT_TRUE(WhileAnotherToolRuns(
-      [&] { output = TextViewer::CommandOutput({ffmpeg_, {"-version"}}); }));
+  ASSERT_TRUE(WhileAnotherToolRuns([&] {
+    output = TextViewer::CommandOutput({ffmpeg_, {"-version"}});
+  }));
   EXPECT_FALSE(output.has_value()) << output->toStdString();
 }
 

@@ -385,11 +385,9 @@ TEST_F(ToolRunnerRun, EndingAToolEndsWhatTheToolStarted) {
            for (int k = 0; k < c.tools; ++k) started << PidIn(pidFiles[k]);
            c.end(started);
          });
-    ASSERT_EQ(Run({.pipeline = pipeline,
-                   .workDir = Folder(),
-                   .withStdin = c.withStdin,
-                   .maxKeep = -1}),
-              RunResult::Ran)
+    ASSERT_EQ(
+        Run({.pipeline = pipeline, .workDir = Folder(), .withStdin = c.withStdin, .maxKeep = -1}),
+        RunResult::Ran)
         << c.name;
     for (int k = 0; k < c.tools; ++k)
       EXPECT_FALSE(QFile::exists(pidFiles[k] + "-ran-out")) << c.name << ": tool " << k + 1;

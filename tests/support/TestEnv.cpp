@@ -158,6 +158,7 @@ bool WhileAnotherToolRuns(const std::function<void()>& act) {
                       act();
                       ToolRunner::RequestStop();
                     });
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {{"/bin/sleep", {"60"}}}});
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sleep", {"60"}}}});
   return run.result == ToolRunner::RunResult::Ran && pressed.Done();
 }
