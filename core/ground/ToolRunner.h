@@ -40,19 +40,19 @@ struct RunRequest {
   // Run in workDir ("" = the program's own folder); file names go in as whole
   // arguments. A stop, pause or resume reaches every process of the
   // pipeline; input goes to the first.
-  CommandLine::Pipeline pipeline;
-  QString workDir;
+  CommandLine::Pipeline pipeline{};
+  QString workDir{};
   // Gives the first program an input pipe for SendInput; without it it reads
   // the null device.
   bool withStdin = false;
   // Gets the output as displayMode makes it (see OutputSink); may be empty.
-  OutputSink show;
+  OutputSink show{};
   ConsoleText::Display displayMode = ConsoleText::Display::NoDisplay;
   // How much of the cleaned output the outcome keeps: 0 nothing, > 0 the last
   // maxKeep characters, < 0 everything.
   int maxKeep = 0;
   // When set, sees the whole output.
-  ChunkSink sink;
+  ChunkSink sink{};
 };
 
 enum class RunResult : uint8_t {
@@ -65,7 +65,7 @@ enum class RunResult : uint8_t {
 struct RunOutcome {
   RunResult result = RunResult::NotStarted;
   // The cleaned output the request asked to keep.
-  QString output;
+  QString output{};
   // The tool's own code; 128 + the signal when something else killed it; 0
   // when RequestStop ended the run, or when it did not run.
   int exitCode = 0;
