@@ -30,11 +30,12 @@ double CloseMs(const QString& script, bool withStdin, const QString& folder) {
       closeNs = clock.nsecsElapsed();
     });
   };
-  QString output;
-  int code = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      CommandLine::Pipeline{{"/bin/sh", {"-c", script}}}, folder, withStdin, false,
-      ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay, output, 0, code, closeWhenReady);
+  const ToolRunner::RunResult result =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sh", {"-c", script}}},
+                               .workDir = folder,
+                               .withStdin = withStdin,
+                               .sink = closeWhenReady})
+          .result;
   ToolRunner::Reset();
   return result == ToolRunner::RunResult::Ran && closeNs >= 0 ? double(closeNs) / 1e6 : -1;
 }

@@ -21,19 +21,20 @@ int main(int argc, char** argv) {
       "printf '\\n[mp3 @ 0x1] Error writing trailer: No space left on device\\n'";
   FfmpegConsole::Report report;
   qint64 reportNs = 0;
-  QString kept;
-  int code = -1;
   QElapsedTimer run;
   run.start();
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      CommandLine::Pipeline{{"/bin/sh", {"-c", script}}}, folder.path(), false, false,
-      ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay, kept, 256, code,
-      [&](const QString& chunk) {
-        QElapsedTimer add;
-        add.start();
-        report.Add(chunk);
-        reportNs += add.nsecsElapsed();
-      });
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sh", {"-c", script}}},
+                               .workDir = folder.path(),
+                               .maxKeep = 256,
+                               .sink = [&](const QString& chunk) {
+                                 QElapsedTimer add;
+                                 add.start();
+                                 report.Add(chunk);
+                                 reportNs += add.nsecsElapsed();
+                               }});
+  const ToolRunner::RunResult result = outcome.result;
+  const int code = outcome.exitCode;
   const qint64 runNs = run.nsecsElapsed();
   if (result != ToolRunner::RunResult::Ran || code != 0 || !report.WriteFailed()) {
     std::fprintf(stderr, "the run failed (exit code %d, write failure read %d)\n", code,

@@ -36,15 +36,17 @@ int main(int argc, char** argv) {
     if (update.action == ConsoleText::BoxUpdate::Replace) shown = update.text;
     if (update.action == ConsoleText::BoxUpdate::Append) shown += update.text;
   };
-  QString output;
   int exitCode = 0;
   bool started = true;
   auto runCaptured = [&] {
     return Measure([&] {
-      started = ToolRunner::RunCaptured({job}, QString(), false, false, show,
-                                        ConsoleText::Display::ReplaceByVisibleChunk, output, 1024,
-                                        exitCode) == ToolRunner::RunResult::Ran &&
-                started;
+      const ToolRunner::RunOutcome run =
+          ToolRunner::RunCaptured({.pipeline = {job},
+                                   .show = show,
+                                   .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                                   .maxKeep = 1024});
+      exitCode = run.exitCode;
+      started = run.result == ToolRunner::RunResult::Ran && started;
     });
   };
 

@@ -353,13 +353,9 @@ std::optional<QString> GetMuxerExtension(const QString& formatOption) {
   if (formatOption.size() <= 3) return QString();
   const QString name = formatOption.mid(3);
   const CommandLine::Pipeline help{{FfmpegTools::State().FfmpegPath, {"-h", "muxer=" + name}}};
-  QString output;
-  int exitCode = 0;
-  if (ToolRunner::RunCaptured(help, QString(), false, false, ToolRunner::OutputSink(),
-                              ConsoleText::Display::NoDisplay, output, -1,
-                              exitCode) != ToolRunner::RunResult::Ran) {
-    return std::nullopt;
-  }
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = help, .maxKeep = -1});
+  if (run.result != ToolRunner::RunResult::Ran) return std::nullopt;
+  const QString& output = run.output;
   const QString marker = QStringLiteral("\n    Common extensions: ");
   const qsizetype found = output.indexOf(marker);
   if (found < 0) return QString();

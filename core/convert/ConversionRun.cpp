@@ -117,13 +117,21 @@ void ConversionRun::Batch::RunInput(int i) {
 // temporary folder is the working folder: two-pass log files land there.
 ToolRunner::RunResult ConversionRun::Batch::RunTool(const CommandLine::Command& command, bool pipe,
                                                     QString& capture, int& exitCode) {
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      CommandLine::Pipeline{command}, State().TempDir, pipe, pipe,
-      [this](const ConsoleText::BoxUpdate& update) {
-        if (update.action == ConsoleText::BoxUpdate::Replace)
-          emit run_.ConsoleLine(FfmpegReport::WithoutLevelTag(ConsoleText::LastLine(update.text)));
-      },
-      ConsoleText::Display::ReplaceByVisibleChunk, capture, KeptOutput, exitCode);
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {command},
+                               .workDir = State().TempDir,
+                               .withStdin = pipe,
+                               .show =
+                                   [this](const ConsoleText::BoxUpdate& update) {
+                                     if (update.action == ConsoleText::BoxUpdate::Replace)
+                                       emit run_.ConsoleLine(FfmpegReport::WithoutLevelTag(
+                                           ConsoleText::LastLine(update.text)));
+                                   },
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                               .maxKeep = KeptOutput});
+  capture = outcome.output;
+  exitCode = outcome.exitCode;
+  const ToolRunner::RunResult result = outcome.result;
   // The program closing ended the tool: the run stops as "Detener" stops it.
   // A tool of something else still running ends the run there too, as
   // stopped, for nothing failed.

@@ -268,14 +268,9 @@ JoinSource ProbeJoinSource(const QString& file) {
   const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
                                    {"-v", "quiet", "-show_entries", entries, "-of", "json", "-i",
                                     QFileInfo(file).absoluteFilePath()}};
-  QString output;
-  int exitCode = 0;
-  if (ToolRunner::RunCaptured({probe}, QString(), false, false, ToolRunner::OutputSink(),
-                              ConsoleText::Display::NoDisplay, output, -1,
-                              exitCode) != ToolRunner::RunResult::Ran ||
-      exitCode != 0)
-    return {file, false, -1, {}};
-  return ParseJoinProbe(file, output);
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {probe}, .maxKeep = -1});
+  if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0) return {file, false, -1, {}};
+  return ParseJoinProbe(file, run.output);
 }
 
 JoinSource ParseJoinProbe(const QString& file, const QString& json) {

@@ -22,10 +22,10 @@ constexpr int MaxTracks = 99;
 
 // Runs cdda2wav with these arguments; output gets its whole console output.
 ToolRunner::RunResult RunForOutput(const QStringList& arguments, QString& output) {
-  int exitCode = 0;
-  return ToolRunner::RunCaptured(CommandLine::Pipeline{{State().Cdda2wavPath, arguments}},
-                                 QString(), false, false, ToolRunner::OutputSink(),
-                                 ConsoleText::Display::NoDisplay, output, -1, exitCode);
+  ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{State().Cdda2wavPath, arguments}}, .maxKeep = -1});
+  output = std::move(run.output);
+  return run.result;
 }
 
 // The address column of a device line: the text between its first two TABs.
@@ -186,7 +186,7 @@ QString RippedFile(const QString& folder, const QString& format, int track,
   const QString numbered =
       QString("audio_%1.%2").arg(track, 2, 10, QChar('0')).arg(format).toLower();
   QString fallback;
-  for (const QString& file : FileServices::ListFiles(folder, QString())) {
+  for (const QString& file : FileServices::ListFiles(folder, {})) {
     if (before.contains(file)) continue;
     const QString name = QFileInfo(file).fileName().toLower();
     if (name == single) return file;
@@ -251,24 +251,24 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
   RipResult result;
   result.Completed = true;
   for (const Track& track : tracks) {
-    QString output;
-    int exitCode = 0;
-    const ToolRunner::RunResult run = ToolRunner::RunCaptured(
-        CommandLine::Pipeline{{State().Cdda2wavPath, RipArguments(State().CDRipDevice, format,
-                                                                  removeSilence, track.Number)}},
-        folder, false, false, show, ConsoleText::Display::AppendChunk, output, 0, exitCode);
-    if (run == ToolRunner::RunResult::Busy) {
+    const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+        {.pipeline = {{State().Cdda2wavPath,
+                       RipArguments(State().CDRipDevice, format, removeSilence, track.Number)}},
+         .workDir = folder,
+         .show = show,
+         .displayMode = ConsoleText::Display::AppendChunk});
+    if (run.result == ToolRunner::RunResult::Busy) {
       result.RunnerBusy = true;
       result.Completed = false;
       break;
     }
-    const bool started = run == ToolRunner::RunResult::Ran;
+    const bool started = run.result == ToolRunner::RunResult::Ran;
     // The folder is new for this rip: what was there before this track is
     // what the rip kept so far.
     const QString ripped = RippedFile(folder, format, track.Number, result.Ripped);
     // A run that was stopped or failed leaves at most a part of the track.
     const bool finished =
-        started && exitCode == 0 && !State().CDRipCancel && !ToolRunner::Closing();
+        started && run.exitCode == 0 && !State().CDRipCancel && !ToolRunner::Closing();
     if (!finished) {
       if (!ripped.isEmpty()) FileServices::DeleteFile(ripped);
     } else if (!ripped.isEmpty()) {
@@ -285,8 +285,7 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
       break;
     }
   }
-  if (result.Completed && addToList)
-    result.FilesToAdd = FileServices::ListFiles(folder, format + ":");
+  if (result.Completed && addToList) result.FilesToAdd = FileServices::ListFiles(folder, {format});
   State().CDRipBusy = false;
   State().CDRipCancel = false;
   return result;

@@ -133,8 +133,8 @@ void Reset() {
   State().RecStoppedByUser = false;
 }
 
-QString DeviceListCommand() {
-  return CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -hide_banner -sources";
+CommandLine::Command DeviceListCommand() {
+  return {FfmpegTools::State().FfmpegPath, {"-hide_banner", "-sources"}};
 }
 
 void ParseDeviceList(const QString& output, QStringList& audio, QStringList& video) {
@@ -203,16 +203,14 @@ bool IsValidBufferSize(const QString& text) {
 }
 
 DeviceLists ListDevices() {
-  QString output;
-  int exitCode = 0;
   DeviceLists lists;
-  if (ToolRunner::RunCaptured(CommandLine::ParseCommandLine(DeviceListCommand()), QString(), false,
-                              false, ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay,
-                              output, -1, exitCode) == ToolRunner::RunResult::Busy) {
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {DeviceListCommand()}, .maxKeep = -1});
+  if (run.result == ToolRunner::RunResult::Busy) {
     lists.RunnerBusy = true;
     return lists;
   }
-  ParseDeviceList(output, lists.Audio, lists.Video);
+  ParseDeviceList(run.output, lists.Audio, lists.Video);
   return lists;
 }
 
@@ -307,14 +305,15 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   const FfmpegReport::Log log(FfmpegReport::VerboseLevel);
   CommandLine::Command command = step.Command;
   log.Attach(command);
-  QString output;
-  int exitCode = 0;
   FfmpegConsole::Report report;
-  const ToolRunner::RunResult run =
-      ToolRunner::RunCaptured(CommandLine::Pipeline{command}, QString(), true, true, show,
-                              ConsoleText::Display::ReplaceByVisibleChunk, output, 256, exitCode,
-                              [&report](const QString& chunk) { report.Add(chunk); });
-  if (run == ToolRunner::RunResult::Busy) {
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {command},
+                               .withStdin = true,
+                               .show = show,
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                               .maxKeep = 256,
+                               .sink = [&report](const QString& chunk) { report.Add(chunk); }});
+  if (run.result == ToolRunner::RunResult::Busy) {
     State().RecRunning = false;
     return {RecordingEnd::Outcome::RunnerBusy, QString()};
   }
@@ -327,12 +326,12 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   // a file that holds no recording, and ffmpeg still ends with code 0.
   const bool empty = logged && logged->Report.OutputEmpty();
   RecordingEnd end;
-  if (run == ToolRunner::RunResult::NotStarted) {
+  if (run.result == ToolRunner::RunResult::NotStarted) {
     end.Result = RecordingEnd::Outcome::NotStarted;
-  } else if ((!State().RecStoppedByUser && exitCode > 0) || writeFailed || cut) {
+  } else if ((!State().RecStoppedByUser && run.exitCode > 0) || writeFailed || cut) {
     // A recording ffmpeg could not write to its end is an error even after a stop.
     end.Result = RecordingEnd::Outcome::FfmpegFailed;
-    end.Output = ConsoleEnd(output, logged);
+    end.Output = ConsoleEnd(run.output, logged);
   } else if (empty) {
     end.Result = RecordingEnd::Outcome::FfmpegFailed;
     end.Output = Lang::TxtNothingWritten();

@@ -28,7 +28,7 @@ void Reset();
 // ---- Capture devices and input arguments ----
 
 // The command that lists the input devices' sources.
-QString DeviceListCommand();
+CommandLine::Command DeviceListCommand();
 // The audio and video sources of that listing, as "<format>:<device>".
 void ParseDeviceList(const QString& output, QStringList& audio, QStringList& video);
 

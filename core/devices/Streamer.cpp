@@ -66,7 +66,7 @@ QString LocalAddress() {
   return QStringLiteral("127.0.0.1");
 }
 
-QString AddressListCommand() { return QStringLiteral("ip address"); }
+CommandLine::Command AddressListCommand() { return {"ip", {"address"}}; }
 
 // ffmpeg's "-loop" belongs to the image demuxer and is refused by the concat
 // list and by live inputs; "-stream_loop" repeats any input (-1: endlessly).
@@ -158,10 +158,14 @@ bool WatchStream(const QString& address, QObject* owner) {
 StreamEnd RunStream(const Conversion::StepCommand& step, const ToolRunner::OutputSink& show) {
   State().StreamRunning = true;
   StreamEnd end;
-  end.RunnerBusy =
-      ToolRunner::RunCaptured(CommandLine::Pipeline{step.Command}, QString(), false, false, show,
-                              ConsoleText::Display::ReplaceByVisibleChunk, end.Output, 1024,
-                              end.ExitCode) == ToolRunner::RunResult::Busy;
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {step.Command},
+                               .show = show,
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+                               .maxKeep = 1024});
+  end.RunnerBusy = run.result == ToolRunner::RunResult::Busy;
+  end.Output = run.output;
+  end.ExitCode = run.exitCode;
   State().StreamRunning = false;
   return end;
 }

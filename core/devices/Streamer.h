@@ -32,7 +32,7 @@ void Reset();
 // The first non-loopback IPv4 address of this machine, else 127.0.0.1.
 QString LocalAddress();
 // The command that shows this machine's addresses ("Ver direccion IP").
-QString AddressListCommand();
+CommandLine::Command AddressListCommand();
 
 // The input option that repeats the input: "" without repeat, endless for the
 // "<Infinito>" item (infiniteItem), else the count as typed. False when the

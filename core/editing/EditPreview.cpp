@@ -41,12 +41,9 @@ Command FrameGrab(const QString& testFile, const QString& frameFile, const QStri
 }
 
 RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText) {
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      {FrameGrab(testFile, frameFile, seekText)}, QString(), false, false, ToolRunner::OutputSink(),
-      ConsoleText::Display::NoDisplay, output, 0, exitCode);
-  return OutcomeOf(result, exitCode);
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {FrameGrab(testFile, frameFile, seekText)}});
+  return OutcomeOf(run.result, run.exitCode);
 }
 
 Command Audition(const QString& testFile, const QString& posText, const QString& volText) {
@@ -85,15 +82,13 @@ std::optional<Rect> ParseCropDetect(const QString& output, int exitCode, int fra
 
 DetectedBorders DetectBorders(const QString& testFile, const QString& posText, int frameWidth,
                               int frameHeight) {
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      {BorderDetection(testFile, posText)}, QString(), false, false, ToolRunner::OutputSink(),
-      ConsoleText::Display::NoDisplay, output, -1, exitCode);
-  if (result == ToolRunner::RunResult::Busy) return {RunOutcome::Busy, {}};
-  const std::optional<Rect> rect = result == ToolRunner::RunResult::Ran
-                                       ? ParseCropDetect(output, exitCode, frameWidth, frameHeight)
-                                       : std::nullopt;
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {BorderDetection(testFile, posText)}, .maxKeep = -1});
+  if (run.result == ToolRunner::RunResult::Busy) return {RunOutcome::Busy, {}};
+  const std::optional<Rect> rect =
+      run.result == ToolRunner::RunResult::Ran
+          ? ParseCropDetect(run.output, run.exitCode, frameWidth, frameHeight)
+          : std::nullopt;
   if (!rect) return {RunOutcome::Failed, {}};
   return {RunOutcome::Done, *rect};
 }
@@ -219,12 +214,10 @@ Pipeline EqualizerPipeline(const QString& testFile, const QString& chain) {
 }
 
 RunOutcome PlayEqualized(const QString& testFile, const QString& chain) {
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      EqualizerPipeline(testFile, chain), QFileInfo(FfmpegTools::State().FfmpegPath).path(), false,
-      false, ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay, output, 0, exitCode);
-  return OutcomeOf(result, exitCode);
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = EqualizerPipeline(testFile, chain),
+                               .workDir = QFileInfo(FfmpegTools::State().FfmpegPath).path()});
+  return OutcomeOf(run.result, run.exitCode);
 }
 
 TrimTimes RangeTrimTimes(double rangeLeft, double rangeWidth, bool endMarked, float duration) {

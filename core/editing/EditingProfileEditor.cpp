@@ -155,7 +155,7 @@ int HexToColor(const QString& text) {
 
 std::array<QStringList, 3> ReadFilterLists() {
   std::array<QStringList, 3> lists;
-  for (const QString& file : FileServices::ListFiles(ProgramFolder::AppFiles("filters"), "qfl:")) {
+  for (const QString& file : FileServices::ListFiles(ProgramFolder::AppFiles("filters"), {"qfl"})) {
     FilterDef filter;
     if (RecordFile::Read(file, filter) != RecordFile::Result::Ok) continue;
     if (filter.Type <= FilterType::Complex)

@@ -28,7 +28,6 @@ void Reset() {
   State().Loading = false;
   State().TestRunning = false;
   State().TestFiles.clear();
-  State().TestFileCount = 0;
 }
 
 QString FilterFolder() { return ProgramFolder::AppFiles("filters"); }
@@ -107,10 +106,7 @@ void UndoChanges() {
   ShowFilter();
 }
 
-void AddTestFiles(const QStringList& paths) {
-  State().TestFiles += paths;
-  State().TestFileCount = int(State().TestFiles.size());
-}
+void AddTestFiles(const QStringList& paths) { State().TestFiles += paths; }
 
 CommandLine::Pipeline TestCommand(const QStringList& inputs, std::optional<FilterType> type,
                                   const QString& filterText, bool playMode, bool silence) {
@@ -152,15 +148,15 @@ ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::Ou
   const CommandLine::Pipeline command =
       TestCommand(settings.inputs, settings.type, settings.filterText, playMode, settings.silence);
   State().TestRunning = true;
-  QString output;
-  int exitCode = 0;
   const QString workDir = playMode ? QFileInfo(FfmpegTools::State().FfmpegPath).path() : QString();
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      command, workDir, false, false, show,
-      playMode ? ConsoleText::Display::ReplaceByVisibleChunk : ConsoleText::Display::AppendChunk,
-      output, 0, exitCode);
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = command,
+                               .workDir = workDir,
+                               .show = show,
+                               .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
+                                                       : ConsoleText::Display::AppendChunk});
   State().TestRunning = false;
-  return result;
+  return run.result;
 }
 
 }  // namespace FilterEditor

@@ -89,7 +89,6 @@ struct FilterEditorState {
   bool TestRunning = false;
   // Test inputs added in this visit of the window, after the main window's files.
   QStringList TestFiles;
-  int TestFileCount = 0;
   // What the module tells the windows made while this state runs.
   Notifier Events;
 };

@@ -100,15 +100,11 @@ namespace {
 // ffmpeg's output for one informational switch; "" when it could not start,
 // nothing at all while another tool has the runner.
 std::optional<QString> FfmpegListing(const QString& option) {
-  QString output;
-  int exitCode = 0;
-  const QString cmdLine =
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " " + option;
-  switch (ToolRunner::RunCaptured(CommandLine::ParseCommandLine(cmdLine), QString(), false, false,
-                                  ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay, output,
-                                  -1, exitCode)) {
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+      {.pipeline = {{FfmpegTools::State().FfmpegPath, {option}}}, .maxKeep = -1});
+  switch (run.result) {
     case ToolRunner::RunResult::Ran:
-      return output;
+      return run.output;
     case ToolRunner::RunResult::NotStarted:
       return QString();
     case ToolRunner::RunResult::Busy:

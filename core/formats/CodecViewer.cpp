@@ -24,13 +24,13 @@ QString CodecFolder() { return ProgramFolder::AppFiles("ecodec"); }
 QStringList CodecEntries() {
   QStringList audio;
   QStringList video;
-  for (const QString& file : FileServices::ListFiles(CodecFolder(), "qca:")) {
+  for (const QString& file : FileServices::ListFiles(CodecFolder(), {"qca"})) {
     audio.append("audio\\" + QFileInfo(file).completeBaseName());
   }
-  for (const QString& file : FileServices::ListFiles(CodecFolder(), "qcv:")) {
+  for (const QString& file : FileServices::ListFiles(CodecFolder(), {"qcv"})) {
     video.append("video\\" + QFileInfo(file).completeBaseName());
   }
-  for (const QString& file : FileServices::ListFiles(ProgramFolder::AppFiles("formats"), "qfm:")) {
+  for (const QString& file : FileServices::ListFiles(ProgramFolder::AppFiles("formats"), {"qfm"})) {
     FormatProfile profile;
     if (RecordFile::Read(file, profile) != RecordFile::Result::Ok) continue;
     const QString base = QFileInfo(file).completeBaseName();

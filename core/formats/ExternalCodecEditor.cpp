@@ -378,20 +378,20 @@ ExtractRefusal TakeFfmpegOptions(const QString& path) {
   return ExtractRefusal::None;
 }
 
-QString ProgramDocumentationCommand() {
+CommandLine::Command ProgramDocumentationCommand() {
   if (State().CurrentCodec.ExePath.isEmpty()) {
     Lang::MsgNoExecutable();
-    return QString();
+    return {};
   }
   const QString arguments = Lang::InputDocParams();
-  if (arguments.isEmpty()) return QString();
-  return CommandLine::QuoteArgument(Session::ResolveAppPath(State().CurrentCodec.ExePath)) + " " +
-         arguments;
+  if (arguments.isEmpty()) return {};
+  return {Session::ResolveAppPath(State().CurrentCodec.ExePath),
+          CommandLine::SplitCommandLine(arguments)};
 }
 
-QString FfmpegHelpCommand() {
-  if (!FfmpegTools::FfmpegExists()) return QString();
-  return CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h full";
+CommandLine::Command FfmpegHelpCommand() {
+  if (!FfmpegTools::FfmpegExists()) return {};
+  return {FfmpegTools::State().FfmpegPath, {"-h", "full"}};
 }
 
 }  // namespace ExternalCodecEditor

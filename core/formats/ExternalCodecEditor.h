@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ground/CommandLine.h"
 #include "core/ground/ExtCodecDef.h"
 
 // The external codec editor's module: the definition being edited, its saved
@@ -130,10 +131,11 @@ enum class ExtractRefusal {
 ExtractRefusal FfmpegOptionsFrom(const QString& path, QString& options, QString& extension);
 // Takes the extraction options of the profile at path into the ffmpeg section.
 ExtractRefusal TakeFfmpegOptions(const QString& path);
-// The command lines behind "Documentación interna del ejecutable" and "Ayuda
-// de ffmpeg"; "" after the message, or when the user gave no arguments.
-QString ProgramDocumentationCommand();
-QString FfmpegHelpCommand();
+// The commands behind "Documentación interna del ejecutable" (the arguments
+// the user types, split as a shell splits words) and "Ayuda de ffmpeg"; one
+// without a program after the message, or when the user gave no arguments.
+CommandLine::Command ProgramDocumentationCommand();
+CommandLine::Command FfmpegHelpCommand();
 
 // The codec definition being edited, its copy as saved, its file and the row being edited.
 struct CodecEditorState {

@@ -98,7 +98,7 @@ QCollator NameCollator() {
 
 QStringList ListEntries() {
   QStringList names;
-  for (const QString& file : FileServices::ListFiles(State().FmFolder, State().FmExtension + ":")) {
+  for (const QString& file : FileServices::ListFiles(State().FmFolder, {State().FmExtension})) {
     // Names are case-sensitive here: a.QFM is not the a.qfm that the editors would open.
     if (QFileInfo(file).suffix() != State().FmExtension) continue;
     const QString base = QFileInfo(file).completeBaseName();

@@ -130,14 +130,6 @@ QString ProbeFailure(const QString& output, const QString& file) {
   return last.startsWith(named) ? last.sliced(named.size()) : last;
 }
 
-// Runs ffprobe with these arguments; false when it could not run.
-bool RunProbe(const QStringList& arguments, QString& output, int& exitCode) {
-  const CommandLine::Command probe{FfmpegTools::State().FfprobePath, arguments};
-  return ToolRunner::RunCaptured({probe}, QString(), false, false, ToolRunner::OutputSink(),
-                                 ConsoleText::Display::NoDisplay, output, -1,
-                                 exitCode) == ToolRunner::RunResult::Ran;
-}
-
 }  // namespace
 
 // The quiet run writes nothing but its JSON: no tag the header or a message
@@ -145,16 +137,19 @@ bool RunProbe(const QStringList& arguments, QString& output, int& exitCode) {
 // for ffprobe's reason.
 MediaInfo ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return {};
-  QString output;
-  int exitCode = 0;
-  if (!RunProbe({"-v", "quiet", "-of", "json", "-show_streams", "-show_format", "-i", path}, output,
-                exitCode))
-    return {};
-  if (exitCode == 0) return ParseProbeOutput(output);
-  QString reason;
-  if (!RunProbe({"-v", "error", "-i", path}, reason, exitCode)) return {};
+  const auto probe = [&path](const QStringList& arguments) {
+    return ToolRunner::RunCaptured(
+        {.pipeline = {{FfmpegTools::State().FfprobePath, QStringList(arguments) << "-i" << path}},
+         .maxKeep = -1});
+  };
+  const ToolRunner::RunOutcome run =
+      probe({"-v", "quiet", "-of", "json", "-show_streams", "-show_format"});
+  if (run.result != ToolRunner::RunResult::Ran) return {};
+  if (run.exitCode == 0) return ParseProbeOutput(run.output);
+  const ToolRunner::RunOutcome reason = probe({"-v", "error"});
+  if (reason.result != ToolRunner::RunResult::Ran) return {};
   MediaInfo unread;
-  unread.ReadFailure = ProbeFailure(reason, path);
+  unread.ReadFailure = ProbeFailure(reason.output, path);
   return unread;
 }
 

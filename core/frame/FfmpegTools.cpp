@@ -37,7 +37,7 @@ QStringList FindTools(const QString& folder, const QList<bool>& missing) {
   QStringList found(names.size());
   int left = static_cast<int>(missing.count(true));
   if (left == 0) return found;
-  for (const QString& file : FileServices::ListFilesRecursive(folder, QString())) {
+  for (const QString& file : FileServices::ListFilesRecursive(folder, {})) {
     const QFileInfo info(file);
     for (int tool = 0; tool < names.size(); ++tool) {
       if (missing[tool] && found[tool].isEmpty() && info.fileName().toLower() == names[tool] &&

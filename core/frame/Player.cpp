@@ -43,7 +43,7 @@ void PlayFile(const QStringList& files, const QString& params) {
   // The runner takes one tool at a time. A player opened over a running tool
   // would play nothing, and could not close before that tool's wait had ended,
   // which waits for the player: the press waits quietly instead.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   if (!FfmpegTools::FfplayExists()) return;
   const PlayCommand command = BuildPlayCommand(files, params);
   if (command.pipeMode && !FfmpegTools::FfmpegExists()) return;

@@ -54,7 +54,7 @@ QStringList AppendDroppedPaths(const QStringList& paths) {
   QStringList files;
   for (const QString& path : paths) {
     if (FileServices::FileExists(path)) files << path;
-    if (FileServices::FolderExists(path)) files << FileServices::ListFiles(path, "");
+    if (FileServices::FolderExists(path)) files << FileServices::ListFiles(path, {});
   }
   State().FileList << files;
   return files;

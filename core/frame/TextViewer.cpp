@@ -8,12 +8,13 @@ namespace TextViewer {
 
 void InstallViewer(const Viewer& viewer) { State().Window = viewer; }
 
-void ShowCommandOutput(const QString& cmdLine, QObject* owner) {
+void ShowCommandOutput(const CommandLine::Command& command, QObject* owner) {
   // The runner takes one tool at a time: a viewer opened now would stop the
-  // running viewer's command and then show nothing of its own.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // running viewer's command and then show nothing of its own. The press that
+  // asked has told the user already.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   const Viewer& viewer = State().Window;
-  if (viewer.showCommandOutput) viewer.showCommandOutput(cmdLine, owner);
+  if (viewer.showCommandOutput) viewer.showCommandOutput(command, owner);
 }
 
 void CloseViewer() {
@@ -21,14 +22,10 @@ void CloseViewer() {
   if (viewer.close) viewer.close();
 }
 
-std::optional<QString> CommandOutput(const QString& cmdLine) {
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = ToolRunner::RunCaptured(
-      CommandLine::ParseCommandLine(cmdLine), QString(), false, false, ToolRunner::OutputSink(),
-      ConsoleText::Display::NoDisplay, output, -1, exitCode);
-  if (result == ToolRunner::RunResult::Busy) return std::nullopt;
-  return output;
+std::optional<QString> CommandOutput(const CommandLine::Command& command) {
+  ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
+  if (run.result == ToolRunner::RunResult::Busy) return std::nullopt;
+  return std::move(run.output);
 }
 
 int FindNext(const QString& text, const QString& what, int position, bool matchCase) {

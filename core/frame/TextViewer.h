@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/ground/CommandLine.h"
+
 class QObject;
 
 // The text viewer's work: a command line's whole output and the searches in
@@ -10,26 +12,27 @@ class QObject;
 // that any part of the program can ask for it.
 namespace TextViewer {
 
-// Shows the output of cmdLine and returns when the viewer has closed: closed by
+// Shows the output of command and returns when the viewer has closed: closed by
 // the user, by CloseViewer, by a newer call, or because owner (the window that
 // asks, may be null) was closed or destroyed. An open viewer is replaced by the
 // new one. A viewer that goes while its command still runs stops the command.
 // Nothing without a viewer installed, nor while a tool runs (the viewer's
-// command or another): that one goes on undisturbed.
-void ShowCommandOutput(const QString& cmdLine, QObject* owner);
+// command or another): that one goes on undisturbed. The presses that ask for
+// a viewer ask for the runner first, and tell the user.
+void ShowCommandOutput(const CommandLine::Command& command, QObject* owner);
 // Unloads the viewer when it is open.
 void CloseViewer();
 
 // The viewer window's two entry points, installed by the window side at start-up.
 struct Viewer {
-  void (*showCommandOutput)(const QString& cmdLine, QObject* owner) = nullptr;
+  void (*showCommandOutput)(const CommandLine::Command& command, QObject* owner) = nullptr;
   void (*close)() = nullptr;
 };
 void InstallViewer(const Viewer& viewer);
 
-// Runs cmdLine and gives everything it wrote; nothing while another tool
+// Runs command and gives everything it wrote; nothing while another tool
 // runs, which the runner does not disturb.
-std::optional<QString> CommandOutput(const QString& cmdLine);
+std::optional<QString> CommandOutput(const CommandLine::Command& command);
 
 // The searches of the viewer, on the text as shown. position is where the last
 // search left off: one past the start of its match, or a click's cursor

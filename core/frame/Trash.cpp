@@ -15,6 +15,8 @@
 
 #include "core/ground/FileServices.h"
 
+// Written here rather than through QFile::moveToTrash: Qt 6.4's hung on a trash that refused the
+// thing.
 namespace Trash {
 
 namespace {

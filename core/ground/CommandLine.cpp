@@ -85,35 +85,6 @@ QString SingleQuoted(const QString& text) {
   return "'" + QString(text).replace("'", "'\\''") + "'";
 }
 
-// cmd.exe's command is split at every '|' that no quote or backslash protects.
-QStringList SplitAtPipes(const QString& text) {
-  QStringList parts(1);
-  QChar quote;  // the open quote, if any
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (quote.isNull() && c == '|') {
-      parts.append(QString());
-      continue;
-    }
-    parts.last() += c;
-    if (c == '\\' && quote != '\'' && i + 1 < text.size()) {
-      parts.last() += text[++i];
-    } else if (quote.isNull() && (c == '\'' || c == '"')) {
-      quote = c;
-    } else if (c == quote) {
-      quote = QChar();
-    }
-  }
-  return parts;
-}
-
-Command CommandFromWords(QStringList words) {
-  Command command;
-  if (!words.isEmpty()) command.program = words.takeFirst();
-  command.arguments = words;
-  return command;
-}
-
 }  // namespace
 
 QList<TypedWord> ScanWords(const QString& text) {
@@ -141,18 +112,6 @@ QString CommandText(const Command& command) {
                                                : QuoteArgument(command.program);
   for (const QString& argument : command.arguments) text += " " + QuoteArgument(argument);
   return text;
-}
-
-Pipeline ParseCommandLine(const QString& cmdLine) {
-  static const QRegularExpression interpreter(
-      QStringLiteral(R"(^[ \t]*"?(?:[^"]*[\\/])?cmd(?:\.exe)?"?[ \t]+/[cC](?:[ \t]+|$)(.*)$)"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  const QRegularExpressionMatch match = interpreter.match(cmdLine);
-  if (!match.hasMatch()) return {CommandFromWords(SplitCommandLine(cmdLine))};
-  Pipeline pipeline;
-  for (const QString& part : SplitAtPipes(match.captured(1)))
-    pipeline.append(CommandFromWords(SplitCommandLine(part)));
-  return pipeline;
 }
 
 }  // namespace CommandLine

@@ -49,9 +49,4 @@ QString QuoteArgument(const QString& argument);
 // arguments.
 QString CommandText(const Command& command);
 
-// The command line as it is shown to the user, made runnable: its first word
-// is the program. "cmd.exe /C a | b" (or "cmd /c ...") becomes the pipeline a
-// into b, split at the '|' outside quotes; any other text is one command.
-Pipeline ParseCommandLine(const QString& cmdLine);
-
 }  // namespace CommandLine

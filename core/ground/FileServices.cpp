@@ -29,13 +29,6 @@ QStringList Entries(const QString& folder, QDir::Filters filters) {
   return paths;
 }
 
-// The extensions closed by a colon, lower-cased; empty when the list has no colon.
-QStringList ParseExtensions(const QString& extensions) {
-  QStringList parsed = extensions.toLower().split(':');
-  parsed.removeLast();  // the text after the last colon is not an extension
-  return parsed;
-}
-
 }  // namespace
 
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
@@ -156,7 +149,7 @@ QString UniquePath(const QString& path, bool forceSuffix) {
   return candidate(name);
 }
 
-QStringList ListFiles(const QString& folder, const QString& extensions) {
+QStringList ListFiles(const QString& folder, const QStringList& extensions) {
   if (!FolderExists(folder)) return {};
   // Regular files and links to them only: a named pipe, a device or a dangling
   // link is no file to read, and opening a pipe would wait for a writer.
@@ -164,11 +157,10 @@ QStringList ListFiles(const QString& folder, const QString& extensions) {
   for (const QString& file : Entries(folder, QDir::Files | QDir::Hidden)) {
     if (FileExists(file)) files << file;
   }
-  if (!extensions.contains(':')) return files;
-  const QStringList wanted = ParseExtensions(extensions);
+  if (extensions.isEmpty()) return files;
   QStringList kept;
   for (const QString& file : files) {
-    if (wanted.contains(QFileInfo(file).suffix().toLower())) kept << file;
+    if (extensions.contains(QFileInfo(file).suffix(), Qt::CaseInsensitive)) kept << file;
   }
   return kept;
 }
@@ -185,7 +177,7 @@ QStringList ListSubFoldersRecursive(const QString& folder) {
   return all;
 }
 
-QStringList ListFilesRecursive(const QString& folder, const QString& extensions) {
+QStringList ListFilesRecursive(const QString& folder, const QStringList& extensions) {
   QStringList files = ListFiles(folder, extensions);
   for (const QString& sub : ListSubFoldersRecursive(folder)) files << ListFiles(sub, extensions);
   return files;

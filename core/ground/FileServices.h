@@ -8,8 +8,8 @@
 // chooses what to tell the user.
 //
 // Paths use '/'. A list of paths holds full paths; nothing found is an empty
-// list. An extension list is one text with every extension (no dot) closed by
-// a colon: "qca:qcv:".
+// list. An extension list names extensions without their dot ({"qca", "qcv"}),
+// in any case; an empty one takes every file.
 namespace FileServices {
 
 bool FolderExists(const QString& path);
@@ -47,8 +47,8 @@ qint64 FolderSize(const QString& path);
 // With forceSuffix the unchanged name is never the answer.
 QString UniquePath(const QString& path, bool forceSuffix);
 
-QStringList ListFiles(const QString& folder, const QString& extensions);
-QStringList ListFilesRecursive(const QString& folder, const QString& extensions);
+QStringList ListFiles(const QString& folder, const QStringList& extensions);
+QStringList ListFilesRecursive(const QString& folder, const QStringList& extensions);
 QStringList ListSubFolders(const QString& folder);
 // Breadth-first: the direct subfolders, then those of the first, and so on.
 QStringList ListSubFoldersRecursive(const QString& folder);

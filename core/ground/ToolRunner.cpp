@@ -21,8 +21,6 @@ namespace {
 
 constexpr qint64 ChunkBytes = 10240;
 
-bool WaitsForOutput(bool withStdin, bool peekFirst) { return withStdin || peekFirst; }
-
 // Every tool leads a process group of its own, so that a stop, a kill, a
 // pause or a resume reaches whatever the tool started itself (a shell's
 // commands, cdda2wav's reader). Should the program die without closing, the
@@ -68,16 +66,12 @@ void KillAfter(QProcess* process, pid_t group, const QDeadlineTimer& deadline) {
 // One run: its processes, their decoders, and where the output goes.
 class Run : public QObject {
  public:
-  Run(const OutputSink& show, ConsoleText::Display displayMode, QString& output, int maxKeep,
-      bool waits, const ChunkSink& sink)
-      : show_(show),
-        displayMode_(displayMode),
-        output_(output),
-        maxKeep_(maxKeep),
-        runningState_(waits ? Waiting : Running),
-        sink_(sink) {}
+  Run(const RunRequest& request, QString& output) : request_(request), output_(output) {}
 
-  bool Start(const CommandLine::Pipeline& pipeline, const QString& workDir, bool withStdin) {
+  bool Start() {
+    const CommandLine::Pipeline& pipeline = request_.pipeline;
+    const QString& workDir = request_.workDir;
+    const bool withStdin = request_.withStdin;
     if (pipeline.isEmpty()) return false;
     for (const CommandLine::Command& command : pipeline) {
       if (command.program.isEmpty()) return false;
@@ -139,7 +133,6 @@ class Run : public QObject {
   }
 
   int ExitCode() const { return EndCode(stoppedByUs_, ends_); }
-  RunState RunningState() const { return runningState_; }
 
   void Serve() {
     switch (State().ConsoleState) {
@@ -149,18 +142,18 @@ class Run : public QObject {
       case InputPending:
         if (hasInput_ && Alive(0)) processes_.front()->write(State().ConsoleInput.toUtf8());
         State().ConsoleInput.clear();
-        State().ConsoleState = runningState_;
+        State().ConsoleState = Running;
         break;
       case PauseRequested:
         if (!paused_) {
           paused_ = SignalAll(SIGSTOP);
-          if (!paused_) State().ConsoleState = runningState_;
+          if (!paused_) State().ConsoleState = Running;
         }
         break;
       case ResumeRequested:
         if (SignalAll(SIGCONT)) {
           paused_ = false;
-          State().ConsoleState = runningState_;
+          State().ConsoleState = Running;
         } else {
           State().ConsoleState = PauseRequested;
         }
@@ -195,10 +188,10 @@ class Run : public QObject {
   }
 
   void HandleChunk(const QString& chunk) {
-    ConsoleText::KeepOutput(output_, chunk, maxKeep_);
-    if (sink_) sink_(chunk);
-    if (displayMode_ == ConsoleText::Display::NoDisplay || !show_) return;
-    show_(ConsoleText::UpdateForChunk(chunk, displayMode_, false));
+    ConsoleText::KeepOutput(output_, chunk, request_.maxKeep);
+    if (request_.sink) request_.sink(chunk);
+    if (request_.displayMode == ConsoleText::Display::NoDisplay || !request_.show) return;
+    request_.show(ConsoleText::UpdateForChunk(chunk, request_.displayMode, false));
   }
 
   bool Alive(size_t k) const { return processes_[k]->state() != QProcess::NotRunning; }
@@ -230,12 +223,8 @@ class Run : public QObject {
     for (size_t k = 0; k < groups_.size(); ++k) KillGroup(processes_[k].get(), groups_[k]);
   }
 
-  const OutputSink& show_;
-  ConsoleText::Display displayMode_;
+  const RunRequest& request_;
   QString& output_;
-  int maxKeep_;
-  RunState runningState_;
-  const ChunkSink& sink_;
   bool hasInput_ = false;
   bool paused_ = false;
   bool stoppedByUs_ = false;
@@ -281,28 +270,35 @@ void Wake() {
 
 }  // namespace
 
-RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& workDir, bool withStdin,
-                      bool peekFirst, const OutputSink& show, ConsoleText::Display displayMode,
-                      QString& output, int maxKeep, int& exitCode, const ChunkSink& sink) {
-  if (active || State().ConsoleState != Idle || State().ProgramClosing) return RunResult::Busy;
-  output.clear();
+RunOutcome RunCaptured(const RunRequest& request) {
+  RunOutcome outcome;
+  if (active || State().ConsoleState != Idle || State().ProgramClosing) {
+    outcome.result = RunResult::Busy;
+    return outcome;
+  }
   State().ConsoleInput.clear();
-  exitCode = 0;
-  if (displayMode != ConsoleText::Display::NoDisplay && show)
-    show({ConsoleText::BoxUpdate::Replace, QString()});
-  Run run(show, displayMode, output, maxKeep, WaitsForOutput(withStdin, peekFirst), sink);
-  if (!run.Start(pipeline, workDir, withStdin)) return RunResult::NotStarted;
+  if (request.displayMode != ConsoleText::Display::NoDisplay && request.show)
+    request.show({ConsoleText::BoxUpdate::Replace, QString()});
+  Run run(request, outcome.output);
+  if (!run.Start()) return outcome;
   active = &run;
-  State().ConsoleState = run.RunningState();
+  State().ConsoleState = Running;
   run.Wait();
   active = nullptr;
-  exitCode = run.ExitCode();
+  outcome.result = RunResult::Ran;
+  outcome.exitCode = run.ExitCode();
   State().ConsoleState = Idle;
   State().ConsoleInput.clear();
-  return RunResult::Ran;
+  return outcome;
 }
 
 RunState GetState() { return State().ConsoleState; }
+
+bool Free(WhenBusy whenBusy) {
+  if (State().ConsoleState == Idle) return true;
+  if (whenBusy == WhenBusy::Tell && State().TellBusy) State().TellBusy();
+  return false;
+}
 
 bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
   if (State().ProgramClosing) return false;

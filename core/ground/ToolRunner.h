@@ -21,7 +21,6 @@ namespace ToolRunner {
 enum class RunState : uint8_t {
   Idle = 0,
   Running = 1,
-  Waiting = 2,  // running, in a run that waits for output with an input pipe or peekFirst
   StopRequested = 3,
   InputPending = 4,
   PauseRequested = 6,  // stays so while the child is paused
@@ -36,30 +35,64 @@ using OutputSink = std::function<void(const ConsoleText::BoxUpdate& update)>;
 // Receives every cleaned chunk of output as it comes, whatever is kept of it.
 using ChunkSink = std::function<void(const QString& chunk)>;
 
-// Runs the pipeline in workDir ("" = the program's own folder); file names
-// go in as whole arguments. A stop, pause or resume reaches every process of
-// the pipeline; input goes to the first. withStdin gives the first an input
-// pipe for SendInput; without it it reads the null device. peekFirst only
-// chooses whether the running state shows as Waiting; the run always waits on
-// the event loop. show (may be empty) gets the output as displayMode (a
-// says.
-// output collects the cleaned output: maxKeep 0 nothing, > 0 the last maxKeep
-// characters, < 0 everything. sink, when set, sees the whole output.
-// exitCode is the tool's own code; 128 + the signal when something else
-// killed it; 0 when RequestStop ended the run.
-// Each program runs in a process group of its own: a stop, a kill, a pause
-// and a resume reach whatever it started too.
+// What a run is asked to do.
+struct RunRequest {
+  // Run in workDir ("" = the program's own folder); file names go in as whole
+  // arguments. A stop, pause or resume reaches every process of the
+  // pipeline; input goes to the first.
+  CommandLine::Pipeline pipeline{};
+  QString workDir{};
+  // Gives the first program an input pipe for SendInput; without it it reads
+  // the null device.
+  bool withStdin = false;
+  // Gets the output as displayMode makes it (see OutputSink); may be empty.
+  OutputSink show{};
+  ConsoleText::Display displayMode = ConsoleText::Display::NoDisplay;
+  // How much of the cleaned output the outcome keeps: 0 nothing, > 0 the last
+  // maxKeep characters, < 0 everything.
+  int maxKeep = 0;
+  // When set, sees the whole output.
+  ChunkSink sink{};
+};
+
 enum class RunResult : uint8_t {
   Ran,         // the tool started and has ended; exitCode tells how
   NotStarted,  // the program could not be started
   Busy,        // another run is in progress or the program is closing: nothing was touched
 };
-RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& workDir, bool withStdin,
-                      bool peekFirst, const OutputSink& show, ConsoleText::Display displayMode,
-                      QString& output, int maxKeep, int& exitCode,
-                      const ChunkSink& sink = ChunkSink());
+
+// How a run ended.
+struct RunOutcome {
+  RunResult result = RunResult::NotStarted;
+  // The cleaned output the request asked to keep.
+  QString output{};
+  // The tool's own code; 128 + the signal when something else killed it; 0
+  // when RequestStop ended the run, or when it did not run.
+  int exitCode = 0;
+};
+
+// Runs the request's pipeline and returns when it has ended, the event loop
+// running meanwhile. Each program runs in a process group of its own: a stop,
+// a kill, a pause and a resume reach whatever it started too.
+RunOutcome RunCaptured(const RunRequest& request);
 
 RunState GetState();
+
+// What a press that would start a tool does while another tool keeps the
+// runner (one tool runs at a time, each on the event loop of the handler that
+// started it, so a press made meanwhile comes from inside that run).
+enum class WhenBusy : uint8_t {
+  // The user is told that another tool runs, and the press does nothing else.
+  Tell,
+  // The press waits its turn without a word: the tool that runs is the
+  // window's own short work (a frame being taken, its conversion) and answers
+  // for itself, or the press is one of many (a click on a time line).
+  Wait,
+};
+// Asks for the runner before a press starts a tool. True when no tool runs;
+// otherwise false, after telling the user when whenBusy is Tell. Every window
+// asks here, so that no press is dropped without a word by accident.
+bool Free(WhenBusy whenBusy);
 // Ends the run: every process is killed, with all it started (a paused one
 // is continued first).
 void RequestStop();
@@ -115,6 +148,9 @@ struct RunnerState {
   QString ConsoleInput;
   // Set once the program is closing: no tool starts any more.
   bool ProgramClosing = false;
+  // Tells the user that another tool runs, through the dialog layer. The
+  // runner has no words of its own: its owner gives it this.
+  std::function<void()> TellBusy;
 };
 
 // This module's part of the running program's AppState.

@@ -163,7 +163,7 @@ QString LanguageFilePath(const QString& name) { return LanguageFolder() + "/" + 
 
 QStringList CustomLanguages() {
   QStringList names;
-  for (const QString& path : FileServices::ListFiles(LanguageFolder(), "qlg:")) {
+  for (const QString& path : FileServices::ListFiles(LanguageFolder(), {"qlg"})) {
     names << QFileInfo(path).completeBaseName();
   }
   return names;
@@ -370,6 +370,5 @@ ParamCaptions GetParamCaptions() {
 
 QString GettingTrackInfoText() { return LineText(3); }
 QString SaveAsLabelText() { return LineText(14); }
-QString SelectFileLabelText() { return LineText(15); }
 
 }  // namespace Lang

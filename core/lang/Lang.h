@@ -326,8 +326,6 @@ ParamCaptions GetParamCaptions();
 QString GettingTrackInfoText();
 // 14: "Guardar como:"
 QString SaveAsLabelText();
-// 15: "Seleccionar archivo:"
-QString SelectFileLabelText();
 
 // Who retranslates the loaded windows when a language is loaded: the main
 // window's translator, which the windows hand over at start-up.

@@ -124,7 +124,8 @@ bool BuildCommandTable(const QString& testTime, QWidget* owner) {
 }
 
 void Convert(const QString& testTime, QListWidget* inputList) {
-  if (State().Running || ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // A second press during this conversion waits for it quietly.
+  if (State().Running || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const QListWidgetItem* current = inputList ? inputList->currentItem() : nullptr;
   const int selected = current && current->isSelected() ? inputList->row(current) : -1;
   if (!FfmpegTools::FfmpegExists()) return;

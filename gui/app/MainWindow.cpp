@@ -81,9 +81,8 @@ const char* const kExtensions[] = {
 // while another runs says so and does nothing else, rather than show what the
 // refused run left empty; during this window's own conversion it waits quietly.
 bool RunnerFree() {
-  if (ToolRunner::GetState() == ToolRunner::RunState::Idle) return true;
-  if (!Conversion::State().Running) Lang::MsgAnotherToolRunning();
-  return false;
+  using ToolRunner::WhenBusy;
+  return ToolRunner::Free(Conversion::State().Running ? WhenBusy::Wait : WhenBusy::Tell);
 }
 
 }  // namespace
@@ -399,7 +398,7 @@ void MainWindow::RemoveAllFiles() { Session::RemoveAllFiles(); }
 
 void MainWindow::AddFolder() {
   const QString folder = Dialogs::Folder(this, "", "");
-  if (!folder.isEmpty()) Session::AppendFiles(FileServices::ListFiles(folder, ""));
+  if (!folder.isEmpty()) Session::AppendFiles(FileServices::ListFiles(folder, {}));
 }
 
 // The selection stays as it was: the dropped files are added below the lines.
@@ -497,9 +496,9 @@ void MainWindow::ShowCommands() {
 namespace {
 
 // Shows a tool's own text in the viewer; the main window waits hidden.
-void ShowToolText(MainWindow* form, const QString& program, const QString& arguments) {
+void ShowToolText(MainWindow* form, const CommandLine::Command& command) {
   form->hide();
-  TextViewer::ShowCommandOutput(CommandLine::QuoteArgument(program) + " " + arguments, form);
+  TextViewer::ShowCommandOutput(command, form);
   ModalWindow::ShowAgain(form);
 }
 
@@ -507,12 +506,12 @@ void ShowToolText(MainWindow* form, const QString& program, const QString& argum
 
 void MainWindow::ShowFfmpegLicence() {
   if (RunnerFree() && FfmpegTools::FfmpegExists())
-    ShowToolText(this, FfmpegTools::State().FfmpegPath, "-L");
+    ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-L"}});
 }
 
 void MainWindow::ShowFfmpegHelp() {
   if (RunnerFree() && FfmpegTools::FfmpegExists())
-    ShowToolText(this, FfmpegTools::State().FfmpegPath, "-help full");
+    ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-help", "full"}});
 }
 
 void MainWindow::ShowCdda2wavHelp() {
@@ -521,7 +520,7 @@ void MainWindow::ShowCdda2wavHelp() {
     Lang::MsgFileNotFound(CdRipper::State().Cdda2wavPath);
     return;
   }
-  ShowToolText(this, CdRipper::State().Cdda2wavPath, "-help");
+  ShowToolText(this, {CdRipper::State().Cdda2wavPath, {"-help"}});
 }
 
 // The device windows list their devices, the format editor reads ffmpeg's

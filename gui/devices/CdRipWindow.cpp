@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/devices/CdRipper.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/ProgramHelp.h"
 #include "core/frame/Session.h"
@@ -56,7 +55,7 @@ void CdRipWindow::OpenCDRip() {
   }
   // cdda2wav could not read the disc now: no window, rather than a disc
   // without tracks.
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if (QWidget* main = MainWindowLink::Window()) main->hide();
   QPointer<CdRipWindow> window = new CdRipWindow;
   window->Load();
@@ -120,7 +119,7 @@ QList<CdRipper::Track> CdRipWindow::TickedTracks() const {
 // were ripped for it; else the window stays for another rip.
 void CdRipWindow::ExtractTracks() {
   // Nothing is made, not even the rip's folder, while cdda2wav cannot run.
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const QList<CdRipper::Track> tracks = TickedTracks();
   if (tracks.isEmpty()) {
     Lang::MsgNoTrackSelected();

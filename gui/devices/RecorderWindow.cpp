@@ -20,7 +20,6 @@
 #include "core/devices/DeviceRun.h"
 #include "core/devices/Recorder.h"
 #include "core/formats/FormatEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/ProgramHelp.h"
@@ -129,7 +128,7 @@ RecorderWindow* RecorderWindow::Instance() { return g_instance.data(); }
 // runner, or there is no ffmpeg to list them) does not stand open with lists
 // that look empty: the user is told why.
 void RecorderWindow::ShowRecorder() {
-  if (AnotherToolRunning::Refuse() || !FfmpegTools::FfmpegExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
   QPointer<RecorderWindow> window = new RecorderWindow;
   window->Load();
   window->ShowListingPanel(true);
@@ -450,7 +449,7 @@ void RecorderWindow::PlaySource() {
 }
 
 void RecorderWindow::ShowDeviceListing() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   QPointer<RecorderWindow> guard(this);
   TextViewer::ShowCommandOutput(Recorder::DeviceListCommand(), this);
   if (!guard) return;
@@ -502,7 +501,7 @@ void RecorderWindow::OnFormatEdited() { ProfileChoice::UndoTyping(FormatControls
 void RecorderWindow::ChooseProfile() { ProfileChoice::ChooseProfile(FormatControls()); }
 // The editor reads ffmpeg's capabilities as it opens.
 void RecorderWindow::EditManualProfile() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   FormatEditorWindow::ShowEditor("*", true);
 }
 
@@ -520,8 +519,9 @@ Recorder::RecordRequest RecorderWindow::RecordRequestFromControls() const {
 
 void RecorderWindow::Record() {
   // A tool still running (the viewer's device listing) keeps the runner: the
-  // press waits quietly rather than end a recording that never started.
-  if (Recorder::State().RecRunning || ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // press says so rather than end a recording that never started. A press
+  // during this window's own recording waits for it quietly.
+  if (Recorder::State().RecRunning || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const Recorder::RecordPlan plan =
       Recorder::PlanRecording(RecordRequestFromControls(), &Lang::AskReplaceFile);
   ShowRefusal(plan.Refused);

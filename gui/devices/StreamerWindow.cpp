@@ -16,7 +16,6 @@
 #include "core/devices/DeviceRun.h"
 #include "core/devices/Streamer.h"
 #include "core/formats/FormatEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
@@ -101,7 +100,7 @@ void StreamerWindow::ShowStreamer(const QString& inputArgs) {
 // Nothing could be streamed while another tool runs: no list is written and
 // no streamer opens.
 void StreamerWindow::StreamFileList() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const Streamer::ListInput input = Streamer::WriteListInput();
   ShowRefusal(input.Refused);
   if (input.InputArgs.isEmpty()) return;
@@ -232,8 +231,8 @@ void StreamerWindow::ShowSetupPanel() {
 
 void StreamerWindow::StartStream() {
   // A tool still running (the viewer's address listing) keeps the runner: the
-  // press waits quietly rather than end a stream that never started.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // press says so rather than end a stream that never started.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   Streamer::StreamRequest request;
   request.Address = addressCombo->currentText();
   request.Repeat = repeatCheck->isChecked();
@@ -283,7 +282,7 @@ void StreamerWindow::StopStream() { ToolRunner::RequestStop(); }
 void StreamerWindow::WatchStream() { Streamer::WatchStream(streamingAddress->text(), this); }
 
 void StreamerWindow::ShowAddresses() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   TextViewer::ShowCommandOutput(Streamer::AddressListCommand(), this);
 }
 
@@ -298,7 +297,7 @@ void StreamerWindow::OnFormatEdited() { ProfileChoice::UndoTyping(FormatControls
 void StreamerWindow::ChooseProfile() { ProfileChoice::ChooseProfile(FormatControls()); }
 // The editor reads ffmpeg's capabilities as it opens.
 void StreamerWindow::EditManualProfile() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   FormatEditorWindow::ShowEditor("*", true);
 }
 

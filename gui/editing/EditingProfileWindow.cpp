@@ -15,7 +15,6 @@
 #include "core/editing/EditFields.h"
 #include "core/editing/EditingProfileEditor.h"
 #include "core/editing/Equalizer.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/ProgramHelp.h"
@@ -56,7 +55,7 @@ void EditingProfileWindow::ShowEditor(const QString& name, bool scratchMode) {
   using namespace EditingProfileEditor;
   // The window probes its test file as it opens, and refuses to close while
   // the runner is busy: opened over another tool it could never be closed.
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   auto* window = new EditingProfileWindow;
   window->Load();
   if (scratchMode) {
@@ -314,9 +313,10 @@ void EditingProfileWindow::SetScratchLayout() {
 }
 
 bool EditingProfileWindow::MayClose() {
-  // A frame grab or border detection still running belongs to this window too.
+  // A tool still running (a frame grab, a border detection, ffmpeg's help in
+  // the viewer) belongs to this window: it is stopped first, as elsewhere.
   if (waitPanel->isVisible() || ToolRunner::GetState() != ToolRunner::RunState::Idle) {
-    QApplication::beep();
+    Lang::MsgStopBeforeExit();
     return false;
   }
   if (subPanelOpen) {

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 
 #include "core/editing/EditingProfileEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 
@@ -49,7 +49,6 @@ void EditingProfileWindow::OnInputParamsEdited() {
 }
 
 void EditingProfileWindow::ShowFfmpegHelp() {
-  if (!FfmpegTools::FfmpegExists() || AnotherToolRunning::Refuse()) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h full", this);
+  if (!FfmpegTools::FfmpegExists() || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", "full"}}, this);
 }

@@ -159,7 +159,7 @@ void EditingProfileWindow::OnTimeLineClicked(double x) {
   // The frame of the new place needs the runner, and its audition would play
   // beside another tool: while one (a frame still being taken, ffmpeg's help
   // in the viewer) holds it, the marker stays where it is.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   x = std::clamp(x, 0.0, 1.0);
   positionMarker->Left = x - positionMarker->Width;
   positionMarker->Place();
@@ -208,7 +208,7 @@ void EditingProfileWindow::DetectBorders() {
   if (!FfmpegTools::FfmpegExists()) return;
   // A detection or frame grab still running answers for itself: this press
   // waits quietly, and has found nothing wrong with the file.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
   const QString posText = SingleText(float(RoundHalfEven(Position() * testDuration, 2)));
   const EditPreview::DetectedBorders found =
       EditPreview::DetectBorders(testFile, posText, testWidth, testHeight);

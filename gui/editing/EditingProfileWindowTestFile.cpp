@@ -11,7 +11,6 @@
 
 #include "core/editing/EditPreview.h"
 #include "core/editing/EditingProfileEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
@@ -118,8 +117,9 @@ void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
 
 void EditingProfileWindow::LoadTestFile(const QString& path) {
   // A tool still running keeps the runner: the probe could learn nothing, and
-  // the file would stand as one without pictures, sound or length.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // the file would stand as one without pictures, sound or length. The user
+  // is told, and the file loaded stays.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const MediaInfo info = FfmpegProbe::ProbeMedia(path);
   // The empty record is a probe that could not start (no ffprobe): nothing is known of the file.
   if (info == MediaInfo() || FfmpegProbe::SaidUnreadable(path, info)) return;
@@ -175,7 +175,7 @@ void EditingProfileWindow::OnListedTestFileChosen() {
 
 void EditingProfileWindow::BrowseForTestFile() {
   // The file chosen could not be probed: the press says why before the choice.
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const QStringList chosen =
       DesktopServices::OpenFileDialog(QString(), this, QString(), QString(), false);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
@@ -189,7 +189,7 @@ void EditingProfileWindow::BrowseForTestFile() {
 
 void EditingProfileWindow::Preview() {
   if (NeedTestFile()) return;
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   using EditPreview::UnitBox;
   auto unitBox = [](QLineEdit* box, QComboBox* combo) {
     return UnitBox{box->text(), SizeUnit(combo->currentIndex())};

@@ -6,10 +6,10 @@
 
 #include "core/editing/EditFields.h"
 #include "core/editing/EditingProfileEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/FfmpegValues.h"
 #include "core/frame/Player.h"
+#include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 
@@ -112,13 +112,13 @@ void EditingProfileWindow::OnEndModeChosen() {
 void EditingProfileWindow::PlayFromStartPosition() {
   if (NeedTestFile()) return;
   const QString seconds = FfmpegValues::TimeToSeconds(startPosition->text());
-  if (!seconds.isEmpty() && !AnotherToolRunning::Refuse())
+  if (!seconds.isEmpty() && ToolRunner::Free(ToolRunner::WhenBusy::Tell))
     Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds);
 }
 
 void EditingProfileWindow::PlayFromEndPosition() {
   if (NeedTestFile()) return;
   const QString seconds = FfmpegValues::TimeToSeconds(endPosition->text());
-  if (!seconds.isEmpty() && !AnotherToolRunning::Refuse())
+  if (!seconds.isEmpty() && ToolRunner::Free(ToolRunner::WhenBusy::Tell))
     Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds);
 }

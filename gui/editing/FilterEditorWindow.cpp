@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/editing/FilterEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/ProgramHelp.h"
@@ -59,7 +58,6 @@ void FilterEditorWindow::ShowEditor(const QString& name) {
   ModalWindow::Run(window);
   if (alive) delete alive.data();
   FilterEditor::State().TestFiles.clear();
-  FilterEditor::State().TestFileCount = 0;
 }
 
 void FilterEditorWindow::CreateControls() {
@@ -351,8 +349,8 @@ void FilterEditorWindow::RunTest() {
     return;
   }
   // A tool still running (the viewer's filter list) keeps the runner: the press
-  // waits quietly rather than show a test that never ran as finished.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) return;
+  // says so rather than show a test that never ran as finished.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   ShowRunPanel();
   QPointer<FilterEditorWindow> alive(this);
   const ToolRunner::RunResult result =
@@ -381,9 +379,8 @@ void FilterEditorWindow::StopOrGoBack() {
 void FilterEditorWindow::ShowFfmpegHelp() {
   if (!FfmpegTools::FfmpegExists()) return;
   // The viewer would open on nothing while another tool holds the runner.
-  if (AnotherToolRunning::Refuse()) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -filters", this);
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-filters"}}, this);
 }
 
 void FilterEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }

@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "core/formats/ExternalCodecEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DataFolderManager.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/ProgramHelp.h"
@@ -574,15 +573,15 @@ void CodecEditorWindow::SetMenusEnabled(bool enabled) {
 // The documentation menu ------------------------------------------------------------
 
 void CodecEditorWindow::ShowProgramDocumentation() {
-  if (AnotherToolRunning::Refuse()) return;
-  const QString command = ExternalCodecEditor::ProgramDocumentationCommand();
-  if (!command.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  const CommandLine::Command command = ExternalCodecEditor::ProgramDocumentationCommand();
+  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
 }
 
 void CodecEditorWindow::ShowFfmpegHelp() {
-  if (AnotherToolRunning::Refuse()) return;
-  const QString command = ExternalCodecEditor::FfmpegHelpCommand();
-  if (!command.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  const CommandLine::Command command = ExternalCodecEditor::FfmpegHelpCommand();
+  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
 }
 
 // Closing ---------------------------------------------------------------------

@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "core/frame/AnotherToolRunning.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/ground/ModalWindow.h"
@@ -487,7 +486,8 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
   if (FormatEditorWindow::Instance()) return;
   // Lists to be read from ffmpeg wait for the runner: another tool (a device
   // listing in the viewer) still has it.
-  if (FormatEditor::State().FfmpegListsStale && AnotherToolRunning::Refuse()) return;
+  if (FormatEditor::State().FfmpegListsStale && !ToolRunner::Free(ToolRunner::WhenBusy::Tell))
+    return;
   QPointer<FormatEditorWindow> window = new FormatEditorWindow;
   window->Load();
   window->ShowButtonStrip(scratchMode);

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 
 #include "core/formats/FormatEditor.h"
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
@@ -26,9 +25,8 @@
 // ffmpeg's help and the advanced option panels ------------------------------------------
 
 void FormatEditorWindow::ShowHelp(const QString& option) {
-  if (AnotherToolRunning::Refuse() || !FfmpegTools::FfmpegExists()) return;
-  TextViewer::ShowCommandOutput(
-      CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " " + option, this);
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {option}}, this);
 }
 
 void FormatEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }
@@ -134,7 +132,7 @@ void FormatEditorWindow::OpenCodecPanel() {
 }
 
 void FormatEditorWindow::ShowFormatHelp() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if ((outputFormatOption->isChecked() && outputFormatCombo->currentText().isEmpty()) ||
       (inputFormatOption->isChecked() && inputFormatCombo->currentText().isEmpty())) {
     Lang::MsgNoFormat();
@@ -144,14 +142,12 @@ void FormatEditorWindow::ShowFormatHelp() {
   const QString topic = outputFormatOption->isChecked()
                             ? "muxer=" + outputFormatCombo->currentText()
                             : "demuxer=" + inputFormatCombo->currentText();
-  const QString cmdLine = CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h " +
-                          CommandLine::QuoteArgument(topic);
   CloseFormatPanel();
-  TextViewer::ShowCommandOutput(cmdLine, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", topic}}, this);
 }
 
 void FormatEditorWindow::ShowCodecHelp() {
-  if (AnotherToolRunning::Refuse()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if ((audioCodecOption->isChecked() && audioCodecCombo->currentText().isEmpty()) ||
       (videoCodecOption->isChecked() && videoCodecCombo->currentText().isEmpty())) {
     Lang::MsgNoCodec();
@@ -161,10 +157,8 @@ void FormatEditorWindow::ShowCodecHelp() {
   const QString topic = (encoderViewOption->isChecked() ? "encoder=" : "decoder=") +
                         (audioCodecOption->isChecked() ? audioCodecCombo->currentText()
                                                        : videoCodecCombo->currentText());
-  const QString cmdLine = CommandLine::QuoteArgument(FfmpegTools::State().FfmpegPath) + " -h " +
-                          CommandLine::QuoteArgument(topic);
   CloseCodecPanel();
-  TextViewer::ShowCommandOutput(cmdLine, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", topic}}, this);
 }
 
 void FormatEditorWindow::CloseFormatPanel() {
@@ -194,7 +188,7 @@ void FormatEditorWindow::CloseCommandLinePanel() { ClosePanel(commandLinePanel);
 
 void FormatEditorWindow::ImportFromFile() {
   // The file's probe needs the runner and ffprobe: asked now, it could only come back empty.
-  if (AnotherToolRunning::Refuse() || !FfmpegTools::FfprobeExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfprobeExists()) return;
   const QStringList chosen =
       DesktopServices::OpenFileDialog(QString(), this, QString(), QString(), false);
   if (chosen.isEmpty()) return;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/frame/AnotherToolRunning.h"
 #include "core/frame/DataFolderManager.h"
 #include "core/frame/DesktopServices.h"
 #include "core/ground/ToolRunner.h"
@@ -218,7 +217,7 @@ void FileManagerWindow::CopyEntry() {
 // lists or its test file's probe empty (the format and editing-profile
 // editors read them as they open): the manager stays and says why.
 void FileManagerWindow::EditEntry() {
-  if (!SelectedEntry().isEmpty() && AnotherToolRunning::Refuse()) return;
+  if (!SelectedEntry().isEmpty() && !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   DataFolderManager::EditSelected(SelectedEntry());
   if (DataFolderManager::State().FmEditRequested) close();
 }

@@ -46,12 +46,13 @@ void PlayerWindow::Play(const Player::PlayCommand& command) {
 }
 
 void PlayerWindow::RunPlay(const Player::PlayCommand& command) {
-  QString output;
-  int exitCode = 0;
   playing_ = true;
   const ToolRunner::RunResult result =
-      ToolRunner::RunCaptured(command.pipeline, command.workDir, false, true, playerOutput, true,
-                              ConsoleText::Display::ReplaceByVisibleChunk, output, 0, exitCode);
+      ToolRunner::RunCaptured({.pipeline = command.pipeline,
+                               .workDir = command.workDir,
+                               .show = ToolRunner::BoxSink(playerOutput, true),
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk})
+          .result;
   playing_ = false;
   Player::State().PipeMode = false;
   if (result == ToolRunner::RunResult::Busy) {

@@ -74,7 +74,7 @@ TextViewerWindow* TextViewerWindow::Instance() { return g_instance.data(); }
 
 void TextViewerWindow::Unload(TextViewerWindow* viewer) { delete viewer; }
 
-void TextViewerWindow::ShowCommandOutput(const QString& cmdLine, QObject* owner) {
+void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QObject* owner) {
   Unload(Instance());
   QPointer<TextViewerWindow> viewer = new TextViewerWindow;
   viewer->Load();
@@ -85,7 +85,7 @@ void TextViewerWindow::ShowCommandOutput(const QString& cmdLine, QObject* owner)
   if (owner) QObject::connect(owner, &QObject::destroyed, viewer, [viewer] { Unload(viewer); });
 
   viewer->readingOutput_ = true;
-  const std::optional<QString> output = TextViewer::CommandOutput(cmdLine);
+  const std::optional<QString> output = TextViewer::CommandOutput(command);
   if (!viewer) return;
   viewer->readingOutput_ = false;
   // Another tool had the runner: an empty viewer would pass for the command's output.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "core/ground/CommandLine.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,12 +25,12 @@ class TextViewerWindow : public QWidget {
   static TextViewerWindow* Instance();
   // Deletes the viewer, if any, whatever state it is in.
   static void Unload(TextViewerWindow* viewer);
-  // Shows the output of cmdLine and returns when the viewer has closed: closed
+  // Shows the output of command and returns when the viewer has closed: closed
   // by the user, by CloseViewer, by a newer call, or because owner was closed
   // or destroyed. An open viewer is replaced by the new one. The viewer can be
   // closed at any time: a command still running is stopped. No viewer stays
   // when another tool has the runner.
-  static void ShowCommandOutput(const QString& cmdLine, QObject* owner);
+  static void ShowCommandOutput(const CommandLine::Command& command, QObject* owner);
   // Unloads the viewer when it is open.
   static void CloseViewer();
 

@@ -41,20 +41,4 @@ OutputSink BoxSink(QWidget* box, bool autoScroll) {
   };
 }
 
-RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& workDir, bool withStdin,
-                      bool peekFirst, QWidget* box, bool autoScroll,
-                      ConsoleText::Display displayMode, QString& output, int maxKeep, int& exitCode,
-                      const ChunkSink& sink) {
-  return RunCaptured(pipeline, workDir, withStdin, peekFirst, BoxSink(box, autoScroll), displayMode,
-                     output, maxKeep, exitCode, sink);
-}
-
-RunResult RunCaptured(const QString& cmdLine, const QString& workDir, bool withStdin,
-                      bool peekFirst, QWidget* box, bool autoScroll,
-                      ConsoleText::Display displayMode, QString& output, int maxKeep,
-                      int& exitCode) {
-  return RunCaptured(CommandLine::ParseCommandLine(cmdLine), workDir, withStdin, peekFirst, box,
-                     autoScroll, displayMode, output, maxKeep, exitCode);
-}
-
 }  // namespace ToolRunner

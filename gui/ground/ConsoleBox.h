@@ -12,16 +12,4 @@ namespace ToolRunner {
 // destroyed meanwhile is left alone.
 OutputSink BoxSink(QWidget* box, bool autoScroll);
 
-// RunCaptured with the output shown in a box (a QPlainTextEdit or QLineEdit,
-// may be null when displayMode is NoDisplay) through BoxSink.
-RunResult RunCaptured(const CommandLine::Pipeline& pipeline, const QString& workDir, bool withStdin,
-                      bool peekFirst, QWidget* box, bool autoScroll,
-                      ConsoleText::Display displayMode, QString& output, int maxKeep, int& exitCode,
-                      const ChunkSink& sink = ChunkSink());
-// cmdLine is read as CommandLine::ParseCommandLine reads it.
-RunResult RunCaptured(const QString& cmdLine, const QString& workDir, bool withStdin,
-                      bool peekFirst, QWidget* box, bool autoScroll,
-                      ConsoleText::Display displayMode, QString& output, int maxKeep,
-                      int& exitCode);
-
 }  // namespace ToolRunner

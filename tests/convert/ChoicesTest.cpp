@@ -92,8 +92,6 @@ TEST_F(ChoicesTest, AcceptedProfileItemsSetThePathTheConversionReads) {
 TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
   FfmpegTools::State().FfprobePath = "/usr/bin/ffprobe";
   const QString path = Folder() + "/tono y video.mkv";
-  QString output;
-  int code = -1;
   const QStringList arguments = {"-v",
                                  "error",
                                  "-y",
@@ -114,10 +112,10 @@ TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
                                  "-c:a",
                                  "mp2",
                                  path};
-  ASSERT_EQ(ToolRunner::RunCaptured(CommandLine::Pipeline{{"/usr/bin/ffmpeg", arguments}}, "", 0, 0,
-                                    nullptr, ConsoleText::Display::NoDisplay, output, -1, code),
-            ToolRunner::RunResult::Ran);
-  ASSERT_EQ(code, 0) << output.toStdString();
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{"/usr/bin/ffmpeg", arguments}}, .maxKeep = -1});
+  ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+  ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
 
   const QStringList lines = InputProbe::Report(FfmpegProbe::ProbeMedia(path)).split('\n');
   ASSERT_EQ(lines.size(), 22);

@@ -111,28 +111,26 @@ inline void ExpectOpeningWhileAnotherToolRunsSaysSoOnce(const std::function<void
   EXPECT_EQ(dialogs.Messages(), QStringList{kAnotherToolRuns});
 }
 
-// A press in a device window; says: whether, made while another tool runs, it
-// tells the user so (a press that would open a window) or waits quietly.
+// A press in a device window.
 struct PressWhileBusy {
   const char* name;
   std::function<void()> press;
-  bool says;
 };
 
-// Makes the press while another tool keeps the runner busy: it says so or
-// stays quiet as the case asks, and anyWindowOpen(), looked at right after the
-// press, is false. Call it inside ASSERT_NO_FATAL_FAILURE.
+// Makes the press while another tool keeps the runner busy: it says so once,
+// and anyWindowOpen(), looked at right after the press, is false. Call it
+// inside ASSERT_NO_FATAL_FAILURE.
 inline void ExpectPressWhileAnotherToolRunsOpensNothing(
     const PressWhileBusy& p, const std::function<bool()>& anyWindowOpen) {
   ScriptedDialogs dialogs;
-  if (p.says) dialogs.ExpectMessage();
+  dialogs.ExpectMessage();
   bool windowOpened = true;
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     p.press();
     windowOpened = anyWindowOpen();
   }));
   Flush();
-  EXPECT_EQ(dialogs.Messages(), p.says ? QStringList{kAnotherToolRuns} : QStringList());
+  EXPECT_EQ(dialogs.Messages(), QStringList{kAnotherToolRuns});
   EXPECT_FALSE(windowOpened);
 }
 

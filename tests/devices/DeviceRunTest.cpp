@@ -38,7 +38,6 @@ TEST(DeviceRunPause, PausesARunResumesAPausedOneAndLeavesNoRunAlone) {
   } cases[] = {
       {ToolRunner::RunState::Idle, PauseStep::None, ToolRunner::RunState::Idle},
       {ToolRunner::RunState::Running, PauseStep::Paused, ToolRunner::RunState::PauseRequested},
-      {ToolRunner::RunState::Waiting, PauseStep::Paused, ToolRunner::RunState::PauseRequested},
       {ToolRunner::RunState::PauseRequested, PauseStep::Resumed,
        ToolRunner::RunState::ResumeRequested},
   };
@@ -50,7 +49,7 @@ TEST(DeviceRunPause, PausesARunResumesAPausedOneAndLeavesNoRunAlone) {
 }
 
 TEST(RecorderStop, APausedRecordingIsResumedBeforeItsQuitGoesOut) {
-  ToolRunner::State().ConsoleState = ToolRunner::RunState::Waiting;
+  ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;
   EXPECT_TRUE(Recorder::StopRecording());
   EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::InputPending);
   EXPECT_EQ(ToolRunner::State().ConsoleInput, "q\n");
@@ -69,7 +68,7 @@ TEST(RecorderStop, APausedRecordingIsResumedBeforeItsQuitGoesOut) {
   ToolRunner::State().ConsoleState = ToolRunner::RunState::PauseRequested;
   EXPECT_FALSE(Recorder::StopOnceResumed());
   EXPECT_FALSE(Recorder::State().RecStoppedByUser);
-  ToolRunner::State().ConsoleState = ToolRunner::RunState::Waiting;
+  ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;
   EXPECT_TRUE(Recorder::StopOnceResumed());
   EXPECT_EQ(ToolRunner::State().ConsoleInput, "q\n");
   EXPECT_TRUE(Recorder::State().RecStoppedByUser);

@@ -246,15 +246,17 @@ TEST_F(RecorderTest, ListarDispositivosShowsTheListingThenRefillsTheLists) {
 }
 
 // "Grabar" pressed while "Listar dispositivos" still waits for ffmpeg in the
-// viewer (a camera slow to answer): the press waits quietly. No recording
-// panel says that a recording which never ran has finished.
-TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerWaitsQuietly) {
+// viewer (a camera slow to answer): the press says that another tool runs, as
+// "Play" does. No recording panel says that a recording which never ran has
+// finished.
+TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath =
       WriteWaitingTool("tools/ffmpeg", go, "echo '  /dev/video0 [Camera] (video)'\n");
   UseDevices(kAudio, kVideo, "0:01");
   Recorder::State().RecOutputPath = Folder() + "/both.mkv";
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   bool setupStays = false;
   WhenReady pressedGrabar(
       [] {
@@ -278,7 +280,7 @@ TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerWaitsQuietly) {
   EXPECT_TRUE(listed.Done());
   EXPECT_TRUE(setupStays);
   EXPECT_NE(window_->consoleLine->text(), "Terminado");
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(), QStringList{kAnotherToolRuns});
   EXPECT_FALSE(QFile::exists(Folder() + "/both.mkv"));
   EXPECT_FALSE(Recorder::State().RecRunning);
 }
@@ -337,11 +339,10 @@ TEST_F(RecorderTest, OpeningWithoutFfmpegSaysSoAndOpensNothing) {
   EXPECT_TRUE(main.isVisible());
 }
 
-// Presses in the recorder while another tool runs. Those that would open a
-// window (the device listing in the viewer, the player, the format editor)
-// say once that another tool runs; "Grabar" waits quietly, as it does while
-// the recorder's own listing runs in the viewer. None shows a result that
-// never came: the device lists and the panels stay as they were.
+// Presses in the recorder while another tool runs: those that would open a
+// window (the device listing in the viewer, the player, the format editor) and
+// "Grabar" say once that another tool runs. None shows a result that never
+// came: the device lists and the panels stay as they were.
 TEST_F(RecorderTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   FfmpegTools::State().FfmpegPath = LoggingFfmpeg();
   window_->audioDeviceCombo->addItem(kAudio);
@@ -352,10 +353,10 @@ TEST_F(RecorderTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   emit window_->formatCombo->activated(1);
   ASSERT_TRUE(window_->editManualButton->isEnabled());
   const PressWhileBusy presses[] = {
-      {"Listar dispositivos", [this] { window_->listDevicesAction->trigger(); }, true},
-      {"Play", [this] { window_->playButton->click(); }, true},
-      {">>", [this] { window_->editManualButton->click(); }, true},
-      {"Grabar", [this] { window_->recordButton->click(); }, false},
+      {"Listar dispositivos", [this] { window_->listDevicesAction->trigger(); }},
+      {"Play", [this] { window_->playButton->click(); }},
+      {">>", [this] { window_->editManualButton->click(); }},
+      {"Grabar", [this] { window_->recordButton->click(); }},
   };
   for (const auto& p : presses) {
     SCOPED_TRACE(p.name);
@@ -602,7 +603,7 @@ TEST_F(RecorderTest, ForcedStopAsksFirstAndReportsNoError) {
   When([this] { return window_->consoleLine->text().contains("time="); },
        [this] {
          window_->forceStopButton->click();
-         EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Waiting);
+         EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Running);
          window_->forceStopButton->click();
        });
   RecordInto("forced.mkv");

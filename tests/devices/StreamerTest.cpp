@@ -241,9 +241,6 @@ TEST_F(StreamerTest, RefusesMissingAddressCountProfileAndFfmpeg) {
   }
 }
 
-// "Emitir" pressed while another tool still runs ("Ver dirección IP" on a
-// slow machine): the press waits quietly. No streaming panel says that a
-// stream which never ran has ended.
 // Streaming the file list while another tool runs: nothing could be
 // streamed, so no list is written and no streamer opens; the user is told
 // once why.
@@ -267,9 +264,9 @@ TEST_F(StreamerTest, StreamingTheListWhileAnotherToolRunsSaysSoOnceAndOpensNothi
   }
 }
 
-// Presses in the streamer while another tool runs. Those that would open a
-// window (the addresses in the viewer, the format editor) say once that
-// another tool runs; "Emitir" waits quietly. The set-up stays as it was.
+// Presses in the streamer while another tool runs: those that would open a
+// window (the addresses in the viewer, the format editor) and "Emitir" say
+// once that another tool runs. The set-up stays as it was.
 TEST_F(StreamerTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   Open("-f lavfi -i sine");
   window_->formatCombo->setCurrentIndex(1);
@@ -278,9 +275,9 @@ TEST_F(StreamerTest, PressesWhileAnotherToolRunsShowNoEmptyResult) {
   const QStringList addresses{window_->addressCombo->itemText(0),
                               window_->addressCombo->itemText(1)};
   const PressWhileBusy presses[] = {
-      {"Ver direccion IP", [this] { window_->showAddressesButton->click(); }, true},
-      {">>", [this] { window_->editManualButton->click(); }, true},
-      {"Emitir", [this] { window_->streamButton->click(); }, false},
+      {"Ver direccion IP", [this] { window_->showAddressesButton->click(); }},
+      {">>", [this] { window_->editManualButton->click(); }},
+      {"Emitir", [this] { window_->streamButton->click(); }},
   };
   for (const auto& p : presses) {
     SCOPED_TRACE(p.name);
@@ -313,11 +310,15 @@ TEST_F(StreamerTest, WhileAnotherToolRunsAStreamSaysBusyAndSendsNothing) {
   EXPECT_FALSE(Streamer::RunStream(step, {}).RunnerBusy);
 }
 
-TEST_F(StreamerTest, EmitirPressedWhileAnotherToolRunsWaitsQuietly) {
+// "Emitir" pressed while another tool still runs ("Ver dirección IP" on a
+// slow machine): the press says so once. No streaming panel says that a
+// stream which never ran has ended.
+TEST_F(StreamerTest, EmitirPressedWhileAnotherToolRunsSaysSo) {
   Open("-f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine");
   Receiver receiver;
   window_->addressCombo->setEditText(receiver.Address());
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   bool setupStays = false;
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     window_->streamButton->click();
@@ -326,7 +327,7 @@ TEST_F(StreamerTest, EmitirPressedWhileAnotherToolRunsWaitsQuietly) {
   }));
   EXPECT_TRUE(setupStays);
   EXPECT_FALSE(Streamer::State().StreamRunning);
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(), QStringList{kAnotherToolRuns});
 }
 
 TEST_F(StreamerTest, StreamsALiveSourceUntilStoppedAndThenGoesBackToSetup) {

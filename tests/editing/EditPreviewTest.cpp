@@ -18,11 +18,11 @@ class EditPreviewTest : public EditingTest {
  protected:
   // Runs one command with the console runner; returns its exit code.
   int Run(const CommandLine::Command& command, QString& output) {
-    int exitCode = -1;
-    EXPECT_EQ(ToolRunner::RunCaptured(CommandLine::Pipeline{command}, QString(), 0, 0, nullptr,
-                                      true, ConsoleText::Display::NoDisplay, output, -1, exitCode),
-              ToolRunner::RunResult::Ran);
-    return exitCode;
+    const ToolRunner::RunOutcome run =
+        ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
+    EXPECT_EQ(run.result, ToolRunner::RunResult::Ran);
+    output = run.output;
+    return run.exitCode;
   }
 };
 
@@ -310,12 +310,9 @@ TEST_F(EditPreviewTest, TheEqualiserPreviewPipesRawMediaIntoThePlayer) {
             (QStringList{"-i", clip, "-af", "equalizer=f=31:width_type=o:width=1:gain=3", "-f",
                          "matroska", "-c:a", "pcm_s16le", "-c:v", "rawvideo", "-pix_fmt", "yuv420p",
                          "pipe:1"}));
-  QString output;
-  int exitCode = -1;
-  ASSERT_EQ(ToolRunner::RunCaptured(pipeline, QString(), 0, 0, nullptr, true,
-                                    ConsoleText::Display::NoDisplay, output, -1, exitCode),
-            ToolRunner::RunResult::Ran);
-  EXPECT_EQ(exitCode, 0) << output.toStdString();
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = pipeline, .maxKeep = -1});
+  ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   QFile fed(Folder() + "/tools/play-input.bin");
   ASSERT_TRUE(fed.open(QIODevice::ReadOnly));
   EXPECT_TRUE(fed.read(4).startsWith("\x1a\x45\xdf\xa3"));  // a Matroska header

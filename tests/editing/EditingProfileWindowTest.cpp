@@ -528,16 +528,17 @@ TEST_F(EditingProfileWindowTest, ATestFileFfprobeCannotReadIsSaidSoAndLoadsNothi
   EXPECT_FALSE(w->waitPanel->isVisible());
 }
 
-// A test file chosen while another tool still runs (ffmpeg's help in the
-// viewer): the choice waits quietly. The file loaded stays whole, never
-// replaced by the new one without its pictures, sound and length.
-TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsLeavesTheLoadedOneAlone) {
+// A test file chosen while another tool still runs: the choice says so once.
+// The file loaded stays whole, never replaced by the new one without its
+// pictures, sound and length.
+TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsSaysSoAndLeavesTheLoadedOne) {
   const QString video = VideoClip();
   Session::State().FileList = {video, AudioClip()};
   EditingProfileWindow* w = Open();
   ASSERT_EQ(w->testFile, video);
   w->OpenTestFileChooser();
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     w->testFileCombo->setCurrentIndex(1);
     emit w->testFileCombo->activated(1);
@@ -548,8 +549,53 @@ TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsLeavesTheLoa
   EXPECT_TRUE(w->testHasVideo);
   EXPECT_FLOAT_EQ(w->testDuration, 2);
   EXPECT_TRUE(w->framePicture->isEnabled());
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
   w->CloseTestFileChooser();
+}
+
+// While the window's own "Ver ayuda de ffmpeg" still runs in the viewer, a
+// test file chosen from the list says that another tool runs and the file
+// loaded stays; the close box asks for that tool to be stopped first, as every
+// window does, and the window stays. Once the viewer has gone, it closes.
+TEST_F(EditingProfileWindowTest, BesideItsRunningViewerATestFileOrTheCloseBoxSaysWhy) {
+  const QString video = VideoClip();
+  Session::State().FileList = {video, AudioClip()};
+  EditingProfileWindow* w = Open();
+  ASSERT_EQ(w->testFile, video);
+  w->operationList->setCurrentRow(8);
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = FfmpegWaitingFor(go);
+  const struct {
+    const char* press;
+    std::function<void()> act;
+    QString message;
+  } presses[] = {
+      {"a test file chosen",
+       [w] {
+         w->OpenTestFileChooser();
+         w->testFileCombo->setCurrentIndex(1);
+         emit w->testFileCombo->activated(1);
+         w->CloseTestFileChooser();
+       },
+       "Otra herramienta está en ejecución; espere a que termine"},
+      {"the close box", [w] { EXPECT_FALSE(w->close()); }, "Detenga el proceso antes de salir"},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.press);
+    QFile::remove(go);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    ASSERT_TRUE(WhileItsViewerRuns(
+        go, [w] { w->ffmpegHelpAction->trigger(); }, press.act));
+    EXPECT_EQ(dialogs.Messages(), QStringList{press.message});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->testFile, video);
+    EXPECT_EQ(w->testFileBox->text(), video);
+    EXPECT_EQ(w->testFileCombo->currentText(), video);
+    EXPECT_FLOAT_EQ(w->testDuration, 2);
+  }
+  EXPECT_TRUE(w->close());
 }
 
 // Asked for while another tool runs, from wherever (a menu, the file manager),
@@ -771,11 +817,17 @@ TEST_F(EditingProfileWindowTest, ACloseRequestClosesAnOpenPanelFirst) {
   EXPECT_FALSE(w->close());
   EXPECT_FALSE(w->testFileChooser->isVisibleTo(w));
   EXPECT_TRUE(w->acceptButton->isEnabled());
-  w->waitPanel->show();
-  EXPECT_FALSE(w->close());
-  w->waitPanel->hide();
-  ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;  // a frame grab under way
-  EXPECT_FALSE(w->close());
+  {
+    // A tool of the window's own still running is stopped first, as elsewhere.
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage().ExpectMessage();
+    w->waitPanel->show();
+    EXPECT_FALSE(w->close());
+    w->waitPanel->hide();
+    ToolRunner::State().ConsoleState = ToolRunner::RunState::Running;  // a frame grab under way
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(dialogs.Messages(), QStringList(2, "Detenga el proceso antes de salir"));
+  }
   ToolRunner::Reset();
   EXPECT_TRUE(w->close());
 }

@@ -233,10 +233,9 @@ TEST_F(FilterEditorTest, EveryFinishedTestSaysSoInTheChosenLanguage) {
   }
 }
 
-// "Probar" pressed while another tool still runs (ffmpeg's filter list in the
-// viewer): the press waits quietly. No run panel says that a test which never
-// ran has finished.
-TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsWaitsQuietly) {
+// "Probar" pressed while another tool still runs: the press says so once. No
+// run panel says that a test which never ran has finished.
+TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsSaysSo) {
   const QString clip = VideoClip();
   Session::State().FileList = {clip};
   FilterEditorWindow* w = Open();
@@ -244,6 +243,7 @@ TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsWaitsQuietly) {
   w->parameters->setPlainText("hflip");
   w->ffmpegOnlyCheck->setChecked(true);
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   bool panelShown = true;
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     w->testButton->click();
@@ -252,7 +252,35 @@ TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsWaitsQuietly) {
   EXPECT_FALSE(panelShown);
   EXPECT_EQ(w->runPanel->title(), "Espere...");
   EXPECT_TRUE(w->fileMenu->isEnabled());
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
+}
+
+// "Probar" pressed while the window's own "Ayuda de ffmpeg" still runs in the
+// viewer says that another tool runs; no run panel comes up for a test that
+// never ran.
+TEST_F(FilterEditorTest, ProbarWhileItsFfmpegHelpRunsSaysSo) {
+  Session::State().FileList = {VideoClip()};
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->parameters->setPlainText("hflip");
+  w->ffmpegOnlyCheck->setChecked(true);
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "exec ffmpeg \"$@\"\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool panelShown = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [w] { w->ffmpegHelpAction->trigger(); },
+      [&] {
+        w->testButton->click();
+        panelShown = w->runPanel->isVisible();
+      }));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
+  EXPECT_FALSE(panelShown);
+  EXPECT_FALSE(FilterEditor::State().TestRunning);
+  EXPECT_TRUE(w->fileMenu->isEnabled());
 }
 
 // "Ayuda de ffmpeg" asked for while another tool holds the runner says so

@@ -120,7 +120,7 @@ TEST_F(BusyPressTest, NoPressShowsAnEmptyResultOrStopsTheToolThatRuns) {
                shown = TextViewerWindow::Instance()->outputText->toPlainText();
                TextViewerWindow::Instance()->close();
              });
-         TextViewerWindow::ShowCommandOutput("/usr/bin/ffmpeg -version", nullptr);
+         TextViewerWindow::ShowCommandOutput({"/usr/bin/ffmpeg", {"-version"}}, nullptr);
          return TextViewerWindow::Instance() == nullptr && shown == "none";
        },
        0},

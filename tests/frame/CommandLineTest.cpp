@@ -151,16 +151,4 @@ TEST(CommandLine, QuotedArgumentsAndCommandsReadBackAsTheSameArguments) {
   EXPECT_TRUE(line.startsWith("'/opt/a=b/ff mpeg' plain 'two words' "));
 }
 
-TEST(CommandLine, ParseCommandLineTurnsCmdPipesIntoPipelines) {
-  EXPECT_EQ(ParseCommandLine(R"("/usr/bin/ffmpeg" -i "a|b.mp4")"),
-            (Pipeline{{"/usr/bin/ffmpeg", {"-i", "a|b.mp4"}}}));
-  EXPECT_EQ(ParseCommandLine(
-                R"(cmd.exe /C ffmpeg -i "x y.mkv" -f matroska pipe:1 | "/p/ffplay" -an -i pipe:0)"),
-            (Pipeline{{"ffmpeg", {"-i", "x y.mkv", "-f", "matroska", "pipe:1"}},
-                      {"/p/ffplay", {"-an", "-i", "pipe:0"}}}));
-  EXPECT_EQ(ParseCommandLine(R"(CMD /c "a b" "c|d")"), (Pipeline{{"a b", {"c|d"}}}));
-  EXPECT_EQ(ParseCommandLine(R"(cmd /c p 'c|d' e\|f "g\"|" | q)"),
-            (Pipeline{{"p", {"c|d", "e|f", R"(g"|)"}}, {"q", {}}}));
-}
-
 }  // namespace

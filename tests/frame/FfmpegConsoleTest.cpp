@@ -29,11 +29,13 @@ struct ReportedRun {
 };
 ReportedRun RunReported(const QStringList& arguments) {
   ReportedRun run;
-  EXPECT_EQ(
-      ToolRunner::RunCaptured(CommandLine::Pipeline{{"/usr/bin/ffmpeg", arguments}}, "", 0, 0,
-                              nullptr, false, ConsoleText::Display::NoDisplay, run.kept, 256,
-                              run.code, [&run](const QString& chunk) { run.report.Add(chunk); }),
-      ToolRunner::RunResult::Ran);
+  const ToolRunner::RunOutcome outcome =
+      ToolRunner::RunCaptured({.pipeline = {{"/usr/bin/ffmpeg", arguments}},
+                               .maxKeep = 256,
+                               .sink = [&run](const QString& chunk) { run.report.Add(chunk); }});
+  EXPECT_EQ(outcome.result, ToolRunner::RunResult::Ran);
+  run.kept = outcome.output;
+  run.code = outcome.exitCode;
   return run;
 }
 
@@ -81,15 +83,14 @@ TEST_F(FfmpegConsoleTest, TheLinesAfterOneThatNeverEndsAreRead) {
       "yes \"$(printf '\\b\\b\\b\\b\\b\\b\\b%7s' 42%)\" | tr -d '\\n' | head -c 8000000; "
       "printf '\\n[mp3 @ 0x1] Error writing trailer: No space left on device\\n'";
   FfmpegConsole::Report report;
-  QString kept;
-  int code = -1;
-  const ToolRunner::RunResult result =
-      ToolRunner::RunCaptured(CommandLine::Pipeline{{"/bin/sh", {"-c", script}}}, Folder(), 0, 0,
-                              ToolRunner::OutputSink(), ConsoleText::Display::NoDisplay, kept, 256,
-                              code, [&](const QString& chunk) { report.Add(chunk); });
-  ASSERT_EQ(result, ToolRunner::RunResult::Ran);
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(report.WriteFailed()) << kept.toStdString();
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sh", {"-c", script}}},
+                               .workDir = Folder(),
+                               .maxKeep = 256,
+                               .sink = [&](const QString& chunk) { report.Add(chunk); }});
+  ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(report.WriteFailed()) << run.output.toStdString();
 }
 
 // However long a line grows, the report reads only its head: what stands past

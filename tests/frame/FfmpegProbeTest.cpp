@@ -21,15 +21,12 @@ class FfmpegProbeTest : public TestEnv {
   // Makes a small media file in the test folder with the real ffmpeg.
   QString Make(const QString& name, const QStringList& arguments) {
     const QString path = Folder() + "/" + name;
-    QString output;
-    int code = -1;
     QStringList all = {"-v", "error", "-y"};
     all << arguments << path;
-    EXPECT_EQ(
-        ToolRunner::RunCaptured(CommandLine::Pipeline{{"/usr/bin/ffmpeg", all}}, "", 0, 0, nullptr,
-                                false, ConsoleText::Display::NoDisplay, output, -1, code),
-        ToolRunner::RunResult::Ran);
-    EXPECT_EQ(code, 0) << output.toStdString();
+    const ToolRunner::RunOutcome run =
+        ToolRunner::RunCaptured({.pipeline = {{"/usr/bin/ffmpeg", all}}, .maxKeep = -1});
+    EXPECT_EQ(run.result, ToolRunner::RunResult::Ran);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     return path;
   }
   const QStringList video = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10"};
@@ -300,8 +297,6 @@ bool WroteASecond(const QString& console) {
 
 TEST_F(FfmpegProbeTest, FfmpegStoppedWithQWritesAValidFile) {
   const QString path = Folder() + "/grabación.mkv";
-  QString output;
-  int code = -1;
   QString console;
   bool sentQ = false;
   // "q" once a second is written (mpeg4 holds back no frames, as x264 does);
@@ -312,15 +307,18 @@ TEST_F(FfmpegProbeTest, FfmpegStoppedWithQWritesAValidFile) {
     sentQ = true;
     ToolRunner::SendInput("q", ToolRunner::InputEnd::LineEnd);
   };
-  ASSERT_EQ(ToolRunner::RunCaptured(
-                CommandLine::Pipeline{{"/usr/bin/ffmpeg",
-                                       {"-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
-                                        "-t", "60", "-c:v", "mpeg4", "-y", path}}},
-                Folder(), 1, 1, nullptr, false, ConsoleText::Display::ReplaceByVisibleChunk, output,
-                4096, code, quitAfterASecond),
-            ToolRunner::RunResult::Ran);
-  EXPECT_TRUE(sentQ) << output.toStdString();
-  EXPECT_EQ(code, 0) << output.toStdString();
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+      {.pipeline = {{"/usr/bin/ffmpeg",
+                     {"-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-t", "60",
+                      "-c:v", "mpeg4", "-y", path}}},
+       .workDir = Folder(),
+       .withStdin = true,
+       .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
+       .maxKeep = 4096,
+       .sink = quitAfterASecond});
+  ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+  EXPECT_TRUE(sentQ) << run.output.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   const MediaInfo info = FfmpegProbe::ProbeMedia(path);
   EXPECT_TRUE(info.HasVideo);
   EXPECT_GT(info.Duration.toDouble(), 0.5) << info.Duration.toStdString();

@@ -33,13 +33,11 @@ class FfmpegReportTest : public TestEnv {
               int level = FfmpegReport::InfoLevel) const {
     CommandLine::Command command{"/usr/bin/ffmpeg", arguments};
     command.environment << FfmpegReport::EnvironmentEntry(report, level);
-    QString console;
-    int exitCode = -1;
-    EXPECT_EQ(ToolRunner::RunCaptured({command}, Folder(), 0, 0, ToolRunner::OutputSink(),
-                                      ConsoleText::Display::NoDisplay, console, -1, exitCode),
-              ToolRunner::RunResult::Ran);
-    EXPECT_EQ(exitCode, 0) << console.toStdString();
-    return console;
+    const ToolRunner::RunOutcome run =
+        ToolRunner::RunCaptured({.pipeline = {command}, .workDir = Folder(), .maxKeep = -1});
+    EXPECT_EQ(run.result, ToolRunner::RunResult::Ran);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    return run.output;
   }
 };
 

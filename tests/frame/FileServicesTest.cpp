@@ -55,11 +55,12 @@ TEST_F(FileServicesTest, ListFilesFiltersByExtensionList) {
   for (const char* name : {"a.QFM", "b.qfm", "c.qfm.bak", "d.qca"})
     WriteFile(QString("f/") + name, "");
   const QString f = Folder() + "/f";
-  EXPECT_EQ(FileServices::ListFiles(f, "qfm:"), (QStringList{f + "/a.QFM", f + "/b.qfm"}));
-  EXPECT_EQ(FileServices::ListFiles(f, "qca:qfm:").size(), 3);
-  EXPECT_EQ(FileServices::ListFiles(f, "qfm").size(), 4);  // no colon: no filter
-  EXPECT_EQ(FileServices::ListFiles(f, "zzz:"), QStringList());
-  EXPECT_EQ(FileServices::ListFiles(Folder() + "/missing", "qfm:"), QStringList());
+  EXPECT_EQ(FileServices::ListFiles(f, {"qfm"}), (QStringList{f + "/a.QFM", f + "/b.qfm"}));
+  EXPECT_EQ(FileServices::ListFiles(f, {"QFM"}), (QStringList{f + "/a.QFM", f + "/b.qfm"}));
+  EXPECT_EQ(FileServices::ListFiles(f, {"qca", "qfm"}).size(), 3);
+  EXPECT_EQ(FileServices::ListFiles(f, {}).size(), 4);  // no extension: every file
+  EXPECT_EQ(FileServices::ListFiles(f, {"zzz"}), QStringList());
+  EXPECT_EQ(FileServices::ListFiles(Folder() + "/missing", {"qfm"}), QStringList());
 }
 
 TEST_F(FileServicesTest, RecursiveListingsAreBreadthFirst) {
@@ -71,9 +72,9 @@ TEST_F(FileServicesTest, RecursiveListingsAreBreadthFirst) {
   EXPECT_EQ(FileServices::ListSubFoldersRecursive(r),
             (QStringList{r + "/a", r + "/b", r + "/a/a1"}));
   EXPECT_EQ(
-      FileServices::ListFilesRecursive(r, "exe:"),
+      FileServices::ListFilesRecursive(r, {"exe"}),
       (QStringList{r + "/top.exe", r + "/a/mid.exe", r + "/b/other.exe", r + "/a/a1/deep.exe"}));
-  EXPECT_EQ(FileServices::ListFilesRecursive(r + "/b", "zzz:"), QStringList());
+  EXPECT_EQ(FileServices::ListFilesRecursive(r + "/b", {"zzz"}), QStringList());
 }
 
 // A move onto another disk is a copy and a removal. When the copy cannot be

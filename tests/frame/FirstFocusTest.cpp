@@ -52,7 +52,10 @@ TEST_F(FirstFocusTest, EachWindowOpensWithTheFocusOnItsFirstInput) {
       {"the file manager to administer", "Form3", manager(DataFolderManager::Mode::Administer),
        "List1"},
       {"the text viewer", "Form6",
-       [] { TextViewer::ShowCommandOutput("/usr/bin/ffmpeg -version", nullptr); }, "Text2"},
+       [] {
+         TextViewer::ShowCommandOutput({"/usr/bin/ffmpeg", {"-version"}}, nullptr);
+       },
+       "Text2"},
       {"the language chooser", "Form13", [] { LanguageWindow::ShowModal(nullptr); }, "Combo1"},
       {"the language-file maker", "Form13", [] { LanguageWindow::ShowModal(nullptr); }, "Text2",
        "Command1"},

@@ -87,7 +87,7 @@ TEST_F(InputListTest, AFoldersPipesDevicesAndDanglingLinksAreNoFilesToAdd) {
   ASSERT_TRUE(QFile::link(in + "/gone.wav", in + "/dangling.wav"));
   ASSERT_TRUE(QFile::link(clip, in + "/link.wav"));
   Fill({});
-  EXPECT_EQ(FileServices::ListFiles(in, ""), (QStringList{clip, in + "/link.wav"}));
+  EXPECT_EQ(FileServices::ListFiles(in, {}), (QStringList{clip, in + "/link.wav"}));
   EXPECT_EQ(Session::AppendDroppedPaths({in}), (QStringList{clip, in + "/link.wav"}));
 }
 

@@ -218,7 +218,7 @@ TEST_F(SessionTest, ADamagedConfigIsKeptBesideTheNewOneOnceAndNeverReplacesAKept
 
   // A later exit has a good file to replace: nothing more is kept.
   Lifecycle::WriteConfig();
-  EXPECT_EQ(FileServices::ListFiles(ProgramFolder::AppFiles(), "damaged:"), QStringList{kept});
+  EXPECT_EQ(FileServices::ListFiles(ProgramFolder::AppFiles(), {"damaged"}), QStringList{kept});
 
   // Damaged again: this one is kept too, and the first stays as it was.
   const QByteArray again = QByteArray::fromHex(

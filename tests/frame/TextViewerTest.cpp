@@ -72,7 +72,7 @@ class TextViewerTest : public TestEnv {
 };
 
 TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
-  const std::optional<QString> output = TextViewer::CommandOutput("\"" + ffmpeg_ + "\" -version");
+  const std::optional<QString> output = TextViewer::CommandOutput({ffmpeg_, {"-version"}});
   ASSERT_TRUE(output.has_value());
   EXPECT_TRUE(output->startsWith("ffmpeg version")) << output->left(80).toStdString();
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
@@ -82,8 +82,9 @@ TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
 // at all is not the same as an empty one.
 TEST_F(TextViewerTest, NoOutputComesBackWhileAnotherToolRuns) {
   std::optional<QString> output = QString("unset");
-  ASSERT_TRUE(WhileAnotherToolRuns(
-      [&] { output = TextViewer::CommandOutput("\"" + ffmpeg_ + "\" -version"); }));
+  ASSERT_TRUE(WhileAnotherToolRuns([&] {
+    output = TextViewer::CommandOutput({ffmpeg_, {"-version"}});
+  }));
   EXPECT_FALSE(output.has_value()) << output->toStdString();
 }
 
@@ -142,7 +143,7 @@ TEST_F(TextViewerTest, ShowsTheWholeHelpOfFfmpegAndSearchesIt) {
     EXPECT_EQ(viewer->outputText->font().pointSize(), size - 1);
     viewer->close();
   });
-  TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -h", &owner);
+  TextViewer::ShowCommandOutput({ffmpeg_, {"-h"}}, &owner);
   EXPECT_TRUE(inspected);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
@@ -151,20 +152,21 @@ TEST_F(TextViewerTest, ClosingOrDestroyingTheOwnerClosesTheViewer) {
   QWidget closedOwner;
   closedOwner.show();
   WhenShown([&](TextViewerWindow*) { closedOwner.close(); });
-  TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -version", &closedOwner);
+  TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, &closedOwner);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 
   auto* destroyedOwner = new QWidget;
   destroyedOwner->show();
   WhenShown([&](TextViewerWindow*) { delete destroyedOwner; });
-  TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -version", destroyedOwner);
+  TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, destroyedOwner);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 
   QWidget closedWhileRunning;
   closedWhileRunning.show();
   WhileRunning([&](TextViewerWindow*) { closedWhileRunning.close(); });
   TextViewer::ShowCommandOutput(
-      "\"" + ffmpeg_ + "\" -hide_banner -re -f lavfi -i sine=d=0.5 -f null -", &closedWhileRunning);
+      {ffmpeg_, {"-hide_banner", "-re", "-f", "lavfi", "-i", "sine=d=0.5", "-f", "null", "-"}},
+      &closedWhileRunning);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
 
@@ -184,11 +186,11 @@ TEST_F(TextViewerTest, AnotherListingAskedForWhileOneRunsLeavesTheRunningOneAlon
       shownTexts << shown->outputText->toPlainText();
       shown->close();
     });
-    TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -version", &owner);
+    TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, &owner);
     firstStands = TextViewerWindow::Instance() == viewer && !viewer->waitFrame->isHidden();
     QFile(go).open(QIODevice::WriteOnly);
   });
-  TextViewer::ShowCommandOutput(CommandLine::QuoteArgument(slow), &owner);
+  TextViewer::ShowCommandOutput({slow, {}}, &owner);
   EXPECT_TRUE(firstStands);
   ASSERT_EQ(shownTexts.size(), 1) << shownTexts.join('|').toStdString();
   EXPECT_TRUE(shownTexts[0].contains("first listing")) << shownTexts[0].toStdString();
@@ -208,7 +210,7 @@ TEST_F(TextViewerTest, AHiddenOwnerKeepsTheViewerAndCloseViewerEndsIt) {
       TextViewer::CloseViewer();
     });
   });
-  TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -version", &owner);
+  TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, &owner);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
   EXPECT_TRUE(owner.isVisible());
 }
@@ -222,7 +224,7 @@ TEST_F(TextViewerTest, ClosingTheViewerWhileTheCommandRunsStopsTheCommand) {
     commands = ChildProcesses("sleep");
     accepted = viewer->close();
   });
-  TextViewer::ShowCommandOutput("/bin/sleep 60", &owner);
+  TextViewer::ShowCommandOutput({"/bin/sleep", {"60"}}, &owner);
   EXPECT_TRUE(accepted);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
   ASSERT_EQ(commands.size(), 1);
@@ -250,7 +252,7 @@ TEST_F(TextViewerTest, ClosingTheViewerEndsWhatItsCommandStarted) {
     started = ChildProcesses("tool") << pid.readAll().trimmed().toLongLong();
     viewer->close();
   });
-  TextViewer::ShowCommandOutput("\"" + tool + "\" \"" + pidFile + "\"", &owner);
+  TextViewer::ShowCommandOutput({tool, {pidFile}}, &owner);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
   ASSERT_EQ(started.size(), 2);
   EXPECT_TRUE(AllEnd(started));
@@ -269,9 +271,9 @@ TEST_F(TextViewerTest, ANewCallReplacesTheOpenViewerAndAMissingToolShowsNothing)
       secondText = second->outputText->toPlainText();
       second->close();
     });
-    TextViewer::ShowCommandOutput("\"" + Folder() + "/no such tool\" -h", &owner);
+    TextViewer::ShowCommandOutput({Folder() + "/no such tool", {"-h"}}, &owner);
   });
-  TextViewer::ShowCommandOutput("\"" + ffmpeg_ + "\" -version", &owner);
+  TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, &owner);
   EXPECT_EQ(secondText, "");
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }

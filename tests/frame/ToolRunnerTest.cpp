@@ -71,11 +71,26 @@ class ToolRunnerRun : public TestEnv {
     TestEnv::TearDown();
   }
 
+  // Runs the request; output and exitCode take what the run gives, and
+  // heard collects the output as it comes, for a test that steps in at some
+  // output.
+  RunResult Run(RunRequest request) {
+    heard.clear();
+    request.sink = [this](const QString& chunk) { heard += chunk; };
+    const RunOutcome outcome = RunCaptured(request);
+    output = outcome.output;
+    exitCode = outcome.exitCode;
+    return outcome.result;
+  }
   // Runs a shell snippet (tests only: the program never runs a shell).
   bool RunShell(const QString& script, bool withStdin = false, QWidget* box = nullptr,
                 Display displayMode = NoDisplay, int maxKeep = -1) {
-    return RunCaptured(Pipeline{{"/bin/sh", {"-c", script}}}, Folder(), withStdin, 0, box, true,
-                       displayMode, output, maxKeep, exitCode) == RunResult::Ran;
+    return Run({.pipeline = {{"/bin/sh", {"-c", script}}},
+                .workDir = Folder(),
+                .withStdin = withStdin,
+                .show = BoxSink(box, true),
+                .displayMode = displayMode,
+                .maxKeep = maxKeep}) == RunResult::Ran;
   }
   // Writes what the box shows to the file "shown" in the run's folder at each
   // change; a script run with kShows waits with `shows TEXT` until the box
@@ -96,6 +111,7 @@ class ToolRunnerRun : public TestEnv {
 
   QString output;
   int exitCode = -1;
+  QString heard;
 };
 
 TEST_F(ToolRunnerRun, ExitCodesOfTheToolArePassedOnAndCrashesArePositive) {
@@ -111,13 +127,12 @@ TEST_F(ToolRunnerRun, ExitCodesOfTheToolArePassedOnAndCrashesArePositive) {
 
 TEST_F(ToolRunnerRun, AMissingProgramIsNotStarted) {
   output = "old";
-  EXPECT_EQ(RunCaptured(Folder() + "/no such tool -x", "", 0, 0, nullptr, false, NoDisplay, output,
-                        -1, exitCode),
+  EXPECT_EQ(Run({.pipeline = {{Folder() + "/no such tool", {"-x"}}}, .maxKeep = -1}),
             RunResult::NotStarted);
   EXPECT_EQ(output, "");
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(RunCaptured(QString(), "", 0, 0, nullptr, false, NoDisplay, output, -1, exitCode),
-            RunResult::NotStarted);
+  EXPECT_EQ(Run({.pipeline = {{}}, .maxKeep = -1}), RunResult::NotStarted);
+  EXPECT_EQ(Run({.maxKeep = -1}), RunResult::NotStarted);
 }
 
 TEST_F(ToolRunnerRun, OutputAndErrorsArriveTogetherCleaned) {
@@ -127,15 +142,10 @@ TEST_F(ToolRunnerRun, OutputAndErrorsArriveTogetherCleaned) {
 
 TEST_F(ToolRunnerRun, ArgumentsReachTheProgramWhole) {
   const QString name = "a b \"c\" $(touch hacked) `id`;|&.txt";
-  ASSERT_EQ(RunCaptured(Pipeline{{"/bin/echo", {name, ""}}}, Folder(), 0, 0, nullptr, false,
-                        NoDisplay, output, -1, exitCode),
+  ASSERT_EQ(Run({.pipeline = {{"/bin/echo", {name, ""}}}, .workDir = Folder(), .maxKeep = -1}),
             RunResult::Ran);
   EXPECT_EQ(output, name + " \n");
   EXPECT_FALSE(QFile::exists(Folder() + "/hacked"));
-  ASSERT_EQ(RunCaptured(R"(/bin/echo "a  b" c\"d)", Folder(), 0, 0, nullptr, false, NoDisplay,
-                        output, -1, exitCode),
-            RunResult::Ran);
-  EXPECT_EQ(output, "a  b c\"d\n");
 }
 
 TEST_F(ToolRunnerRun, LongOutputComesInChunksOfAtMost10240Bytes) {
@@ -187,19 +197,23 @@ TEST_F(ToolRunnerRun, ASinkHearsTheOutputAsTheDisplayModeMakesIt) {
       {"/bin/sh",
        {"-c", waitsUntilHeard +
                   "printf 'frame=1\\r'; heard 2; printf '\\r\\n'; heard 3; printf 'x\\n'"}}};
-  ASSERT_EQ(RunCaptured(script, Folder(), 0, 0, sink, ReplaceByVisibleChunk, output, 0, exitCode),
+  ASSERT_EQ(Run({.pipeline = script,
+                 .workDir = Folder(),
+                 .show = sink,
+                 .displayMode = ReplaceByVisibleChunk}),
             RunResult::Ran);
   EXPECT_EQ(heard,
             (QList<BoxUpdate>{
                 {A::Replace, ""}, {A::Replace, "frame=1"}, {A::Leave, ""}, {A::Replace, "x"}}));
   heard.clear();
-  ASSERT_EQ(RunCaptured(Pipeline{{"/bin/echo", {"a"}}}, Folder(), 0, 0, sink, AppendChunk, output,
-                        0, exitCode),
+  ASSERT_EQ(Run({.pipeline = {{"/bin/echo", {"a"}}},
+                 .workDir = Folder(),
+                 .show = sink,
+                 .displayMode = AppendChunk}),
             RunResult::Ran);
   EXPECT_EQ(heard, (QList<BoxUpdate>{{A::Replace, ""}, {A::Append, "a\n"}}));
   heard.clear();
-  ASSERT_EQ(RunCaptured(Pipeline{{"/bin/echo", {"a"}}}, Folder(), 0, 0, sink, NoDisplay, output, 0,
-                        exitCode),
+  ASSERT_EQ(Run({.pipeline = {{"/bin/echo", {"a"}}}, .workDir = Folder(), .show = sink}),
             RunResult::Ran);
   EXPECT_TRUE(heard.isEmpty());
 }
@@ -207,9 +221,9 @@ TEST_F(ToolRunnerRun, ASinkHearsTheOutputAsTheDisplayModeMakesIt) {
 TEST_F(ToolRunnerRun, StopEndsTheRunWithCodeZeroAndPauseStopsTheChild) {
   qint64 pid = 0;
   QString pausedState, resumedState;
-  When([&] { return PidAfter("pid", output) > 0; },
+  When([&] { return PidAfter("pid", heard) > 0; },
        [&] {
-         pid = PidAfter("pid", output);
+         pid = PidAfter("pid", heard);
          RequestPause();
          When([&] { return ProcessState(pid) == "T"; },
               [&] {
@@ -238,10 +252,10 @@ TEST_F(ToolRunnerRun, StopEndsTheRunWithCodeZeroAndPauseStopsTheChild) {
 }
 
 TEST_F(ToolRunnerRun, InputReachesTheChildAndAStopIsNotReplaced) {
-  When([&] { return GetState() == Waiting; },
+  When([&] { return GetState() == Running; },
        [&] {
          SendInput("hola", InputEnd::LineEnd);
-         When([&] { return output.contains("hola"); },
+         When([&] { return heard.contains("hola"); },
               [&] {
                 RequestStop();
                 SendInput("late", InputEnd::AsIs);
@@ -250,7 +264,7 @@ TEST_F(ToolRunnerRun, InputReachesTheChildAndAStopIsNotReplaced) {
               });
        });
   ASSERT_EQ(
-      RunCaptured("/bin/cat", Folder(), 1, 0, nullptr, false, NoDisplay, output, -1, exitCode),
+      Run({.pipeline = {{"/bin/cat", {}}}, .workDir = Folder(), .withStdin = true, .maxKeep = -1}),
       RunResult::Ran);
   EXPECT_EQ(output, "hola\n");
   EXPECT_EQ(exitCode, 0);
@@ -268,7 +282,7 @@ TEST_F(ToolRunnerRun, ASilentChildLeavesTheEventLoopRunningAndUsesNoCpu) {
   timer.start(30);
   std::clock_t cpuBefore = std::clock();
   ASSERT_EQ(
-      RunCaptured("/bin/cat", Folder(), 1, 0, nullptr, false, NoDisplay, output, -1, exitCode),
+      Run({.pipeline = {{"/bin/cat", {}}}, .workDir = Folder(), .withStdin = true, .maxKeep = -1}),
       RunResult::Ran);
   const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
   EXPECT_EQ(ticks, 10);
@@ -276,19 +290,21 @@ TEST_F(ToolRunnerRun, ASilentChildLeavesTheEventLoopRunningAndUsesNoCpu) {
 }
 
 TEST_F(ToolRunnerRun, ASecondRunWhileOneRunsIsRefusedAsBusy) {
-  RunResult second = RunResult::Ran;
-  QString otherOutput = "untouched";
-  int otherCode = 42;
+  RunOutcome second{RunResult::Ran, "untouched", 42};
+  bool shown = false;
   When([&] { return GetState() != Idle; },
        [&] {
-         second = RunCaptured("/bin/echo x", "", 0, 0, nullptr, false, NoDisplay, otherOutput, -1,
-                              otherCode);
+         second = RunCaptured({.pipeline = {{"/bin/echo", {"x"}}},
+                               .show = [&shown](const BoxUpdate&) { shown = true; },
+                               .displayMode = AppendChunk,
+                               .maxKeep = -1});
          RequestStop();
        });
   ASSERT_TRUE(RunShell("exec sleep 30"));
-  EXPECT_EQ(second, RunResult::Busy);
-  EXPECT_EQ(otherOutput, "untouched");
-  EXPECT_EQ(otherCode, 42);
+  EXPECT_EQ(second.result, RunResult::Busy);
+  EXPECT_EQ(second.output, "");
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_FALSE(shown);
 }
 
 TEST_F(ToolRunnerRun, RequestsWhileIdleAreLost) {
@@ -301,17 +317,19 @@ TEST_F(ToolRunnerRun, RequestsWhileIdleAreLost) {
 }
 
 TEST_F(ToolRunnerRun, APipelineJoinsTwoProcessesAndAStopReachesBoth) {
-  ASSERT_EQ(RunCaptured(R"(cmd.exe /C /bin/printf "b\na\n" | /usr/bin/sort)", Folder(), 0, 0,
-                        nullptr, false, NoDisplay, output, -1, exitCode),
+  ASSERT_EQ(Run({.pipeline = {{"/bin/printf", {"b\na\n"}}, {"/usr/bin/sort", {}}},
+                 .workDir = Folder(),
+                 .maxKeep = -1}),
             RunResult::Ran);
   EXPECT_EQ(output, "a\nb\n");
   EXPECT_EQ(exitCode, 0);
 
   // Each process that runs to its end leaves a file: the run waits for both.
-  When([&] { return output.contains("go"); }, [] { RequestStop(); });
-  ASSERT_EQ(RunCaptured(Pipeline{{"/bin/sh", {"-c", "echo go >&2; sleep 30; touch first-ran-out"}},
-                                 {"/bin/sh", {"-c", "sleep 30; touch second-ran-out"}}},
-                        Folder(), 0, 0, nullptr, false, NoDisplay, output, -1, exitCode),
+  When([&] { return heard.contains("go"); }, [] { RequestStop(); });
+  ASSERT_EQ(Run({.pipeline = {{"/bin/sh", {"-c", "echo go >&2; sleep 30; touch first-ran-out"}},
+                              {"/bin/sh", {"-c", "sleep 30; touch second-ran-out"}}},
+                 .workDir = Folder(),
+                 .maxKeep = -1}),
             RunResult::Ran);
   EXPECT_FALSE(QFile::exists(Folder() + "/first-ran-out"));
   EXPECT_FALSE(QFile::exists(Folder() + "/second-ran-out"));
@@ -362,14 +380,14 @@ TEST_F(ToolRunnerRun, EndingAToolEndsWhatTheToolStarted) {
     for (int k = 0; k < c.tools; ++k)
       pipeline << Command{"/bin/sh", {"-c", kToolWithAChild, "tool", pidFiles[k]}};
     QList<qint64> started;
-    When([&] { return output.count("ready") == c.tools; },
+    When([&] { return heard.count("ready") == c.tools; },
          [&] {
            for (int k = 0; k < c.tools; ++k) started << PidIn(pidFiles[k]);
            c.end(started);
          });
-    ASSERT_EQ(RunCaptured(pipeline, Folder(), c.withStdin, 0, nullptr, false, NoDisplay, output, -1,
-                          exitCode),
-              RunResult::Ran)
+    ASSERT_EQ(
+        Run({.pipeline = pipeline, .workDir = Folder(), .withStdin = c.withStdin, .maxKeep = -1}),
+        RunResult::Ran)
         << c.name;
     for (int k = 0; k < c.tools; ++k)
       EXPECT_FALSE(QFile::exists(pidFiles[k] + "-ran-out")) << c.name << ": tool " << k + 1;
@@ -387,10 +405,10 @@ TEST_F(ToolRunnerRun, PauseAndResumeReachWhatTheToolStarted) {
   const QString pidFile = Folder() + "/child";
   qint64 tool = 0, child = 0;
   QStringList paused, resumed;
-  When([&] { return PidAfter("ready", output) > 0; },
+  When([&] { return PidAfter("ready", heard) > 0; },
        [&] {
          child = PidIn(pidFile);
-         tool = PidAfter("ready", output);
+         tool = PidAfter("ready", heard);
          RequestPause();
          When([&] { return ProcessState(tool) == "T" && ProcessState(child) == "T"; },
               [&] {
@@ -403,8 +421,9 @@ TEST_F(ToolRunnerRun, PauseAndResumeReachWhatTheToolStarted) {
                      });
               });
        });
-  ASSERT_TRUE(RunCaptured(Pipeline{{"/bin/sh", {"-c", kToolWithAChild, "tool", pidFile}}}, Folder(),
-                          0, 0, nullptr, false, NoDisplay, output, -1, exitCode) == RunResult::Ran);
+  ASSERT_TRUE(Run({.pipeline = {{"/bin/sh", {"-c", kToolWithAChild, "tool", pidFile}}},
+                   .workDir = Folder(),
+                   .maxKeep = -1}) == RunResult::Ran);
   EXPECT_GT(tool, 0);
   EXPECT_GT(child, 0);
   EXPECT_EQ(paused, QStringList({"T", "T"}));
@@ -431,9 +450,9 @@ TEST_F(ToolRunnerRun, EndAllAsksTheToolToFinishAndKillsItAfterTheGrace) {
     Reset();
     qint64 tool = 0;
     QElapsedTimer ending;
-    When([this] { return PidAfter("ready", output) > 0; },
+    When([this] { return PidAfter("ready", heard) > 0; },
          [&] {
-           tool = PidAfter("ready", output);
+           tool = PidAfter("ready", heard);
            ending.start();
            EndAll();
          });
@@ -500,7 +519,6 @@ TEST_F(ToolRunnerRun, CompanionsEndWithTheirOwnerOrWithTheProgram) {
 void RecordUntilTheApplicationExits(const QString& output) {
   Reset();
   QString console;
-  int code = 0;
   QTimer poll;
   QList<qint64> recorders;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -510,9 +528,10 @@ void RecordUntilTheApplicationExits(const QString& output) {
     QCoreApplication::exit(0);
   });
   poll.start(20);
-  RunCaptured(Pipeline{{"/usr/bin/ffmpeg",
-                        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-y", output}}},
-              QString(), 1, 1, nullptr, false, NoDisplay, console, -1, code);
+  RunCaptured({.pipeline = {{"/usr/bin/ffmpeg",
+                             {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-y", output}}},
+               .withStdin = true,
+               .sink = [&console](const QString& chunk) { console += chunk; }});
   QProcess probe;
   probe.start("/usr/bin/ffprobe",
               {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output});
@@ -544,7 +563,6 @@ void RecordAndDie(const QString& ownFolder) {
   QDir(SharedFolder(QCoreApplication::applicationPid())).removeRecursively();
   const QString shared = SharedFolder(::getppid());
   QString console;
-  int code = 0;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (!console.contains("time=")) return;
@@ -558,10 +576,11 @@ void RecordAndDie(const QString& ownFolder) {
   });
   poll.start(20);
   // In real time and for 30 s at most, should it outlive the test.
-  RunCaptured(Pipeline{{"/usr/bin/ffmpeg",
-                        {"-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-t", "30",
-                         "-y", shared + "/died.mp4"}}},
-              QString(), 1, 1, nullptr, false, NoDisplay, console, -1, code);
+  RunCaptured({.pipeline = {{"/usr/bin/ffmpeg",
+                             {"-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-t",
+                              "30", "-y", shared + "/died.mp4"}}},
+               .withStdin = true,
+               .sink = [&console](const QString& chunk) { console += chunk; }});
   std::_Exit(1);
 }
 

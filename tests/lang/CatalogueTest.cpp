@@ -453,7 +453,7 @@ TEST_F(CatalogueTest, ControlTextsFollowTheTableInForce) {
   EXPECT_EQ(Lang::GettingTrackInfoText(), "Obteniendo información de pistas...");
   EXPECT_EQ(Lang::SaveAsLabelText(), "Guardar como:");
   LoadSynthetic();
-  EXPECT_EQ(Lang::SelectFileLabelText(), "L15");
+  EXPECT_EQ(Lang::SaveAsLabelText(), "L14");
   EXPECT_EQ(Lang::GettingTrackInfoText(), "L3");
 }
 

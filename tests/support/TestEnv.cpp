@@ -12,6 +12,7 @@
 #include "core/ground/DesktopOpener.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
+#include "gui/frame/TextViewerWindow.h"
 
 void TestEnv::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -134,16 +135,30 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs) {
   return true;
 }
 
+bool WhileItsViewerRuns(const QString& go, const std::function<void()>& open,
+                        const std::function<void()>& act) {
+  auto viewerRuns = [] {
+    return TextViewerWindow::Instance() && TextViewerWindow::Instance()->isVisible() &&
+           ToolRunner::GetState() != ToolRunner::RunState::Idle;
+  };
+  bool ran = false;
+  WhenReady pressed(viewerRuns, [&] {
+    act();
+    ran = viewerRuns();
+    QFile(go).open(QIODevice::WriteOnly);
+    TextViewerWindow::Instance()->close();
+  });
+  open();
+  return pressed.Done() && ran;
+}
+
 bool WhileAnotherToolRuns(const std::function<void()>& act) {
   WhenReady pressed([] { return ToolRunner::GetState() != ToolRunner::RunState::Idle; },
                     [&] {
                       act();
                       ToolRunner::RequestStop();
                     });
-  QString output;
-  int exitCode = 0;
-  const ToolRunner::RunResult result =
-      ToolRunner::RunCaptured({{"/bin/sleep", {"60"}}}, QString(), false, false, {},
-                              ConsoleText::Display::NoDisplay, output, 0, exitCode);
-  return result == ToolRunner::RunResult::Ran && pressed.Done();
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{"/bin/sleep", {"60"}}}});
+  return run.result == ToolRunner::RunResult::Ran && pressed.Done();
 }

@@ -104,6 +104,14 @@ class WhenReady {
 // then stopped. True when the tool ran and act was called.
 bool WhileAnotherToolRuns(const std::function<void()>& act);
 
+// Opens a window's text viewer with open, on a command that waits until the
+// file go exists, and calls act from inside the viewer's run while that
+// command still runs: a press made in the window beside its own viewer. Then
+// go is made and the viewer closed, which ends its command. True when act was
+// called while the viewer's command ran.
+bool WhileItsViewerRuns(const QString& go, const std::function<void()>& open,
+                        const std::function<void()>& act);
+
 // Readable failure messages for Qt's text types.
 #include <QStringList>
 #include <ostream>
