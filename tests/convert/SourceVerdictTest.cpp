@@ -75,8 +75,8 @@ constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo
 // take sets (sound ending before the pictures, pictures before the sound,
 // subtitles after both), a clock that starts late in Ogg, timestamps that
 // jump (two recordings or two songs joined end to end), no length at all (a
-// browser's recording, sound written to a pipe), and a longer second sound
-// track that the profile leaves. Asked to, each goes
+// browser's recording, sound written to a pipe), a length that a tag's name
+// makes up, and a longer second sound track that the profile leaves. Asked to, each goes
 // to the trash; but the two joined end to end, in which ffmpeg meets what
 // it takes for damage where they meet: they stay, and say so.
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
@@ -137,6 +137,11 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
        "mkv"},
       {"sound written to a pipe",
        MakeThroughPipe("made/live.flac", {"-f", "lavfi", "-i", "sine=d=10", "-f", "flac"}), "ogg"},
+      {"a tag whose name poses as a length of an hour",
+       Make("made/tagged.nut", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
+                                "sine=d=10", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-metadata",
+                                "x\n  Duration: 01:00:00.00, start: 0.000000, bitrate: 1 kb/s=v"}),
+       "mkv"},
       // The profile takes one sound track: the other is its choice to leave.
       {"a second sound track not taken",
        Make("made/dubbed.mkv",
