@@ -201,23 +201,27 @@ bool ReadsOneWay(const QString& text) {
   enum class Part { Before, Input, Output, Mapping } part = Part::Before;
   int index = -1;
   int lengths = 0;
+  bool described = false;  // a line of the part's own has ended its description
   QStringList headers;
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    const bool file = part == Part::Input || part == Part::Output;
     if (const QRegularExpressionMatch match = header.match(line); match.hasMatch()) {
       if (headers.contains(match.captured(0))) return false;
       headers << match.captured(0);
       part = match.captured(1) == QLatin1String("Input") ? Part::Input : Part::Output;
       index = match.captured(2).toInt();
       lengths = 0;
+      described = false;
     } else if (line == QLatin1String("Stream mapping:")) {
       if (headers.contains(line)) return false;
       headers << line;
       part = Part::Mapping;
+    } else if (!line.startsWith(QLatin1String("  "))) {
+      described = true;
     } else if (line.startsWith(QLatin1String("  Duration: "))) {
-      if (part != Part::Input || ++lengths > 1) return false;
+      if (part != Part::Input || described || ++lengths > 1) return false;
     } else if (const QRegularExpressionMatch match = stream.match(line);
-               match.hasMatch() && (part == Part::Input || part == Part::Output) &&
-               match.captured(1).toInt() != index) {
+               match.hasMatch() && file && (described || match.captured(1).toInt() != index)) {
       return false;
     }
   }

@@ -189,8 +189,9 @@ TEST_F(FfmpegReportTest, AnInputReadOnlyPartlyIsToldFromAFlawedFrame) {
 
 // ffmpeg writes a tag's name and a file's name as they are, line breaks and
 // all: lines of such a name that pose as ffmpeg's own (a length, a header,
-// the mapping) leave the input's length unknown, since the real ones still
-// follow. A name or tag that breaks lines and poses as nothing changes nothing.
+// the mapping) or end its description early leave the input's length
+// unknown, since the real ones still follow. A tag whose lines stay within
+// the description changes nothing.
 TEST_F(FfmpegReportTest, NamesThatPoseAsFfmpegsLinesLeaveTheLengthUnknown) {
   const auto clip = [this](const QString& name, const QString& tag) {
     const QString path = Folder() + "/" + name;
@@ -208,6 +209,8 @@ TEST_F(FfmpegReportTest, NamesThatPoseAsFfmpegsLinesLeaveTheLengthUnknown) {
       {"a plain tag", clip("plain.nut", "comment=Concierto"), true},
       {"a tag over two lines", clip("lines.nut", "Comentario\n    segunda línea=uno\ndos"), true},
       {"a tag's name posing as a length", clip("length.nut", "x\n" + shortLength + "=v"), false},
+      {"a tag's name whose second line ends the description",
+       clip("ends.nut", "Comentario\nsegunda línea=uno"), false},
       {"a length and a line that ends the description",
        clip("ended.nut", "x\n" + shortLength + "\nfin=v"), false},
       {"a length and the header of another input",
