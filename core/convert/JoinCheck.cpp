@@ -26,21 +26,18 @@ QString Text(const QJsonObject& object, const char* key) {
 }
 
 // How far clockwise ffmpeg turns a picture it reads to stand it upright: the
-// display matrix tells how far the picture is turned counterclockwise, the
-// "rotate" tag of older ffprobe reports how far to turn it clockwise. An
+// display matrix tells how far the picture is turned counterclockwise. A
+// "rotate" tag is a tag like any other, which ffmpeg turns nothing by. An
 // angle between quarters goes to the nearest one.
 int Turn(const QJsonObject& object) {
   double clockwise = 0;
-  bool matrix = false;
   for (const QJsonValue& data : object.value(QLatin1String("side_data_list")).toArray()) {
     const QJsonValue rotation = data.toObject().value(QLatin1String("rotation"));
-    if ((matrix = rotation.isDouble())) {
+    if (rotation.isDouble()) {
       clockwise = -rotation.toDouble();
       break;
     }
   }
-  if (!matrix)
-    clockwise = Text(object.value(QLatin1String("tags")).toObject(), "rotate").toDouble();
   const long quarters = std::lround(clockwise / 90) % 4;
   return int(quarters < 0 ? quarters + 4 : quarters) * 90;
 }
@@ -264,7 +261,7 @@ JoinSource ProbeJoinSource(const QString& file) {
   const QString entries = QStringLiteral(
       "format=duration:stream=index,codec_type,codec_name,sample_rate,channels,channel_layout,"
       "width,height,pix_fmt,r_frame_rate,sample_aspect_ratio:stream_disposition=attached_pic:"
-      "stream_tags=rotate:stream_side_data=rotation");
+      "stream_side_data=rotation");
   const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
                                    {"-v", "quiet", "-show_entries", entries, "-of", "json", "-i",
                                     QFileInfo(file).absoluteFilePath()}};

@@ -158,6 +158,10 @@ CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file
 
 SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   const QString& text = read.Text;
+  // Which streams and which damage are the input's, and how long it is, no
+  // longer tell: nothing is known of how far it was read.
+  if (!FfmpegReport::ReadsOneWay(text))
+    return {.Damaged = FfmpegReport::DamagedInputs(read.Tagged).contains(input)};
   return {read.Report.OutputSeconds(),
           FfmpegReport::InputLength(text, input),
           ToleranceFor(FfmpegReport::LongestFrameInterval(text),

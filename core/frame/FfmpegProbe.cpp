@@ -66,16 +66,12 @@ void ReadAudio(const QJsonObject& stream, MediaInfo& info) {
 }
 
 // Whether the stream is shown turned a quarter: its display matrix (the side
-// data's rotation) or, in files of older writers, its "rotate" tag says 90
-// or 270 degrees, either way round.
+// data's rotation) says 90 or 270 degrees, either way round. A "rotate" tag
+// is a tag like any other, which ffmpeg turns no picture by.
 bool TurnedOnItsSide(const QJsonObject& stream) {
-  QStringList angles;
-  for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray())
-    angles << Text(data.toObject(), "rotation");
-  angles << Text(stream.value(QLatin1String("tags")).toObject(), "rotate");
-  for (const QString& angle : angles) {
+  for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray()) {
     bool ok = false;
-    const double degrees = angle.toDouble(&ok);
+    const double degrees = Text(data.toObject(), "rotation").toDouble(&ok);
     if (ok) return std::lround(std::fabs(degrees)) % 180 == 90;
   }
   return false;

@@ -195,9 +195,43 @@ QStringList MappingLines(const QString& text) {
 
 }  // namespace
 
+bool ReadsOneWay(const QString& text) {
+  static const QRegularExpression header(QStringLiteral(R"(^(Input|Output) #(\d+), )"));
+  static const QRegularExpression stream(QStringLiteral(R"(^\s+Stream #(\d+):\d+)"));
+  enum class Part { Before, Input, Output, Mapping } part = Part::Before;
+  int index = -1;
+  int lengths = 0;
+  bool described = false;  // a line of the part's own has ended its description
+  QStringList headers;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    const bool file = part == Part::Input || part == Part::Output;
+    if (const QRegularExpressionMatch match = header.match(line); match.hasMatch()) {
+      if (headers.contains(match.captured(0))) return false;
+      headers << match.captured(0);
+      part = match.captured(1) == QLatin1String("Input") ? Part::Input : Part::Output;
+      index = match.captured(2).toInt();
+      lengths = 0;
+      described = false;
+    } else if (line == QLatin1String("Stream mapping:")) {
+      if (headers.contains(line)) return false;
+      headers << line;
+      part = Part::Mapping;
+    } else if (!line.startsWith(QLatin1String("  "))) {
+      described = true;
+    } else if (line.startsWith(QLatin1String("  Duration: "))) {
+      if (part != Part::Input || described || ++lengths > 1) return false;
+    } else if (const QRegularExpressionMatch match = stream.match(line);
+               match.hasMatch() && file && (described || match.captured(1).toInt() != index)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<double> InputLength(const QString& text, int input) {
   static const QRegularExpression duration(QStringLiteral(
       R"(^  Duration: (\d+):(\d{2}):(\d{2}(?:\.\d+)?)(?:, start: (-?\d+(?:\.\d+)?))?)"));
+  if (!ReadsOneWay(text)) return std::nullopt;
   for (const Section& section : Sections(text)) {
     if (section.Output || section.Index != input) continue;
     for (const QString& line : section.Lines) {

@@ -73,9 +73,20 @@ bool InputReadFailed(const QString& text, const QStringList& arguments);
 // taggedText: a Reading's Tagged.
 QList<int> DamagedInputs(const QString& taggedText);
 
+// ffmpeg writes a tag's name, and an input's or output's name, as they are:
+// one that holds a line break puts lines of its own among ffmpeg's
+// description of its inputs and outputs, and may pose as a length, a stream,
+// a header or the mapping, or end the description early. ffmpeg's own lines
+// still follow, so that such a description holds a header or the mapping
+// twice, a second length in an input, a length outside one, a stream of
+// another file, or a length or stream after a line that is none of the
+// description's. False then: the description can be read more than one way.
+bool ReadsOneWay(const QString& text);
+
 // How long the command's input at this place among its "-i" options (from 0)
 // is, as its container says, counted from its first moment: nothing when
-// the report names no such input or gives it no length ("Duration: N/A").
+// the report names no such input or gives it no length ("Duration: N/A"),
+// or when its description can be read more than one way (ReadsOneWay).
 // Where the length reaches past the first moment, it counted from 0 (a
 // recording whose clock started at 10 h), and the start is taken off.
 // text: a Reading's Text.

@@ -54,6 +54,9 @@ Dialogs::Button ClosedAnswer(Dialogs::Buttons buttons) {
 
 Dialogs::Button ShowMessageBox(const Dialogs::Request& request) {
   QMessageBox box(IconOf(request.style.icon), request.title, request.text);
+  // A message may name a file or quote a tag: "<b>" or "<!--" in it is shown,
+  // never taken for markup that hides the rest.
+  box.setTextFormat(Qt::PlainText);
   box.setStandardButtons(ButtonsOf(request.style.buttons));
   switch (box.exec()) {
     case QMessageBox::Ok:

@@ -550,7 +550,7 @@ TEST_F(JoinTest, FfprobesReportIsReadStreamByStream) {
 }
 
 // The turn that stands a picture upright, clockwise: a display matrix tells
-// it the other way round, older ffprobe reports' "rotate" tag as it is.
+// it the other way round. A "rotate" tag alone turns nothing, as in ffmpeg.
 TEST_F(JoinTest, FfprobesReportTellsHowFarAPictureIsTurned) {
   QDir().mkpath(Path("in"));
   const QString portrait = ProbeClips::TurnedClip(Path("in"));
@@ -563,6 +563,8 @@ TEST_F(JoinTest, FfprobesReportTellsHowFarAPictureIsTurned) {
   const Case cases[] = {
       {"stored as shown", ProbeJoinSource(Path("in/stored.mp4")), 0},
       {"a phone's portrait clip", ProbeJoinSource(portrait), 270},
+      {"a clip with a rotate tag alone", ProbeJoinSource(ProbeClips::RotateTaggedClip(Path("in"))),
+       0},
       {"a matrix turned a quarter clockwise",
        ParseJoinProbe("/a", R"({"streams": [{"index": 0, "codec_type": "video",
                                  "side_data_list": [{"rotation": -90}]}]})"),
@@ -571,10 +573,10 @@ TEST_F(JoinTest, FfprobesReportTellsHowFarAPictureIsTurned) {
        ParseJoinProbe("/a", R"({"streams": [{"index": 0, "codec_type": "video",
                                  "side_data_list": [{"rotation": 180}]}]})"),
        180},
-      {"an older report's tag",
+      {"a report's rotate tag",
        ParseJoinProbe("/a", R"({"streams": [{"index": 0, "codec_type": "video",
                                  "tags": {"rotate": "90"}}]})"),
-       90},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

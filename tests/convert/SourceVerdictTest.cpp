@@ -67,6 +67,7 @@ class SourceVerdictTest : public SourceReachTest {
 };
 
 constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
+constexpr char kKeptUnknown[] = "Se conservó: no se pudo saber si se leyó entero";
 
 // Each of these converts whole, and no step is called failed for a length
 // that is not the length of what the output took: an estimate from the bit
@@ -75,10 +76,12 @@ constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo
 // take sets (sound ending before the pictures, pictures before the sound,
 // subtitles after both), a clock that starts late in Ogg, timestamps that
 // jump (two recordings or two songs joined end to end), no length at all (a
-// browser's recording, sound written to a pipe), and a longer second sound
-// track that the profile leaves. Asked to, each goes
-// to the trash; but the two joined end to end, in which ffmpeg meets what
-// it takes for damage where they meet: they stay, and say so.
+// browser's recording, sound written to a pipe), a length that a tag's name
+// makes up, and a longer second sound track that the profile leaves. Asked
+// to, each goes to the trash; but the two joined end to end, in which ffmpeg
+// meets what it takes for damage where they meet, and the file whose tag
+// leaves ffmpeg's description of it readable more than one way: they stay,
+// and say so.
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const QString quiet = "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10";
   const QString picture = "testsrc=size=160x120:rate=25";
@@ -99,7 +102,7 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
     QString source;
     QString extension;
     bool removeAudio = false;
-    bool damaged = false;  // kept for what ffmpeg met, when asked to trash it
+    const char* keptFor = nullptr;  // why it is kept when asked to trash it
   };
   const Case cases[] = {
       {"an MP3 without its header",
@@ -126,10 +129,10 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
             {"-f", "lavfi", "-i", "sine=d=10", "-c:a", "libopus", "-output_ts_offset", "100"}),
        "mp3"},
       {"two recordings joined end to end",
-       Joined("made/joined.ts", {ts("a.ts", "0"), ts("b.ts", "3000")}), "mkv", false, true},
+       Joined("made/joined.ts", {ts("a.ts", "0"), ts("b.ts", "3000")}), "mkv", false, kKeptDamaged},
       {"two songs joined end to end",
        Joined("made/joined.mp3", {song("a.mp3", "sine=d=10"), song("b.mp3", quiet)}), "ogg", false,
-       true},
+       kKeptDamaged},
       {"a browser's recording",
        MakeThroughPipe("made/live.webm", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi",
                                           "-i", "sine=d=10", "-c:v", "libvpx", "-deadline",
@@ -137,6 +140,11 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
        "mkv"},
       {"sound written to a pipe",
        MakeThroughPipe("made/live.flac", {"-f", "lavfi", "-i", "sine=d=10", "-f", "flac"}), "ogg"},
+      {"a tag whose name poses as a length of an hour",
+       Make("made/tagged.nut", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi", "-i",
+                                "sine=d=10", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-metadata",
+                                "x\n  Duration: 01:00:00.00, start: 0.000000, bitrate: 1 kb/s=v"}),
+       "mkv", false, kKeptUnknown},
       // The profile takes one sound track: the other is its choice to leave.
       {"a second sound track not taken",
        Make("made/dubbed.mkv",
@@ -158,15 +166,15 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
       Conversion::State().Choices.DeleteOriginals = trash;
       Session::State().EditProfilePath = c.removeAudio ? noSoundProfile : QString();
       Convert({source});
-      if (!trash || !c.damaged) {
+      if (!trash || !c.keptFor) {
         EXPECT_TRUE(Errors().isEmpty()) << Described().join('\n').toStdString();
       } else {
         ASSERT_EQ(Errors().size(), 1) << Described().join('\n').toStdString();
         EXPECT_EQ(Errors()[0].File, source);
         EXPECT_EQ(Errors()[0].Stage, "Eliminar archivos originales");
-        EXPECT_EQ(Errors()[0].Description, kKeptDamaged);
+        EXPECT_EQ(Errors()[0].Description, c.keptFor);
       }
-      EXPECT_EQ(QFile::exists(source), !trash || c.damaged);
+      EXPECT_EQ(QFile::exists(source), !trash || c.keptFor);
       CloseProgress();
       EmptyTrash();
       QDir(Path("out")).removeRecursively();

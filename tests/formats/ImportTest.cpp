@@ -169,33 +169,54 @@ TEST_F(Import, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {
 }
 
 // A phone's portrait clip, stored 320x240 and turned 90 degrees: its size and
-// aspect, copied into a profile, keep the converted picture upright.
-TEST_F(Import, AProfileImportedFromAPortraitClipConvertsItUpright) {
-  const QString turned = ProbeClips::TurnedClip(Folder());
-  ASSERT_FALSE(turned.isEmpty());
+// aspect, copied into a profile, keep the converted picture upright. A clip
+// that only a rotate tag calls turned is shown by ffmpeg as stored, and its
+// profile keeps it so instead of squeezing it.
+TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
+  const struct {
+    const char* clip;
+    QString path;
+    const char* size;
+    const char* aspect;
+  } cases[] = {
+      {"turned by its display matrix", ProbeClips::TurnedClip(Folder()), "240x320", "3:4"},
+      {"with a rotate tag alone", ProbeClips::RotateTaggedClip(Folder()), "320x240", "4:3"},
+  };
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  ToolRunner::Reset();
-  const QStringList lines = FormatEditor::ProbeLines(FfmpegProbe::ProbeMedia(turned), "mkv");
-  QList<bool> ticked(15, false);
-  ticked[7] = ticked[12] = true;  // the size and the aspect
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, ticked));
-  Conversion::FormatStatus status = Conversion::FormatStatus::ReadError;
-  const CompiledFormat compiled =
-      Conversion::CompileFormat(FormatEditor::State().CurrentFormat, status);
-  ASSERT_EQ(status, Conversion::FormatStatus::Compiled);
-  EXPECT_EQ(compiled.SizeOption.trimmed(), "-s 240x320");
-  EXPECT_EQ(compiled.AspectOption.trimmed(), "-aspect 3:4");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    ASSERT_FALSE(c.path.isEmpty());
+    ToolRunner::Reset();
+    FormatEditor::ResetEditState();
+    const QStringList lines = FormatEditor::ProbeLines(FfmpegProbe::ProbeMedia(c.path), "mkv");
+    QList<bool> ticked(15, false);
+    ticked[7] = ticked[12] = true;  // the size and the aspect
+    ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, ticked));
+    Conversion::FormatStatus status = Conversion::FormatStatus::ReadError;
+    const CompiledFormat compiled =
+        Conversion::CompileFormat(FormatEditor::State().CurrentFormat, status);
+    ASSERT_EQ(status, Conversion::FormatStatus::Compiled);
+    EXPECT_EQ(compiled.SizeOption.trimmed(), QString("-s ") + c.size);
+    EXPECT_EQ(compiled.AspectOption.trimmed(), QString("-aspect ") + c.aspect);
 
-  const QString output = Folder() + "/converted.mkv";
-  const QStringList arguments = QStringList{"-v", "error", "-y", "-i", turned} +
-                                CommandLine::SplitCommandLine(compiled.SizeOption) +
-                                CommandLine::SplitCommandLine(compiled.AspectOption) +
-                                QStringList{"-c:v", "ffv1", output};
-  ASSERT_EQ(QProcess::execute(QStandardPaths::findExecutable("ffmpeg"), arguments), 0);
-  const MediaInfo converted = FfmpegProbe::ProbeMedia(output);
+    // ffmpeg alone, with no option, shows what the picture looks like.
+    const QString plain = Folder() + "/plain.mkv";
+    const QString output = Folder() + "/converted.mkv";
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    ASSERT_EQ(QProcess::execute(ffmpeg, {"-v", "error", "-y", "-i", c.path, "-c:v", "ffv1", plain}),
+              0);
+    const QStringList arguments = QStringList{"-v", "error", "-y", "-i", c.path} +
+                                  CommandLine::SplitCommandLine(compiled.SizeOption) +
+                                  CommandLine::SplitCommandLine(compiled.AspectOption) +
+                                  QStringList{"-c:v", "ffv1", output};
+    ASSERT_EQ(QProcess::execute(ffmpeg, arguments), 0);
+    const MediaInfo shown = FfmpegProbe::ProbeMedia(plain);
+    const MediaInfo converted = FfmpegProbe::ProbeMedia(output);
+    EXPECT_EQ(shown.VideoSize, c.size);
+    EXPECT_EQ(converted.VideoSize, c.size);
+    EXPECT_EQ(converted.AspectRatio, c.aspect);
+  }
   FfmpegTools::State().FfprobePath.clear();
-  EXPECT_EQ(converted.VideoSize, "240x320");
-  EXPECT_EQ(converted.AspectRatio, "3:4");
 }
 
 TEST_F(Import, NoTickedLineAsksForOne) {

@@ -82,7 +82,8 @@ TEST_F(FfmpegProbeTest, ProbeOfMatroskaNeverHoldsNotAvailable) {
     EXPECT_FALSE(field->contains("N/A")) << field->toStdString();
 }
 
-// A wav has audio only; a picture turned on its side is given upright.
+// A wav has audio only; a picture turned on its side is given upright, and
+// one that only a tag says is turned is given as ffmpeg shows it, as stored.
 TEST_F(FfmpegProbeTest, ProbeGivesTheFieldsOfEachKindOfClip) {
   struct Flag {
     const char* name;
@@ -122,6 +123,11 @@ TEST_F(FfmpegProbeTest, ProbeGivesTheFieldsOfEachKindOfClip) {
        {},
        {{"VideoSize", &MediaInfo::VideoSize, "240x320"},
         {"AspectRatio", &MediaInfo::AspectRatio, "3:4"}}},
+      {"a picture with a rotate tag alone",
+       ProbeClips::RotateTaggedClip(Folder()),
+       {},
+       {{"VideoSize", &MediaInfo::VideoSize, "320x240"},
+        {"AspectRatio", &MediaInfo::AspectRatio, "4:3"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -166,8 +172,8 @@ TEST_F(FfmpegProbeTest, AFileFfprobeCannotReadGivesOnlyItsReason) {
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
 }
 
-// The side data's rotation of newer writers and the rotate tag of older ones;
-// only a quarter turn, either way, trades width and height.
+// The side data's rotation; only a quarter turn, either way, trades width and
+// height. A rotate tag, which ffmpeg turns nothing by, trades nothing.
 TEST(FfmpegProbeParse, ParseTurnsAPictureOnItsSideUpright) {
   const struct {
     const char* turn;
@@ -179,7 +185,7 @@ TEST(FfmpegProbeParse, ParseTurnsAPictureOnItsSideUpright) {
        "3:4"},
       {R"(,"side_data_list":[{"rotation":270}])", "240x320", "3:4"},
       {R"(,"side_data_list":[{"rotation":180}])", "320x240", "4:3"},
-      {R"(,"tags":{"rotate":"90"})", "240x320", "3:4"},
+      {R"(,"tags":{"rotate":"90"})", "320x240", "4:3"},
       {R"(,"tags":{"rotate":"0"})", "320x240", "4:3"},
   };
   for (const auto& c : cases) {

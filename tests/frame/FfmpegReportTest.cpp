@@ -187,6 +187,57 @@ TEST_F(FfmpegReportTest, AnInputReadOnlyPartlyIsToldFromAFlawedFrame) {
   }
 }
 
+// ffmpeg writes a tag's name and a file's name as they are, line breaks and
+// all: lines of such a name that pose as ffmpeg's own (a length, a header,
+// the mapping) or end its description early leave the input's length
+// unknown, since the real ones still follow. A tag whose lines stay within
+// the description changes nothing.
+TEST_F(FfmpegReportTest, NamesThatPoseAsFfmpegsLinesLeaveTheLengthUnknown) {
+  const auto clip = [this](const QString& name, const QString& tag) {
+    const QString path = Folder() + "/" + name;
+    EXPECT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=6",
+                                           "-c:a", "pcm_s16le", "-metadata", tag, path}),
+              0);
+    return path;
+  };
+  const QString shortLength = "  Duration: 00:00:01.00, start: 0.000000, bitrate: 1 kb/s";
+  const struct {
+    const char* name;
+    QString file;
+    bool oneWay;
+  } cases[] = {
+      {"a plain tag", clip("plain.nut", "comment=Concierto"), true},
+      {"a tag over two lines", clip("lines.nut", "Comentario\n    segunda línea=uno\ndos"), true},
+      {"a tag's name posing as a length", clip("length.nut", "x\n" + shortLength + "=v"), false},
+      {"a tag's name whose second line ends the description",
+       clip("ends.nut", "Comentario\nsegunda línea=uno"), false},
+      {"a length and a line that ends the description",
+       clip("ended.nut", "x\n" + shortLength + "\nfin=v"), false},
+      {"a length and the header of another input",
+       clip("header.nut", "x\n" + shortLength + "\nInput #1, nut, from 'y':=v"), false},
+      {"the mapping", clip("mapping.nut", "x\nStream mapping:\n  Stream #0:0 -> #0:0 (copy)=v"),
+       false},
+      {"a file's name posing as a length",
+       clip("a':\n  Duration: 00:00:01.00, start: 0.000000\nb.nut", "comment=Concierto"), false},
+  };
+  const QString report = Folder() + "/report.log";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // As a conversion runs it: every message with its level.
+    Run({"-nostdin", "-i", c.file, "-c", "copy", "-f", "null", "-", "-loglevel", "+level"}, report);
+    const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(FfmpegReport::ReadsOneWay(read->Text), c.oneWay) << read->Text.toStdString();
+    const std::optional<double> length = FfmpegReport::InputLength(read->Text, 0);
+    if (c.oneWay) {
+      ASSERT_TRUE(length);
+      EXPECT_NEAR(*length, 6, 0.05);
+    } else {
+      EXPECT_FALSE(length) << *length;
+    }
+  }
+}
+
 // A quiet recording into a full disk: what the user is shown is the end of
 // the report, which at the verbose level ends in ffmpeg's statistics. Without
 // them it ends in ffmpeg's summary and messages, as the info level's

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <variant>
 
 #include "TestEnv.h"
@@ -18,16 +20,25 @@ struct Shown {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QString title;
   QString text;
+  bool plain = false;  // the text is shown as it is, with no markup read in it
 };
+
+// Whether the box's label shows its text character for character.
+bool ShowsPlainText(const QMessageBox* box) {
+  const auto* label = box->findChild<const QLabel*>("qt_msgbox_label");
+  return label && (label->textFormat() == Qt::PlainText ||
+                   (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
+}
 
 // Shows the real box for style and, once it is up, presses press on it; with
 // NoButton the box is closed as the window's X closes it.
 Dialogs::Answer AnswerBox(Dialogs::MessageStyle style, QMessageBox::StandardButton press,
-                          Shown& shown) {
+                          Shown& shown, const QString& text = "¿Seguro?") {
   When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
        [press, &shown] {
          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-         shown = {box->standardButtons(), box->icon(), box->windowTitle(), box->text()};
+         shown = {box->standardButtons(), box->icon(), box->windowTitle(), box->text(),
+                  ShowsPlainText(box)};
          if (press == QMessageBox::NoButton)
            box->close();
          else
@@ -36,7 +47,7 @@ Dialogs::Answer AnswerBox(Dialogs::MessageStyle style, QMessageBox::StandardButt
   Dialogs::Request request;
   request.style = style;
   request.title = "Quillmoor 2.0";
-  request.text = "¿Seguro?";
+  request.text = text;
   return WidgetDialogs().Respond(request);
 }
 
@@ -82,6 +93,25 @@ TEST(WidgetDialogsTest, AMessageBoxShowsItsStyleAndAnswersWithTheButtonPressed) 
     EXPECT_EQ(shown.icon, row.icon);
     EXPECT_EQ(shown.title, "Quillmoor 2.0");
     EXPECT_EQ(shown.text, "¿Seguro?");
+  }
+}
+
+// File names and tags a message quotes are shown as they are, even where
+// they read like markup that would make a line bold, a picture, or hide the
+// lines after it.
+TEST(WidgetDialogsTest, AMessageShowsTheNamesAndTagsItQuotesAsTheyAre) {
+  const QString texts[] = {
+      "Track: <b>1</b>\nTitle: Concierto\nAudio codec: flac",
+      "Track: <!--\nTitle: Concierto\nAudio codec: flac",
+      "No se pudo leer el archivo /tmp/<img src=x>.mp4\nInvalid data",
+      "<p>Live</p>",
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    Shown shown;
+    AnswerBox({Buttons::Ok, Icon::None}, QMessageBox::Ok, shown, text);
+    EXPECT_EQ(shown.text, text);
+    EXPECT_TRUE(shown.plain);
   }
 }
 

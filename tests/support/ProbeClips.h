@@ -33,6 +33,25 @@ inline QString TurnedClip(const QString& folder) {
   return made ? path : QString();
 }
 
+// A clip whose picture carries only a "rotate" tag, no display matrix: ffmpeg
+// 5.1 shows and converts it as stored, 320x240. The tag comes from a metadata
+// file, since ffmpeg's -metadata takes "rotate" for a display matrix.
+inline QString RotateTaggedClip(const QString& folder) {
+  const QString stored = folder + "/stored.nut";
+  const QString tags = folder + "/tags.txt";
+  const QString path = folder + "/tagged.nut";
+  QFile tagFile(tags);
+  if (!tagFile.open(QIODevice::WriteOnly) ||
+      tagFile.write(";FFMETADATA1\n[STREAM]\nrotate=90\n") < 0)
+    return {};
+  tagFile.close();
+  const bool made = Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=1", "-c:v",
+                            "mpeg4", stored}) &&
+                    Ffmpeg({"-i", stored, "-f", "ffmetadata", "-i", tags, "-map", "0",
+                            "-map_metadata:s:v:0", "1:s:0", "-c", "copy", path});
+  return made ? path : QString();
+}
+
 // An MP4 cut in half: its index, written last, is gone ("moov atom not found").
 inline QString CutMp4(const QString& folder) {
   const QString whole = folder + "/whole.mp4";
