@@ -78,7 +78,12 @@ constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo
 // browser's recording, sound written to a pipe), and a longer second sound
 // track that the profile leaves. Asked to, each goes
 // to the trash; but the two joined end to end, in which ffmpeg meets what
-// it takes for damage where they meet: they stay, and say so.
+// it takes for damage where they meet: they stay, and say so. So do two
+// files whose damage ffmpeg reads past with no error, and whose step is not
+// failed for it: a FLAC song with a noisy sector, whose frames it skips and
+// whose timestamps jump the gap (read whole or from a start), and an MP4 clip whose sound track's
+// description is noise, so that ffmpeg cannot tell the sound and takes
+// the pictures alone.
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const QString quiet = "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10";
   const QString picture = "testsrc=size=160x120:rate=25";
@@ -94,12 +99,25 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const auto song = [&](const QString& name, const QString& source) {
     return Make("made/" + name, {"-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-q:a", "4"});
   };
+  // The file with a run of noise over its bytes from at, as a bad sector reads back.
+  const auto noisy = [&](const QString& whole, const QString& name, qsizetype at, int length) {
+    QByteArray bytes = Bytes(whole);
+    std::mt19937 random(11);
+    for (qsizetype k = at; k < at + length; ++k) bytes[k] = char(random());
+    return WriteFile("made/" + name, bytes);
+  };
+  const QString flac = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=10"});
+  const QString mp4 = Make("made/clip.mp4", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi",
+                                             "-i", "sine=d=10", "-c:v", "libx264", "-c:a", "aac"});
+  // The sound track's media information: the last track's in the header at the end.
+  const qsizetype soundInformation = Bytes(mp4).lastIndexOf("minf") - 4;
   struct Case {
     const char* name;
     QString source;
     QString extension;
     bool removeAudio = false;
     bool damaged = false;  // kept for what ffmpeg met, when asked to trash it
+    bool fromOneSecond = false;  // read from a start the editing profile asks for
   };
   const Case cases[] = {
       {"an MP3 without its header",
@@ -144,10 +162,20 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
              "-f",   "lavfi", "-i",   "sine=f=600:d=12", "-map", "0",        "-map", "1",
              "-map", "2",     "-c:v", "libx264",         "-c:a", "libvorbis"}),
        "mkv"},
+      {"a FLAC song with a noisy sector",
+       noisy(flac, "noisy.flac", QFileInfo(flac).size() / 2, 4096), "ogg", false, true},
+      {"a FLAC song with a noisy sector, from 1 s",
+       noisy(flac, "noisy1s.flac", QFileInfo(flac).size() / 2, 4096), "ogg", false, true, true},
+      {"an MP4 clip whose sound is not told", noisy(mp4, "noisy.mp4", soundInformation, 200), "mkv",
+       false, true},
   };
   EditProfileRec noSound;
   noSound.RemoveAudio = true;
   const QString noSoundProfile = SaveEdit(noSound);
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  const QString startProfile = WriteFile("appfiles/editp/inicio.qep", "");
+  ASSERT_EQ(RecordFile::Write(startProfile, fromOneSecond), RecordFile::Result::Ok);
   int run = 0;
   for (const Case& c : cases) {
     for (const bool trash : {false, true}) {
@@ -156,7 +184,9 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
           WriteFile(QString("in%1/").arg(++run) + QFileInfo(c.source).fileName(), Bytes(c.source));
       Conversion::State().Choices.ExtensionText = c.extension;
       Conversion::State().Choices.DeleteOriginals = trash;
-      Session::State().EditProfilePath = c.removeAudio ? noSoundProfile : QString();
+      Session::State().EditProfilePath = c.removeAudio     ? noSoundProfile
+                                         : c.fromOneSecond ? startProfile
+                                                           : QString();
       Convert({source});
       if (!trash || !c.damaged) {
         EXPECT_TRUE(Errors().isEmpty()) << Described().join('\n').toStdString();
