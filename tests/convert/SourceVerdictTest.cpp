@@ -360,6 +360,28 @@ TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
   EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
 }
 
+// Two FLAC songs joined through the concat list, one with a noisy sector
+// whose frames its reader skips without a word: neither read alone tells of
+// it, but the join decoded less sound than its time. Which one lacks a part
+// is not known: both stay, and say so.
+TEST_F(SourceVerdictTest, AJoinThatSkippedSoundNoFileTellsOfKeepsThemAll) {
+  const QString song = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=10"});
+  QByteArray bytes = Bytes(song);
+  std::mt19937 random(11);
+  for (qsizetype k = bytes.size() / 2; k < bytes.size() / 2 + 4096; ++k) bytes[k] = char(random());
+  const QStringList files = {WriteFile("in/whole.flac", Bytes(song)),
+                             WriteFile("in/noisy.flac", bytes)};
+  Conversion::State().Choices.ExtensionText = "ogg";
+  Convert(files, "joined.ogg");
+  QStringList kept;
+  for (const FailedStep& error : Errors())
+    if (error.Description == kKeptDamaged) kept << error.File;
+  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+  EXPECT_EQ(Errors().size(), files.size());
+  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  EXPECT_TRUE(Trashed().isEmpty());
+}
+
 // What the judging tells from the readings alone, as a table: a reading
 // short of a stated length, damage, a length that is not the output's, and
 // the same against a reading of the source alone.
