@@ -66,7 +66,13 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(const QStringList& sources) {
     readings << ReadAlone(source);
   }
   QList<SourceVerdict> judged;
-  for (const SourceReading& reading : readings) judged << JudgeAlone(reading);
+  for (int k = 0; k < sources.size(); ++k) {
+    judged << JudgeAlone(readings[k]);
+    // The step's decoders may meet damage that a reading alone, which
+    // decodes nothing, cannot.
+    if (input_.Reach.Damaged(int(input_.Files.indexOf(sources[k]))))
+      judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+  }
   if (State().Choices.OutputMode == OutputJoined && !input_.Unread) JudgeJoin(readings);
   return judged;
 }
