@@ -205,7 +205,10 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
                      const QStringList& sources) {
   asked_ = asked_ || AsksPartOrPace(arguments);
-  const bool retimed = MovesOrRetimes(arguments);
+  // The output's time is the sound's when the step reads nothing beside it
+  // (pictures put to a song may run longer) and moves or retimes nothing.
+  const bool timedBySound =
+      arguments.count(QStringLiteral("-i")) == 1 && !MovesOrRetimes(arguments);
   const std::optional<double> seconds = read.Report.OutputSeconds();
   if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
@@ -221,7 +224,8 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     const int input = InputPlace(arguments, sources[place]);
     if (input < 0) continue;
     SourceReading reading = ReadingOf(read, input);
-    reading.Damaged = reading.Damaged || (!retimed && SoundSkipped(read, input, reading.Tolerance));
+    reading.Damaged =
+        reading.Damaged || (timedBySound && SoundSkipped(read, input, reading.Tolerance));
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     readings_[place] << reading;
   }
