@@ -66,7 +66,13 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(const QStringList& sources) {
     readings << ReadAlone(source);
   }
   QList<SourceVerdict> judged;
-  for (const SourceReading& reading : readings) judged << JudgeAlone(reading);
+  for (int k = 0; k < sources.size(); ++k) {
+    judged << JudgeAlone(readings[k]);
+    // The step's decoders may meet damage that a reading alone, which
+    // decodes nothing, cannot.
+    if (input_.Reach.Damaged(int(input_.Files.indexOf(sources[k]))))
+      judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+  }
   if (State().Choices.OutputMode == OutputJoined && !input_.Unread) JudgeJoin(readings);
   return judged;
 }
@@ -109,8 +115,14 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
 // The joined output must hold what its files hold, as far as ffmpeg reads
 // each alone: one that holds less lost a file or part of one on the way, and
 // one that holds more has put them at places they do not hold (a file whose
-// clock starts hours later leaves a gap): no source goes.
+// clock starts hours later leaves a gap): no source goes. Nor does any where
+// the join met damage that no file's reading alone tells of (a FLAC reader
+// skips frames without a word, and only the sound the join decoded shows
+// it): which file lacks a part is not known.
 void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
+  bool told = false;
+  for (const SourceReading& reading : readings)
+    told = told || JudgeAlone(reading).Kind != ReadVerdict::Whole;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
   joined.Length = 0.0;
@@ -129,6 +141,7 @@ void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
   if (kind == ReadVerdict::Partly) ReportPartlyRead(input_.File, verdict.Read, verdict.Length);
   if (kind == ReadVerdict::Whole && joined.Read && *joined.Read > *joined.Length + joined.Tolerance)
     kind = ReadVerdict::Unknown;
+  if (kind == ReadVerdict::Whole && input_.Reach.Damaged(0) && !told) kind = ReadVerdict::Damaged;
 }
 
 void SourceJudgement::ReportPartlyRead(const QString& file, double read, double length) {

@@ -54,6 +54,30 @@ bool CutsOrRetimes(const QString& graph) {
   return filter.match(graph).hasMatch();
 }
 
+// Options that move the input in time or give it a new pace, and filters
+// that retime what passes through them or add to it: with them the output
+// may get further than the sound read. A part asked for only ends the output
+// sooner.
+bool MovesOrRetimes(const QStringList& arguments) {
+  static const QRegularExpression filter(QStringLiteral(
+      R"((?:^|[,;\]])\s*(?:setpts|asetpts|atempo|asetrate|rubberband|adelay|apad|aloop|loop))"
+      R"((?:@[^=,;\[]*)?\s*(?:=|,|;|\[|$))"));
+  for (qsizetype k = 0; k < arguments.size(); ++k) {
+    const QString name = OptionName(arguments[k]);
+    if (name == QLatin1String("-i")) {
+      ++k;  // a file's name is no option
+      continue;
+    }
+    if (name == QLatin1String("-itsoffset") || name == QLatin1String("-itsscale") ||
+        IsFilterScriptOption(name) || IsInputRate(arguments, k))
+      return true;
+    if (IsFilterOption(name) && k + 1 < arguments.size() &&
+        filter.match(arguments[k + 1]).hasMatch())
+      return true;
+  }
+  return false;
+}
+
 // How far short of its source's length an output that holds all of it may
 // seem: ffmpeg's status time is the start of the last packet it wrote, and
 // pictures are written in the order they decode, so the last picture and
@@ -77,6 +101,15 @@ int InputPlace(const QStringList& arguments, const QString& file) {
     ++place;
   }
   return -1;
+}
+
+// The sound decoded from an input of sound alone runs short of how far the
+// output got: its reader skipped what it could not read and its timestamps
+// jumped over the gap.
+bool SoundSkipped(const FfmpegReport::Reading& read, int input, double tolerance) {
+  const std::optional<double> decoded = FfmpegReport::DecodedSoundSeconds(read.Text, input);
+  const std::optional<double> reached = read.Report.OutputSeconds();
+  return decoded && reached && *decoded < *reached - tolerance;
 }
 
 }  // namespace
@@ -160,8 +193,11 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   const QString& text = read.Text;
   // Which streams and which damage are the input's, and how long it is, no
   // longer tell: nothing is known of how far it was read.
-  if (!FfmpegReport::ReadsOneWay(text))
-    return {.Damaged = FfmpegReport::DamagedInputs(read.Tagged).contains(input)};
+  if (!FfmpegReport::ReadsOneWay(text)) {
+    SourceReading unknown;
+    unknown.Damaged = FfmpegReport::DamagedInputs(read.Tagged).contains(input);
+    return unknown;
+  }
   return {read.Report.OutputSeconds(),
           FfmpegReport::InputLength(text, input),
           ToleranceFor(FfmpegReport::LongestFrameInterval(text),
@@ -176,6 +212,10 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
                      const QStringList& sources) {
   asked_ = asked_ || AsksPartOrPace(arguments);
+  // The output's time is the sound's when the step reads nothing beside it
+  // (pictures put to a song may run longer) and moves or retimes nothing.
+  const bool timedBySound =
+      arguments.count(QStringLiteral("-i")) == 1 && !MovesOrRetimes(arguments);
   const std::optional<double> seconds = read.Report.OutputSeconds();
   if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
@@ -187,12 +227,14 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
         derivedReached_ = std::min(derivedReached_.value_or(*seconds), *seconds);
     }
   }
-  const QList<int> damaged = FfmpegReport::DamagedInputs(read.Tagged);
   for (int place = 0; place < sources.size(); ++place) {
     const int input = InputPlace(arguments, sources[place]);
     if (input < 0) continue;
-    if (damaged.contains(input) && !damaged_.contains(place)) damaged_ << place;
-    readings_[place] << ReadingOf(read, input);
+    SourceReading reading = ReadingOf(read, input);
+    reading.Damaged =
+        reading.Damaged || (timedBySound && SoundSkipped(read, input, reading.Tolerance));
+    if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
+    readings_[place] << reading;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -321,6 +322,8 @@ struct InputReaders {
   // Streams of raw PCM sound, whose packets are mere runs of samples: a
   // short last one (a WAV whose header gives no size) lacks nothing.
   QList<int> RawSound;
+  // A stream of sound or pictures whose codec ffmpeg could not tell.
+  bool Unreadable = false;
 };
 
 QList<InputReaders> Readers(const QString& text) {
@@ -337,6 +340,10 @@ QList<InputReaders> Readers(const QString& text) {
       const QRegularExpressionMatch match = codec.match(line);
       if (!match.hasMatch()) continue;
       reader.Decoders << match.captured(1);
+      const QString kind = StreamKind(line);
+      if (match.captured(1) == QLatin1String("none") &&
+          (kind == QLatin1String("Audio") || kind == QLatin1String("Video")))
+        reader.Unreadable = true;
       if (match.captured(1).startsWith(QLatin1String("pcm_"))) reader.RawSound << StreamIndex(line);
     }
     readers << reader;
@@ -384,6 +391,8 @@ QList<int> DamagedInputs(const QString& taggedText) {
       R"(^(?:\[([^\]@]*) @ [^\]]*\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
   const QList<InputReaders> readers = Readers(ConsoleText(taggedText));
   QList<int> damaged;
+  for (const InputReaders& reader : readers)
+    if (reader.Unreadable) damaged << reader.Index;
   for (const QString& line : taggedText.split('\n', Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch match = tagged.match(line);
     if (!match.hasMatch()) continue;
@@ -393,6 +402,32 @@ QList<int> DamagedInputs(const QString& taggedText) {
         damaged << reader.Index;
   }
   return damaged;
+}
+
+std::optional<double> DecodedSoundSeconds(const QString& text, int input) {
+  static const QRegularExpression decoded(QStringLiteral(
+      R"(^  Input stream #(\d+):(\d+) \(audio\): .*\b\d+ frames decoded \((\d+) samples\))"));
+  static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz(?:,|$))"));
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  if (!section) return std::nullopt;
+  QMap<int, int> rates;
+  for (const QString& line : section->Lines) {
+    const QString kind = StreamKind(line);
+    if (kind == QLatin1String("Video") && !IsStill(line)) return std::nullopt;
+    if (kind == QLatin1String("Audio"))
+      rates.insert(StreamIndex(line), rate.match(line).captured(1).toInt());
+  }
+  std::optional<double> least;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = decoded.match(line);
+    if (!match.hasMatch() || match.captured(1).toInt() != input) continue;
+    const int hertz = rates.value(match.captured(2).toInt());
+    if (hertz <= 0) continue;
+    const double seconds = match.captured(3).toDouble() / hertz;
+    least = std::min(least.value_or(seconds), seconds);
+  }
+  return least;
 }
 
 std::optional<double> LongestFrameInterval(const QString& text) {

@@ -70,6 +70,9 @@ bool InputReadFailed(const QString& text, const QStringList& arguments);
 // warning naming the input. A demuxer that meets damage may skip to where it
 // finds its way again (Matroska's next cluster, Ogg's next page) and still get
 // to the input's last moment, so its last time shows nothing whole.
+// A stream of sound or moving pictures whose codec ffmpeg could not tell
+// (a damaged header, a codec it lacks) is read by none of them: no output
+// can hold it, and the input counts as damaged too.
 // taggedText: a Reading's Tagged.
 QList<int> DamagedInputs(const QString& taggedText);
 
@@ -82,6 +85,16 @@ QList<int> DamagedInputs(const QString& taggedText);
 // another file, or a length or stream after a line that is none of the
 // description's. False then: the description can be read more than one way.
 bool ReadsOneWay(const QString& text);
+
+// How many seconds of sound ffmpeg decoded from an input that holds sound
+// alone (no moving pictures), as the verbose level's statistics count the
+// samples of each of its sound streams: the least of the streams it decoded.
+// Nothing for an input with moving pictures, or of which it decoded no sound
+// (a stream copied). A reader that skips what it cannot read and finds its
+// way again by the timestamps it reads on (FLAC's frame numbers) may say
+// nothing, and its last time still reaches the end: only the samples tell.
+// text: a Reading's Text.
+std::optional<double> DecodedSoundSeconds(const QString& text, int input);
 
 // How long the command's input at this place among its "-i" options (from 0)
 // is, as its container says, counted from its first moment: nothing when

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <random>
 
 #include "SourceReachFixture.h"
 
@@ -130,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(EachMedium, SourceReachMediumTest, ::testing::Range(0, 
 // One output of several files, each given to ffmpeg as an input: the
 // pictures of a cut clip under a whole song. The cut clip stays, listed; the
 // song goes. Given alone, the cut clip gets the same verdict. A picture and
-// subtitles hold no time to fall short of: beside a song they go with it.
+// subtitles hold no time to fall short of: beside a song they go with it. A
+// clip with a noisy sector, whose damage only its decoder meets, stays,
+// listed, beside a song that goes.
 TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
   const QString pictures = Cut(
       Make("full/pictures.mkv",
@@ -143,15 +146,23 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
       Make("in/picture.png", {"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1"});
   const QString subtitles =
       WriteFile("in/song.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nHola\r\n\r\n");
+  QByteArray noise =
+      Bytes(Make("full/noisy.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "10",
+                                    "-c:v", "libx264"}));
+  std::mt19937 random(5);
+  for (qsizetype k = noise.size() / 2; k < noise.size() / 2 + 2048; ++k) noise[k] = char(random());
+  const QString noisy = WriteFile("in/noisy.mp4", noise);
   struct Case {
     QStringList files;
     QString listed;  // the one read in part
     QStringList trashed;
+    bool damaged = false;  // listed as kept for damage, not as read in part
   };
   const Case cases[] = {
       {{pictures, song("song.mp3")}, pictures, {"song.mp3"}},
       {{pictures}, pictures, {}},
       {{song("other.mp3"), picture, subtitles}, "", {"other.mp3", "picture.png", "song.srt"}},
+      {{noisy, song("beside.mp3")}, noisy, {"beside.mp3"}, true},
   };
   Conversion::State().Choices.OutputMode = OutputOneFile;
   int run = 0;
@@ -164,7 +175,11 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
       Conversion::Convert("");
     }
     ASSERT_EQ(Errors().size(), c.listed.isEmpty() ? 0 : 1);
-    if (!c.listed.isEmpty()) {
+    if (c.damaged) {
+      EXPECT_EQ(Errors()[0].File, c.listed);
+      EXPECT_EQ(Errors()[0].Description, "Se conservó: ffmpeg encontró daños al leerlo");
+      EXPECT_TRUE(QFile::exists(c.listed));
+    } else if (!c.listed.isEmpty()) {
       EXPECT_EQ(Errors()[0].File, c.listed);
       const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
       ASSERT_TRUE(read) << Errors()[0].Description.toStdString();

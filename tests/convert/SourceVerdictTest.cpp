@@ -81,7 +81,11 @@ constexpr char kKeptUnknown[] = "Se conservó: no se pudo saber si se leyó ente
 // to, each goes to the trash; but the two joined end to end, in which ffmpeg
 // meets what it takes for damage where they meet, and the file whose tag
 // leaves ffmpeg's description of it readable more than one way: they stay,
-// and say so.
+// and say so. So do two files whose damage ffmpeg reads past with no error,
+// and whose step is not failed for it: a FLAC song with a noisy sector, whose
+// frames it skips and whose timestamps jump the gap (read whole or from a
+// start), and an MP4 clip whose sound track's description is noise, so that
+// ffmpeg cannot tell the sound and takes the pictures alone.
 TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const QString quiet = "aevalsrc='if(lt(t,6),0,0.8*sin(2*PI*440*t))':s=44100:d=10";
   const QString picture = "testsrc=size=160x120:rate=25";
@@ -97,12 +101,25 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
   const auto song = [&](const QString& name, const QString& source) {
     return Make("made/" + name, {"-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-q:a", "4"});
   };
+  // The file with a run of noise over its bytes from at, as a bad sector reads back.
+  const auto noisy = [&](const QString& whole, const QString& name, qsizetype at, int length) {
+    QByteArray bytes = Bytes(whole);
+    std::mt19937 random(11);
+    for (qsizetype k = at; k < at + length; ++k) bytes[k] = char(random());
+    return WriteFile("made/" + name, bytes);
+  };
+  const QString flac = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=10"});
+  const QString mp4 = Make("made/clip.mp4", {"-f", "lavfi", "-i", picture + ":d=10", "-f", "lavfi",
+                                             "-i", "sine=d=10", "-c:v", "libx264", "-c:a", "aac"});
+  // The sound track's media information: the last track's in the header at the end.
+  const qsizetype soundInformation = Bytes(mp4).lastIndexOf("minf") - 4;
   struct Case {
     const char* name;
     QString source;
     QString extension;
     bool removeAudio = false;
     const char* keptFor = nullptr;  // why it is kept when asked to trash it
+    bool fromOneSecond = false;     // read from a start the editing profile asks for
   };
   const Case cases[] = {
       {"an MP3 without its header",
@@ -152,10 +169,21 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
              "-f",   "lavfi", "-i",   "sine=f=600:d=12", "-map", "0",        "-map", "1",
              "-map", "2",     "-c:v", "libx264",         "-c:a", "libvorbis"}),
        "mkv"},
+      {"a FLAC song with a noisy sector",
+       noisy(flac, "noisy.flac", QFileInfo(flac).size() / 2, 4096), "ogg", false, kKeptDamaged},
+      {"a FLAC song with a noisy sector, from 1 s",
+       noisy(flac, "noisy1s.flac", QFileInfo(flac).size() / 2, 4096), "ogg", false, kKeptDamaged,
+       true},
+      {"an MP4 clip whose sound is not told", noisy(mp4, "noisy.mp4", soundInformation, 200), "mkv",
+       false, kKeptDamaged},
   };
   EditProfileRec noSound;
   noSound.RemoveAudio = true;
   const QString noSoundProfile = SaveEdit(noSound);
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  const QString startProfile = WriteFile("appfiles/editp/inicio.qep", "");
+  ASSERT_EQ(RecordFile::Write(startProfile, fromOneSecond), RecordFile::Result::Ok);
   int run = 0;
   for (const Case& c : cases) {
     for (const bool trash : {false, true}) {
@@ -164,7 +192,9 @@ TEST_F(SourceVerdictTest, GoodConversionsAreNotCalledFailed) {
           WriteFile(QString("in%1/").arg(++run) + QFileInfo(c.source).fileName(), Bytes(c.source));
       Conversion::State().Choices.ExtensionText = c.extension;
       Conversion::State().Choices.DeleteOriginals = trash;
-      Session::State().EditProfilePath = c.removeAudio ? noSoundProfile : QString();
+      Session::State().EditProfilePath = c.removeAudio     ? noSoundProfile
+                                         : c.fromOneSecond ? startProfile
+                                                           : QString();
       Convert({source});
       if (!trash || !c.keptFor) {
         EXPECT_TRUE(Errors().isEmpty()) << Described().join('\n').toStdString();
@@ -336,6 +366,28 @@ TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
   for (const FailedStep& error : Errors())
     if (error.Description == "Se conservó: no se pudo saber si se leyó entero") kept << error.File;
   EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+}
+
+// Two FLAC songs joined through the concat list, one with a noisy sector
+// whose frames its reader skips without a word: neither read alone tells of
+// it, but the join decoded less sound than its time. Which one lacks a part
+// is not known: both stay, and say so.
+TEST_F(SourceVerdictTest, AJoinThatSkippedSoundNoFileTellsOfKeepsThemAll) {
+  const QString song = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=10"});
+  QByteArray bytes = Bytes(song);
+  std::mt19937 random(11);
+  for (qsizetype k = bytes.size() / 2; k < bytes.size() / 2 + 4096; ++k) bytes[k] = char(random());
+  const QStringList files = {WriteFile("in/whole.flac", Bytes(song)),
+                             WriteFile("in/noisy.flac", bytes)};
+  Conversion::State().Choices.ExtensionText = "ogg";
+  Convert(files, "joined.ogg");
+  QStringList kept;
+  for (const FailedStep& error : Errors())
+    if (error.Description == kKeptDamaged) kept << error.File;
+  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+  EXPECT_EQ(Errors().size(), files.size());
+  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  EXPECT_TRUE(Trashed().isEmpty());
 }
 
 // What the judging tells from the readings alone, as a table: a reading

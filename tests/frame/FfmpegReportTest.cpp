@@ -296,8 +296,9 @@ TEST(FfmpegReportText, ATaggedWriteErrorIsAWriteFailure) {
 // Where ffmpeg met damage while reading an input: an error or worse from the
 // input's demuxer or one of its decoders, ffmpeg's own error naming the
 // input or one of its streams, or its warning of a corrupt packet or frame
-// of the input; never the output's side, a warning of anything else, nor a
-// short last packet of raw PCM sound.
+// of the input, or a sound or picture stream whose codec it cannot tell;
+// never the output's side, a warning of anything else, nor a short last
+// packet of raw PCM sound.
 TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
   const QString head =
       "[info] Input #0, matroska,webm, from 'a.mkv':\n"
@@ -344,6 +345,19 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
       {"[error] Error writing trailer of out.mp4: No space left on device\n", {}},
       {"[info] a.mkv: corrupt decoded frame in stream 0\n", {}},
       {"[matroska,webm @ 0x55] [error] one\n[mp3float @ 0x57] [error] two\n", {0, 2}},
+      // A sound or picture stream whose codec ffmpeg cannot tell, though it
+      // only warns; not a data stream (a camera's timecode).
+      {"[info] Input #3, mov,mp4,m4a,3gp,3g2,mj2, from 'd.mp4':\n"
+       "[info]   Stream #3:0[0x1](und): Video: h264 (High), yuv420p, 160x120, 25 fps\n"
+       "[info]   Stream #3:1[0x2](und): Audio: none, 0 channels (default)\n",
+       {3}},
+      {"[info] Input #3, mov,mp4,m4a,3gp,3g2,mj2, from 'd.mp4':\n"
+       "[info]   Stream #3:0[0x1](und): Video: none (xvid / 0x64697678), 160x120\n",
+       {3}},
+      {"[info] Input #3, mov,mp4,m4a,3gp,3g2,mj2, from 'd.mov':\n"
+       "[info]   Stream #3:0[0x1](und): Video: h264 (High), yuv420p, 160x120, 25 fps\n"
+       "[info]   Stream #3:1[0x2](eng): Data: none (tmcd / 0x64636D74)\n",
+       {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.message), c.damaged) << c.message.toStdString();
@@ -423,6 +437,51 @@ TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
     EXPECT_EQ(FfmpegReport::InputLengthStated(c.text, 0), c.stated);
     EXPECT_EQ(FfmpegReport::TakenStreams(c.text, 0), c.taken);
     EXPECT_EQ(FfmpegReport::TakesAllThatRuns(c.text, 0), c.all);
+  }
+}
+
+// How much sound ffmpeg decoded from an input of sound alone, by the
+// samples its verbose statistics count against each stream's rate: the least
+// of its streams; nothing beside moving pictures, nor for a stream copied.
+TEST(FfmpegReportText, TheSoundDecodedFromAnInputOfSoundAlone) {
+  const auto report = [](const QString& streams, const QString& statistics) {
+    return "Input #0, flac, from 'a.flac':\n  Duration: 00:00:10.00, start: 0.000000\n" + streams +
+           "Output #0, ogg, to 'out.ogg':\n  Stream #0:0: Audio: vorbis, 44100 Hz\n"
+           "Input file #0 (a.flac):\n" +
+           statistics + "  Total: 91 packets (119733 bytes) demuxed\n";
+  };
+  const QString flac = "  Stream #0:0: Audio: flac, 44100 Hz, mono, s16\n";
+  const QString opus = "  Stream #0:1: Audio: opus, 48000 Hz, stereo, fltp\n";
+  const QString pictures = "  Stream #0:1: Video: h264 (High), yuv420p, 160x120, 25 fps\n";
+  const QString cover = "  Stream #0:1: Video: png, rgb24, 64x64, 90k tbn (attached pic)\n";
+  const QString decoded =
+      "  Input stream #0:0 (audio): 91 packets read (119733 bytes); 91 frames decoded (417960 "
+      "samples); \n";
+  const QString opusDecoded =
+      "  Input stream #0:1 (audio): 400 packets read (9000 bytes); 400 frames decoded (384000 "
+      "samples); \n";
+  const QString copied = "  Input stream #0:0 (audio): 91 packets read (119733 bytes); \n";
+  struct Case {
+    const char* name;
+    QString text;
+    std::optional<double> seconds;
+  } cases[] = {
+      {"sound alone", report(flac, decoded), 417960.0 / 44100},
+      {"two sounds, each at its own rate: the shorter", report(flac + opus, decoded + opusDecoded),
+       8},
+      {"one copied, one decoded", report(flac + opus, copied + opusDecoded), 8},
+      {"beside a cover", report(flac + cover, decoded), 417960.0 / 44100},
+      {"beside moving pictures", report(flac + pictures, decoded), std::nullopt},
+      {"copied", report(flac, copied), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<double> seconds = FfmpegReport::DecodedSoundSeconds(c.text, 0);
+    ASSERT_EQ(seconds.has_value(), c.seconds.has_value());
+    if (seconds) {
+      EXPECT_NEAR(*seconds, *c.seconds, 1e-6);
+    }
+    EXPECT_EQ(FfmpegReport::DecodedSoundSeconds(c.text, 1), std::nullopt);
   }
 }
 
