@@ -112,6 +112,17 @@ bool SoundSkipped(const FfmpegReport::Reading& read, int input, double tolerance
   return decoded && reached && *decoded < *reached - tolerance;
 }
 
+// The sound decoded from an input of sound alone runs short of the length its
+// container states, which the output took whole: its reader skipped what it
+// could not read. Beside other inputs the output's time may be theirs, so
+// only the input's own length tells.
+bool SoundShortOfLength(const FfmpegReport::Reading& read, int input,
+                        const SourceReading& reading) {
+  const std::optional<double> decoded = FfmpegReport::DecodedSoundSeconds(read.Text, input);
+  return decoded && reading.Length && reading.Stated &&
+         *decoded < *reading.Length - reading.Tolerance;
+}
+
 }  // namespace
 
 SourceVerdict Judge(const SourceReading& reading) {
@@ -214,8 +225,10 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
   asked_ = asked_ || AsksPartOrPace(arguments);
   // The output's time is the sound's when the step reads nothing beside it
   // (pictures put to a song may run longer) and moves or retimes nothing.
-  const bool timedBySound =
-      arguments.count(QStringLiteral("-i")) == 1 && !MovesOrRetimes(arguments);
+  const qsizetype inputs = arguments.count(QStringLiteral("-i"));
+  const bool timedBySound = inputs == 1 && !MovesOrRetimes(arguments);
+  // Of several inputs read whole, each is measured against its own length.
+  const bool wholeBesideOthers = inputs > 1 && !AsksPartOrPace(arguments);
   const std::optional<double> seconds = read.Report.OutputSeconds();
   if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
@@ -231,8 +244,9 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     const int input = InputPlace(arguments, sources[place]);
     if (input < 0) continue;
     SourceReading reading = ReadingOf(read, input);
-    reading.Damaged =
-        reading.Damaged || (timedBySound && SoundSkipped(read, input, reading.Tolerance));
+    reading.Damaged = reading.Damaged ||
+                      (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
+                      (wholeBesideOthers && SoundShortOfLength(read, input, reading));
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     readings_[place] << reading;
   }

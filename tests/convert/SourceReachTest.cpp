@@ -152,6 +152,15 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
   std::mt19937 random(5);
   for (qsizetype k = noise.size() / 2; k < noise.size() / 2 + 2048; ++k) noise[k] = char(random());
   const QString noisy = WriteFile("in/noisy.mp4", noise);
+  // A song with a noisy sector whose frames FLAC's reader skips without a word.
+  QByteArray flac = Bytes(Make("full/song.flac", {"-f", "lavfi", "-i", "sine=d=10"}));
+  for (qsizetype k = flac.size() / 2; k < flac.size() / 2 + 4096; ++k) flac[k] = char(random());
+  const QString noisySong = WriteFile("in/noisy.flac", flac);
+  const QString wholeSong = Make("in/whole.flac", {"-f", "lavfi", "-i", "sine=d=10"});
+  const auto clip = [this](const QString& name) {
+    return Make("in/" + name, {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "10",
+                               "-c:v", "libx264"});
+  };
   struct Case {
     QStringList files;
     QString listed;  // the one read in part
@@ -163,6 +172,8 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
       {{pictures}, pictures, {}},
       {{song("other.mp3"), picture, subtitles}, "", {"other.mp3", "picture.png", "song.srt"}},
       {{noisy, song("beside.mp3")}, noisy, {"beside.mp3"}, true},
+      {{clip("clip.mkv"), wholeSong}, "", {"clip.mkv", "whole.flac"}},
+      {{clip("other.mkv"), noisySong}, noisySong, {"other.mkv"}, true},
   };
   Conversion::State().Choices.OutputMode = OutputOneFile;
   int run = 0;
