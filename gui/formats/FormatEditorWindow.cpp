@@ -463,6 +463,10 @@ void FormatEditorWindow::OnCloseRequested(QCloseEvent* event) {
     ClosePanel(filePanel);
   } else if (waitPanel->isVisible()) {
     QApplication::beep();
+  } else if (ToolRunner::GetState() != ToolRunner::RunState::Idle) {
+    // ffmpeg's help, still running in the viewer, belongs to this window: it
+    // is stopped first, as elsewhere.
+    Lang::MsgStopBeforeExit();
   } else if (FormatEditor::CloseFormat()) {
     event->accept();
   }

@@ -442,6 +442,24 @@ TEST_F(FormatEditorWindowTest, CloseIsRefusedWhileTheListsAreRebuiltAndLeavesThe
   EXPECT_TRUE(window.loadButton->isEnabled());
 }
 
+// While its own help still runs in the viewer, the editor's close box asks
+// for that tool to be stopped first, as every window does, and the editor
+// stays with its profile; once the viewer has gone, it closes.
+TEST_F(FormatEditorWindowTest, TheCloseBoxBesideItsRunningHelpAsksToStopItFirst) {
+  FormatEditorWindow& window = Open();
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo 'File formats:'\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [&window] { window.ffmpegFormatsAction->trigger(); }, [&] { closed = window.close(); }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.close());
+}
+
 class ShowEditorTest : public FormatEditorWindowTest {};
 
 TEST_F(ShowEditorTest, ScratchModeOpensEmptyAndAcceptWritesTheScratchFile) {
