@@ -372,8 +372,7 @@ void RecorderWindow::closeEvent(QCloseEvent* event) {
 // Its recording and its device listing in the viewer are this window's own
 // tools: while one runs, the close asks for it to be stopped first.
 void RecorderWindow::OnCloseRequest(bool& cancel) {
-  const bool running =
-      Recorder::State().RecRunning || ToolRunner::GetState() != ToolRunner::RunState::Idle;
+  const bool running = Recorder::State().RecRunning || TextViewer::CommandRunsFor(this);
   const DeviceRun::CloseStep step =
       DeviceRun::StepOnClose(listingFrame->isVisible(), running, !recordingFrame->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopProcessFirst, [this] { ShowSetupPanels(); }))

@@ -218,8 +218,7 @@ void StreamerWindow::closeEvent(QCloseEvent* event) {
 // Its stream and its address listing in the viewer are this window's own
 // tools: while one runs, the close asks for it to be stopped first.
 void StreamerWindow::OnCloseRequest(bool& cancel) {
-  const bool running =
-      Streamer::State().StreamRunning || ToolRunner::GetState() != ToolRunner::RunState::Idle;
+  const bool running = Streamer::State().StreamRunning || TextViewer::CommandRunsFor(this);
   const DeviceRun::CloseStep step =
       DeviceRun::StepOnClose(waitFrame->isVisible(), running, !streamingPanel->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopBeforeExit, [this] { ShowSetupPanel(); }))

@@ -388,7 +388,7 @@ void FilterEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }
 bool FilterEditorWindow::MayClose() {
   // A tool still running (its test, ffmpeg's filter list in the viewer)
   // belongs to this window: it is stopped first, as elsewhere.
-  if (FilterEditor::State().TestRunning || ToolRunner::GetState() != ToolRunner::RunState::Idle) {
+  if (FilterEditor::State().TestRunning || TextViewer::CommandRunsFor(this)) {
     Lang::MsgStopBeforeExit();
     return false;
   }

@@ -589,7 +589,7 @@ void CodecEditorWindow::ShowFfmpegHelp() {
 bool CodecEditorWindow::MayClose() {
   // The program's help or ffmpeg's, still running in the viewer, belongs to
   // this window: it is stopped first, as elsewhere.
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) {
+  if (TextViewer::CommandRunsFor(this)) {
     Lang::MsgStopBeforeExit();
     return false;
   }

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/frame/TextViewer.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/ground/ModalWindow.h"
@@ -464,7 +465,7 @@ void FormatEditorWindow::OnCloseRequested(QCloseEvent* event) {
     ClosePanel(filePanel);
   } else if (waitPanel->isVisible()) {
     QApplication::beep();
-  } else if (ToolRunner::GetState() != ToolRunner::RunState::Idle) {
+  } else if (TextViewer::CommandRunsFor(this)) {
     // ffmpeg's help, still running in the viewer, belongs to this window: it
     // is stopped first, as elsewhere.
     Lang::MsgStopBeforeExit();
