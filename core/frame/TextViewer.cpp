@@ -22,6 +22,11 @@ void CloseViewer() {
   if (viewer.close) viewer.close();
 }
 
+bool CommandRunsFor(const QObject* owner) {
+  const Viewer& viewer = State().Window;
+  return viewer.commandRunsFor && viewer.commandRunsFor(owner);
+}
+
 std::optional<QString> CommandOutput(const CommandLine::Command& command) {
   ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {command}, .maxKeep = -1});
   if (run.result == ToolRunner::RunResult::Busy) return std::nullopt;

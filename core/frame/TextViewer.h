@@ -23,10 +23,15 @@ void ShowCommandOutput(const CommandLine::Command& command, QObject* owner);
 // Unloads the viewer when it is open.
 void CloseViewer();
 
-// The viewer window's two entry points, installed by the window side at start-up.
+// True while the viewer's command, asked for by owner, still runs: a tool of
+// owner's own, which its close asks to be stopped first.
+bool CommandRunsFor(const QObject* owner);
+
+// The viewer window's entry points, installed by the window side at start-up.
 struct Viewer {
   void (*showCommandOutput)(const CommandLine::Command& command, QObject* owner) = nullptr;
   void (*close)() = nullptr;
+  bool (*commandRunsFor)(const QObject* owner) = nullptr;
 };
 void InstallViewer(const Viewer& viewer);
 

@@ -84,9 +84,10 @@ RunState GetState();
 enum class WhenBusy : uint8_t {
   // The user is told that another tool runs, and the press does nothing else.
   Tell,
-  // The press waits its turn without a word: the tool that runs is the
-  // window's own short work (a frame being taken, its conversion) and answers
-  // for itself, or the press is one of many (a click on a time line).
+  // The press does nothing, without a word, and is not kept for later: the
+  // tool that runs is the window's own short work (a frame being taken, its
+  // conversion) and answers for itself, or the press is one of many (a click
+  // on a time line) and the next one counts.
   Wait,
 };
 // Asks for the runner before a press starts a tool. True when no tool runs;

@@ -31,7 +31,8 @@ void Install() {
   DataFolderManager::InstallEditor(
       "qep", [](const QString& name) { EditingProfileWindow::ShowEditor(name, false); });
   DataFolderManager::InstallEditor("qfl", &FilterEditorWindow::ShowEditor);
-  TextViewer::InstallViewer({&TextViewerWindow::ShowCommandOutput, &TextViewerWindow::CloseViewer});
+  TextViewer::InstallViewer({&TextViewerWindow::ShowCommandOutput, &TextViewerWindow::CloseViewer,
+                             &TextViewerWindow::CommandRunsFor});
   Player::InstallPlayerWindow(&PlayerWindow::Play);
 }
 

@@ -369,9 +369,12 @@ void RecorderWindow::closeEvent(QCloseEvent* event) {
   DeviceWindowClose::AcceptUnlessCancelled(event, [this](bool& cancel) { OnCloseRequest(cancel); });
 }
 
+// Its recording and its device listing in the viewer are this window's own
+// tools: while one runs, the close asks for it to be stopped first.
 void RecorderWindow::OnCloseRequest(bool& cancel) {
-  const DeviceRun::CloseStep step = DeviceRun::StepOnClose(
-      listingFrame->isVisible(), Recorder::State().RecRunning, !recordingFrame->isHidden());
+  const bool running = Recorder::State().RecRunning || TextViewer::CommandRunsFor(this);
+  const DeviceRun::CloseStep step =
+      DeviceRun::StepOnClose(listingFrame->isVisible(), running, !recordingFrame->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopProcessFirst, [this] { ShowSetupPanels(); }))
     cancel = true;
 }

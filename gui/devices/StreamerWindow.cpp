@@ -215,9 +215,12 @@ void StreamerWindow::closeEvent(QCloseEvent* event) {
   DeviceWindowClose::AcceptUnlessCancelled(event, [this](bool& cancel) { OnCloseRequest(cancel); });
 }
 
+// Its stream and its address listing in the viewer are this window's own
+// tools: while one runs, the close asks for it to be stopped first.
 void StreamerWindow::OnCloseRequest(bool& cancel) {
-  const DeviceRun::CloseStep step = DeviceRun::StepOnClose(
-      waitFrame->isVisible(), Streamer::State().StreamRunning, !streamingPanel->isHidden());
+  const bool running = Streamer::State().StreamRunning || TextViewer::CommandRunsFor(this);
+  const DeviceRun::CloseStep step =
+      DeviceRun::StepOnClose(waitFrame->isVisible(), running, !streamingPanel->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopBeforeExit, [this] { ShowSetupPanel(); }))
     cancel = true;
 }

@@ -386,7 +386,9 @@ void FilterEditorWindow::ShowFfmpegHelp() {
 void FilterEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }
 
 bool FilterEditorWindow::MayClose() {
-  if (FilterEditor::State().TestRunning) {
+  // A tool still running (its test, ffmpeg's filter list in the viewer)
+  // belongs to this window: it is stopped first, as elsewhere.
+  if (FilterEditor::State().TestRunning || TextViewer::CommandRunsFor(this)) {
     Lang::MsgStopBeforeExit();
     return false;
   }

@@ -587,6 +587,12 @@ void CodecEditorWindow::ShowFfmpegHelp() {
 // Closing ---------------------------------------------------------------------
 
 bool CodecEditorWindow::MayClose() {
+  // The program's help or ffmpeg's, still running in the viewer, belongs to
+  // this window: it is stopped first, as elsewhere.
+  if (TextViewer::CommandRunsFor(this)) {
+    Lang::MsgStopBeforeExit();
+    return false;
+  }
   if (!paramFrame->isHidden()) {
     Lang::MsgConfirmParamChanges();
     return false;

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/frame/TextViewer.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/ground/ModalWindow.h"
@@ -291,21 +292,22 @@ void FormatEditorWindow::WireControls() {
   connect(closeProfileAction, &QAction::triggered, this, &FormatEditorWindow::CloseProfile);
   connect(exitAction, &QAction::triggered, this, &FormatEditorWindow::Exit);
 
-  const std::array<std::pair<QAction*, QString>, 11> helpItems = {{
-      {ffmpegHelpAction, "-h"},
-      {ffmpegLongHelpAction, "-h long"},
-      {ffmpegFullHelpAction, "-h full"},
-      {ffmpegFormatsAction, "-formats"},
-      {ffmpegCodecsAction, "-codecs"},
-      {ffmpegEncodersAction, "-encoders"},
-      {ffmpegDecodersAction, "-decoders"},
-      {ffmpegPixelFormatsAction, "-pix_fmts"},
-      {ffmpegFiltersAction, "-filters"},
-      {ffmpegBitstreamFiltersAction, "-bsfs"},
-      {ffmpegLicenceAction, "-L"},
+  const std::array<std::pair<QAction*, QStringList>, 11> helpItems = {{
+      {ffmpegHelpAction, {"-h"}},
+      {ffmpegLongHelpAction, {"-h", "long"}},
+      {ffmpegFullHelpAction, {"-h", "full"}},
+      {ffmpegFormatsAction, {"-formats"}},
+      {ffmpegCodecsAction, {"-codecs"}},
+      {ffmpegEncodersAction, {"-encoders"}},
+      {ffmpegDecodersAction, {"-decoders"}},
+      {ffmpegPixelFormatsAction, {"-pix_fmts"}},
+      {ffmpegFiltersAction, {"-filters"}},
+      {ffmpegBitstreamFiltersAction, {"-bsfs"}},
+      {ffmpegLicenceAction, {"-L"}},
   }};
-  for (const auto& [item, option] : helpItems) {
-    connect(item, &QAction::triggered, this, [this, option = option] { ShowHelp(option); });
+  for (const auto& [item, arguments] : helpItems) {
+    connect(item, &QAction::triggered, this,
+            [this, arguments = arguments] { ShowHelp(arguments); });
   }
   connect(formatOptionsAction, &QAction::triggered, this, &FormatEditorWindow::OpenFormatPanel);
   connect(codecOptionsAction, &QAction::triggered, this, &FormatEditorWindow::OpenCodecPanel);
@@ -463,6 +465,10 @@ void FormatEditorWindow::OnCloseRequested(QCloseEvent* event) {
     ClosePanel(filePanel);
   } else if (waitPanel->isVisible()) {
     QApplication::beep();
+  } else if (TextViewer::CommandRunsFor(this)) {
+    // ffmpeg's help, still running in the viewer, belongs to this window: it
+    // is stopped first, as elsewhere.
+    Lang::MsgStopBeforeExit();
   } else if (FormatEditor::CloseFormat()) {
     event->accept();
   }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "core/formats/FormatEditor.h"
 
@@ -266,7 +267,8 @@ class FormatEditorWindow : public QMainWindow {
   void StoreRowValue(int index);
 
   // The panels (FormatEditorWindowPanels.cpp).
-  void ShowHelp(const QString& option);
+  // ffmpeg run with the help menu item's arguments, in the viewer.
+  void ShowHelp(const QStringList& arguments);
   // The container combos, or the codec combos (encoders or decoders as the
   // panel shows them); only empty combos are filled.
   enum class AdvancedLists { Containers, Codecs };

@@ -24,9 +24,9 @@
 
 // ffmpeg's help and the advanced option panels ------------------------------------------
 
-void FormatEditorWindow::ShowHelp(const QString& option) {
+void FormatEditorWindow::ShowHelp(const QStringList& arguments) {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
-  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {option}}, this);
+  TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, arguments}, this);
 }
 
 void FormatEditorWindow::ShowProgramHelp() { ProgramHelp::ShowProgramHelp(); }

@@ -84,6 +84,7 @@ void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QO
   OwnerWatcher watcher(owner, viewer);
   if (owner) QObject::connect(owner, &QObject::destroyed, viewer, [viewer] { Unload(viewer); });
 
+  viewer->owner_ = owner;
   viewer->readingOutput_ = true;
   const std::optional<QString> output = TextViewer::CommandOutput(command);
   if (!viewer) return;
@@ -101,6 +102,11 @@ void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QO
 }
 
 void TextViewerWindow::CloseViewer() { Unload(Instance()); }
+
+bool TextViewerWindow::CommandRunsFor(const QObject* owner) {
+  const TextViewerWindow* viewer = Instance();
+  return owner && viewer && viewer->readingOutput_ && viewer->owner_ == owner;
+}
 
 void TextViewerWindow::CreateControls() {
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/ground/CommandLine.h"
@@ -33,6 +34,8 @@ class TextViewerWindow : public QWidget {
   static void ShowCommandOutput(const CommandLine::Command& command, QObject* owner);
   // Unloads the viewer when it is open.
   static void CloseViewer();
+  // True while the command of the viewer asked for by owner still runs.
+  static bool CommandRunsFor(const QObject* owner);
 
   // Translates the window, lays the wait frame over the text and resets the search.
   void Load();
@@ -71,4 +74,6 @@ class TextViewerWindow : public QWidget {
 
   // While the viewer's own command runs; a viewer that goes then stops it.
   bool readingOutput_ = false;
+  // The window that asked for the viewer.
+  QPointer<QObject> owner_;
 };

@@ -285,6 +285,27 @@ TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
   EXPECT_FALSE(Recorder::State().RecRunning);
 }
 
+// While the window's own "Listar dispositivos" still runs in the viewer, its
+// close box asks for that tool to be stopped first, as every window does, and
+// the recorder stays; once the viewer has gone, it closes.
+TEST_F(RecorderTest, TheCloseBoxBesideItsRunningDeviceListingAsksToStopItFirst) {
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, kCameraListing);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [this] { window_->listDevicesAction->trigger(); }, [&] { closed = window_->close(); }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  Flush();
+  ASSERT_TRUE(window_);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(window_->close());
+  Flush();
+  EXPECT_FALSE(window_);
+}
+
 // Opening the recorder while another tool runs (the text viewer's ffmpeg):
 // ffmpeg could not list the devices, so the recorder does not open with lists
 // that look empty; the user is told once why.

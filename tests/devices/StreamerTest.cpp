@@ -187,6 +187,29 @@ TEST_F(StreamerTest, VerDireccionIpShowsTheAddressesAndVerEmisionNeedsFfplay) {
   FfmpegTools::State().FfplayPath.clear();
 }
 
+// While the window's own "Ver direccion IP" still runs in the viewer, its
+// close box asks for that tool to be stopped first, as every window does, and
+// the streamer stays.
+TEST_F(StreamerTest, TheCloseBoxBesideItsRunningAddressListingAsksToStopItFirst) {
+  Open("-i x");
+  const QString go = Folder() + "/go";
+  WriteWaitingTool("bin/ip", go, "echo 'inet 127.0.0.1/8'\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", Folder().toUtf8() + "/bin:" + path);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  const bool pressed = WhileItsViewerRuns(
+      go, [this] { window_->showAddressesButton->click(); }, [&] { closed = window_->close(); });
+  qputenv("PATH", path);
+  ASSERT_TRUE(pressed);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  Flush();
+  ASSERT_TRUE(window_);
+  EXPECT_TRUE(window_->isVisible());
+}
+
 TEST_F(StreamerTest, AnEmptyListIsRefusedBeforeAnythingIsMade) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();

@@ -283,6 +283,25 @@ TEST_F(FilterEditorTest, ProbarWhileItsFfmpegHelpRunsSaysSo) {
   EXPECT_TRUE(w->fileMenu->isEnabled());
 }
 
+// While the window's own "Ayuda de ffmpeg" still runs in the viewer, its
+// close box asks for that tool to be stopped first, as every window does, and
+// the editor stays with its text; once the viewer has gone, it closes.
+TEST_F(FilterEditorTest, TheCloseBoxBesideItsRunningFfmpegHelpAsksToStopItFirst) {
+  FilterEditorWindow* w = Open();
+  w->parameters->setPlainText("hflip");
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo 'Filters:'\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [w] { w->ffmpegHelpAction->trigger(); }, [&] { closed = w->close(); }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->parameters->toPlainText(), "hflip");
+}
+
 // "Ayuda de ffmpeg" asked for while another tool holds the runner says so
 // once instead of opening a viewer on nothing; a test asked of the editor then
 // tells that it never ran, and shows nothing.

@@ -444,6 +444,26 @@ TEST_F(CodecEditorWindowTest, ItsHelpAndDocumentationWhileAnotherToolRunsSaySoOn
   FfmpegTools::State().FfmpegPath.clear();
 }
 
+// While its own ffmpeg help still runs in the viewer, the editor's close box
+// asks for that tool to be stopped first, as every window does, and the
+// editor stays; once the viewer has gone, it closes.
+TEST_F(CodecEditorWindowTest, TheCloseBoxBesideItsRunningHelpAsksToStopItFirst) {
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo usage\n");
+  CodecEditorWindow* w = LoadWindow();
+  w->show();
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [w] { w->ffmpegHelpAction->trigger(); }, [&] { closed = w->close(); }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->close());
+  FfmpegTools::State().FfmpegPath.clear();
+}
+
 }  // namespace
 
 namespace {

@@ -442,6 +442,65 @@ TEST_F(FormatEditorWindowTest, CloseIsRefusedWhileTheListsAreRebuiltAndLeavesThe
   EXPECT_TRUE(window.loadButton->isEnabled());
 }
 
+// Each of ffmpeg's help items shows what ffmpeg answers to it, a two-word
+// one ("-h long") given to ffmpeg as two words.
+TEST_F(FormatEditorWindowTest, EveryFfmpegHelpItemShowsFfmpegsAnswerInTheViewer) {
+  FormatEditorWindow& window = Open();
+  FfmpegTools::State().FfmpegPath = QStandardPaths::findExecutable("ffmpeg");
+  ASSERT_FALSE(FfmpegTools::State().FfmpegPath.isEmpty());
+  const struct {
+    QAction* item;
+    QString shows;
+  } items[] = {
+      {window.ffmpegHelpAction, "Getting help:"},
+      {window.ffmpegLongHelpAction, "Advanced global options:"},
+      {window.ffmpegFullHelpAction, "AVCodecContext AVOptions:"},
+      {window.ffmpegFormatsAction, "File formats:"},
+      {window.ffmpegCodecsAction, "Codecs:"},
+      {window.ffmpegEncodersAction, "Encoders:"},
+      {window.ffmpegDecodersAction, "Decoders:"},
+      {window.ffmpegPixelFormatsAction, "Pixel formats:"},
+      {window.ffmpegFiltersAction, "Filters:"},
+      {window.ffmpegBitstreamFiltersAction, "Bitstream filters:"},
+      {window.ffmpegLicenceAction, "ffmpeg is free software"},
+  };
+  for (const auto& [item, shows] : items) {
+    SCOPED_TRACE(item->objectName().toStdString());
+    QString shown;
+    WhenReady read(
+        [] {
+          return TextViewerWindow::Instance() &&
+                 TextViewerWindow::Instance()->waitFrame->isHidden();
+        },
+        [&shown] {
+          shown = TextViewerWindow::Instance()->outputText->toPlainText();
+          TextViewerWindow::Instance()->close();
+        });
+    item->trigger();
+    ASSERT_TRUE(read.Done());
+    EXPECT_TRUE(shown.contains(shows)) << shown.left(300).toStdString();
+    EXPECT_FALSE(shown.contains("Unrecognized option")) << shown.left(300).toStdString();
+  }
+}
+
+// While its own help still runs in the viewer, the editor's close box asks
+// for that tool to be stopped first, as every window does, and the editor
+// stays with its profile; once the viewer has gone, it closes.
+TEST_F(FormatEditorWindowTest, TheCloseBoxBesideItsRunningHelpAsksToStopItFirst) {
+  FormatEditorWindow& window = Open();
+  const QString go = Folder() + "/go";
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo 'File formats:'\n");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  ASSERT_TRUE(WhileItsViewerRuns(
+      go, [&window] { window.ffmpegFormatsAction->trigger(); }, [&] { closed = window.close(); }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.close());
+}
+
 class ShowEditorTest : public FormatEditorWindowTest {};
 
 TEST_F(ShowEditorTest, ScratchModeOpensEmptyAndAcceptWritesTheScratchFile) {
