@@ -85,6 +85,8 @@ class EditingProfileWindow : public QMainWindow {
   float cropAnchorY = 0;
   bool cropDragging = false;
   int auditionElapsed = 0;
+  // This window's own frame grab or border detection holds the runner.
+  bool previewToolRuns = false;
 
   // Handlers.
   // A close request: false refuses it (a tool still running, an open sub-panel
@@ -423,6 +425,11 @@ class EditingProfileWindow : public QMainWindow {
   void GrabFrame(const QString& seekText, bool firstFrame);
   // The test file has pictures and a folder for its frames.
   bool GrabsFrames() const;
+  // Asks for the runner for a press in the explorer. While this window's own
+  // frame grab or border detection runs, the press is one of many made while
+  // the picture catches up and is dropped quietly; beside any other tool the
+  // user is told.
+  bool ExplorerRunnerFree() const;
   void DrawFlatLine();
   bool NeedTestFile();
   // Its explorer (EditingProfileWindowExplorer.cpp).

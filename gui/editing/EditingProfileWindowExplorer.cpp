@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <cmath>
 
@@ -157,9 +158,8 @@ void EditingProfileWindow::MarkSecondPosition() {
 void EditingProfileWindow::OnTimeLineClicked(double x) {
   if (!timeLine->isEnabled()) return;
   // The frame of the new place needs the runner, and its audition would play
-  // beside another tool: while one (a frame still being taken, ffmpeg's help
-  // in the viewer) holds it, the marker stays where it is.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
+  // beside another tool: while one holds it, the marker stays where it is.
+  if (!ExplorerRunnerFree()) return;
   x = std::clamp(x, 0.0, 1.0);
   positionMarker->Left = x - positionMarker->Width;
   positionMarker->Place();
@@ -190,7 +190,7 @@ void EditingProfileWindow::DragCrop(double x, double y) {
 void EditingProfileWindow::EndCropDrag() { cropDragging = false; }
 
 void EditingProfileWindow::PlayExplored() {
-  if (!FfmpegTools::FfplayExists()) return;
+  if (!FfmpegTools::FfplayExists() || !ExplorerRunnerFree()) return;
   QString params;
   if (!rangeBar->isHidden()) {
     params =
@@ -207,11 +207,14 @@ void EditingProfileWindow::PlayExplored() {
 void EditingProfileWindow::DetectBorders() {
   if (!FfmpegTools::FfmpegExists()) return;
   // A detection or frame grab still running answers for itself: this press
-  // waits quietly, and has found nothing wrong with the file.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
+  // is dropped quietly, and has found nothing wrong with the file.
+  if (!ExplorerRunnerFree()) return;
   const QString posText = SingleText(float(RoundHalfEven(Position() * testDuration, 2)));
-  const EditPreview::DetectedBorders found =
-      EditPreview::DetectBorders(testFile, posText, testWidth, testHeight);
+  EditPreview::DetectedBorders found;
+  {
+    const QScopedValueRollback<bool> running(previewToolRuns, true);
+    found = EditPreview::DetectBorders(testFile, posText, testWidth, testHeight);
+  }
   if (found.outcome == EditPreview::RunOutcome::Busy) return;
   if (found.outcome == EditPreview::RunOutcome::Failed) {
     Lang::MsgDetectEdgesFailed();

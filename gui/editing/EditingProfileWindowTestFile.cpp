@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include "core/editing/EditPreview.h"
 #include "core/editing/EditingProfileEditor.h"
@@ -100,12 +101,21 @@ bool EditingProfileWindow::NeedTestFile() {
 
 bool EditingProfileWindow::GrabsFrames() const { return testHasVideo && !tempFolder.isEmpty(); }
 
+bool EditingProfileWindow::ExplorerRunnerFree() const {
+  return ToolRunner::Free(previewToolRuns ? ToolRunner::WhenBusy::Wait
+                                          : ToolRunner::WhenBusy::Tell);
+}
+
 void EditingProfileWindow::DrawFlatLine() { framePicture->DrawLine({{0, 0.5}, {1, 0.5}}); }
 
 void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
   const QString frameFile = tempFolder + "/frame.jpg";
-  if (EditPreview::GrabFrame(testFile, frameFile, seekText) != EditPreview::RunOutcome::Done)
-    return;
+  EditPreview::RunOutcome grabbed;
+  {
+    const QScopedValueRollback<bool> running(previewToolRuns, true);
+    grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText);
+  }
+  if (grabbed != EditPreview::RunOutcome::Done) return;
   const QImage frame(frameFile);
   if (frame.isNull()) return;
   framePicture->SetPicture(frame);

@@ -657,10 +657,11 @@ TEST_F(EditingProfileWindowTest, PressesThatWouldOpenSomethingSayOnceThatAnother
   }
 }
 
-// Presses in the explorer while another tool (a frame still being taken)
-// holds the runner wait their turn quietly: the marker, the crop rectangle and
-// the frame stay as they were, and no player opens.
-TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsWaitQuietly) {
+// Presses in the explorer while another tool holds the runner say so, and do
+// nothing else: the marker, the crop rectangle and the frame stay as they
+// were, and no player opens. (Beside the window's own frame grab or border
+// detection they are dropped quietly: see the tests below.)
+TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsSaySo) {
   UseFakePlayer();
   Session::State().FileList = {PaddedClip()};
   EditingProfileWindow* w = OpenExplorerAt(1);
@@ -679,8 +680,10 @@ TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsWaitQuietly)
   for (const auto& press : presses) {
     SCOPED_TRACE(press.press);
     ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
     ASSERT_TRUE(WhileAnotherToolRuns(press.act));
-    EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"Otra herramienta está en ejecución; espere a que termine"});
     EXPECT_DOUBLE_EQ(w->positionMarker->Left, markerLeft);
     EXPECT_DOUBLE_EQ(w->cropRect->Width, 1) << "the whole frame, as the explorer opened";
     EXPECT_DOUBLE_EQ(w->cropRect->Height, 1);
@@ -692,9 +695,9 @@ TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsWaitQuietly)
 }
 
 // A click on the time line of a sound while another tool runs (ffmpeg's help
-// in the viewer) waits its turn quietly, as over a picture: no audition plays
-// beside that tool, and the marker stays where it was.
-TEST_F(EditingProfileWindowTest, ATimeLineClickOnASoundWhileAnotherToolRunsWaitsQuietly) {
+// in the viewer) says so, as over a picture: no audition plays beside that
+// tool, and the marker stays where it was.
+TEST_F(EditingProfileWindowTest, ATimeLineClickOnASoundWhileAnotherToolRunsSaysSo) {
   UseFakePlayer();
   Session::State().FileList = {AudioClip()};
   EditingProfileWindow* w = Open();
@@ -702,8 +705,10 @@ TEST_F(EditingProfileWindowTest, ATimeLineClickOnASoundWhileAnotherToolRunsWaits
   ASSERT_FALSE(w->testHasVideo);
   const double markerLeft = w->positionMarker->Left;
   ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   ASSERT_TRUE(WhileAnotherToolRuns([w] { emit w->timeLine->MouseUp(Qt::LeftButton, 0.5, 0.5); }));
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Otra herramienta está en ejecución; espere a que termine"});
   EXPECT_DOUBLE_EQ(w->positionMarker->Left, markerLeft);
   EXPECT_FALSE(w->auditionTimer->isActive());
   EXPECT_FALSE(QFile::exists(Folder() + "/tools/play-args.txt"));
@@ -780,8 +785,10 @@ TEST_F(EditingProfileWindowTest, PlayPressedWhileAFrameIsTakenOpensNoPlayer) {
                           w->PlayExplored();
                           QFile(go).open(QIODevice::WriteOnly);
                         });
+  ScriptedDialogs dialogs;
   w->OnTimeLineClicked(0.5);
   ASSERT_TRUE(pressedPlay.Done());
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
   EXPECT_FALSE(playerShown);
   EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
   EXPECT_TRUE(w->framePicture->isEnabled());
