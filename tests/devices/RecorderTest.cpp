@@ -291,13 +291,8 @@ TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
 TEST_F(RecorderTest, TheCloseBoxBesideItsRunningDeviceListingAsksToStopItFirst) {
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, kCameraListing);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  bool closed = true;
-  ASSERT_TRUE(WhileItsViewerRuns(
-      go, [this] { window_->listDevicesAction->trigger(); }, [&] { closed = window_->close(); }));
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(
+      window_, go, [this] { window_->listDevicesAction->trigger(); }));
   Flush();
   ASSERT_TRUE(window_);
   EXPECT_TRUE(window_->isVisible());

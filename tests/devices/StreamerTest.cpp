@@ -196,15 +196,9 @@ TEST_F(StreamerTest, TheCloseBoxBesideItsRunningAddressListingAsksToStopItFirst)
   WriteWaitingTool("bin/ip", go, "echo 'inet 127.0.0.1/8'\n");
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", Folder().toUtf8() + "/bin:" + path);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  bool closed = true;
-  const bool pressed = WhileItsViewerRuns(
-      go, [this] { window_->showAddressesButton->click(); }, [&] { closed = window_->close(); });
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(
+      window_, go, [this] { window_->showAddressesButton->click(); }));
   qputenv("PATH", path);
-  ASSERT_TRUE(pressed);
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
   Flush();
   ASSERT_TRUE(window_);
   EXPECT_TRUE(window_->isVisible());

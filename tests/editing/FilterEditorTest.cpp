@@ -291,13 +291,7 @@ TEST_F(FilterEditorTest, TheCloseBoxBesideItsRunningFfmpegHelpAsksToStopItFirst)
   w->parameters->setPlainText("hflip");
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo 'Filters:'\n");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  bool closed = true;
-  ASSERT_TRUE(WhileItsViewerRuns(
-      go, [w] { w->ffmpegHelpAction->trigger(); }, [&] { closed = w->close(); }));
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(w, go, [w] { w->ffmpegHelpAction->trigger(); }));
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->parameters->toPlainText(), "hflip");
 }

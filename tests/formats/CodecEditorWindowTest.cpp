@@ -452,13 +452,7 @@ TEST_F(CodecEditorWindowTest, TheCloseBoxBesideItsRunningHelpAsksToStopItFirst) 
   FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo usage\n");
   CodecEditorWindow* w = LoadWindow();
   w->show();
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  bool closed = true;
-  ASSERT_TRUE(WhileItsViewerRuns(
-      go, [w] { w->ffmpegHelpAction->trigger(); }, [&] { closed = w->close(); }));
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(w, go, [w] { w->ffmpegHelpAction->trigger(); }));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->close());
   FfmpegTools::State().FfmpegPath.clear();

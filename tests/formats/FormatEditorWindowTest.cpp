@@ -490,13 +490,8 @@ TEST_F(FormatEditorWindowTest, TheCloseBoxBesideItsRunningHelpAsksToStopItFirst)
   FormatEditorWindow& window = Open();
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "echo 'File formats:'\n");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  bool closed = true;
-  ASSERT_TRUE(WhileItsViewerRuns(
-      go, [&window] { window.ffmpegFormatsAction->trigger(); }, [&] { closed = window.close(); }));
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Detenga el proceso antes de salir"});
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(
+      &window, go, [&window] { window.ffmpegFormatsAction->trigger(); }));
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.close());
 }

@@ -152,6 +152,19 @@ bool WhileItsViewerRuns(const QString& go, const std::function<void()>& open,
   return pressed.Done() && ran;
 }
 
+::testing::AssertionResult CloseIsRefusedWhileItsViewerRuns(QWidget* window, const QString& go,
+                                                            const std::function<void()>& open) {
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  bool closed = true;
+  if (!WhileItsViewerRuns(go, open, [&] { closed = window->close(); }))
+    return ::testing::AssertionFailure() << "the viewer's command never ran";
+  if (closed) return ::testing::AssertionFailure() << "the window closed";
+  if (dialogs.Messages() != QStringList{"Detenga el proceso antes de salir"})
+    return ::testing::AssertionFailure() << "shown: " << dialogs.Messages().join('|').toStdString();
+  return ::testing::AssertionSuccess();
+}
+
 bool WhileAnotherToolRuns(const std::function<void()>& act) {
   WhenReady pressed([] { return ToolRunner::GetState() != ToolRunner::RunState::Idle; },
                     [&] {

@@ -8,6 +8,8 @@
 
 #include "core/ground/Dialogs.h"
 
+class QWidget;
+
 // A temporary program folder for one test: the program's data folder,
 // HOME and the XDG folders (so the desktop trash) all lie inside it.
 class TestEnv : public ::testing::Test {
@@ -111,6 +113,12 @@ bool WhileAnotherToolRuns(const std::function<void()>& act);
 // called while the viewer's command ran.
 bool WhileItsViewerRuns(const QString& go, const std::function<void()>& open,
                         const std::function<void()>& act);
+
+// Presses the window's close box while its own viewer command, opened with
+// open, still runs (as WhileItsViewerRuns does): the close must be refused
+// with "Detenga el proceso antes de salir" and nothing else shown.
+::testing::AssertionResult CloseIsRefusedWhileItsViewerRuns(QWidget* window, const QString& go,
+                                                            const std::function<void()>& open);
 
 // Readable failure messages for Qt's text types.
 #include <QStringList>
