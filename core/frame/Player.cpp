@@ -42,8 +42,9 @@ PlayCommand BuildPlayCommand(const QStringList& files, const QString& params) {
 void PlayFile(const QStringList& files, const QString& params) {
   // The runner takes one tool at a time. A player opened over a running tool
   // would play nothing, and could not close before that tool's wait had ended,
-  // which waits for the player: the press waits quietly instead.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
+  // which waits for the player. Each press that plays has asked for the
+  // runner already, and told the user: here it is only dropped.
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Drop)) return;
   if (!FfmpegTools::FfplayExists()) return;
   const PlayCommand command = BuildPlayCommand(files, params);
   if (command.pipeMode && !FfmpegTools::FfmpegExists()) return;

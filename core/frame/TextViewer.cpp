@@ -12,7 +12,7 @@ void ShowCommandOutput(const CommandLine::Command& command, QObject* owner) {
   // The runner takes one tool at a time: a viewer opened now would stop the
   // running viewer's command and then show nothing of its own. The press that
   // asked has told the user already.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Wait)) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Drop)) return;
   const Viewer& viewer = State().Window;
   if (viewer.showCommandOutput) viewer.showCommandOutput(command, owner);
 }

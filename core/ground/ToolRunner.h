@@ -84,11 +84,11 @@ RunState GetState();
 enum class WhenBusy : uint8_t {
   // The user is told that another tool runs, and the press does nothing else.
   Tell,
-  // The press does nothing, without a word, and is not kept for later: the
-  // tool that runs is the window's own short work (a frame being taken, its
-  // conversion) and answers for itself, or the press is one of many (a click
-  // on a time line) and the next one counts.
-  Wait,
+  // The press does nothing, without a word, and is not kept for later (a
+  // press cannot wait for a tool whose run lies beneath it): the tool that
+  // runs is the window's own short work (a frame being taken, its
+  // conversion), which answers for itself, or the user was told already.
+  Drop,
 };
 // Asks for the runner before a press starts a tool. True when no tool runs;
 // otherwise false, after telling the user when whenBusy is Tell. Every window

@@ -124,7 +124,7 @@ bool BuildCommandTable(const QString& testTime, QWidget* owner) {
 }
 
 void Convert(const QString& testTime, QListWidget* inputList) {
-  // A second press during this conversion waits for it quietly.
+  // A second press during this conversion is dropped quietly.
   if (State().Running || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const QListWidgetItem* current = inputList ? inputList->currentItem() : nullptr;
   const int selected = current && current->isSelected() ? inputList->row(current) : -1;

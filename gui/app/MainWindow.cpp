@@ -79,10 +79,10 @@ const char* const kExtensions[] = {
 
 // The tool runner takes one tool at a time. A press that would start a tool
 // while another runs says so and does nothing else, rather than show what the
-// refused run left empty; during this window's own conversion it waits quietly.
+// refused run left empty; during this window's own conversion it is dropped quietly.
 bool RunnerFree() {
   using ToolRunner::WhenBusy;
-  return ToolRunner::Free(Conversion::State().Running ? WhenBusy::Wait : WhenBusy::Tell);
+  return ToolRunner::Free(Conversion::State().Running ? WhenBusy::Drop : WhenBusy::Tell);
 }
 
 }  // namespace

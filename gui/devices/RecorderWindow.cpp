@@ -523,7 +523,7 @@ Recorder::RecordRequest RecorderWindow::RecordRequestFromControls() const {
 void RecorderWindow::Record() {
   // A tool still running (the viewer's device listing) keeps the runner: the
   // press says so rather than end a recording that never started. A press
-  // during this window's own recording waits for it quietly.
+  // during this window's own recording is dropped quietly.
   if (Recorder::State().RecRunning || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const Recorder::RecordPlan plan =
       Recorder::PlanRecording(RecordRequestFromControls(), &Lang::AskReplaceFile);

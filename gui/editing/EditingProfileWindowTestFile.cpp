@@ -102,7 +102,7 @@ bool EditingProfileWindow::NeedTestFile() {
 bool EditingProfileWindow::GrabsFrames() const { return testHasVideo && !tempFolder.isEmpty(); }
 
 bool EditingProfileWindow::ExplorerRunnerFree() const {
-  return ToolRunner::Free(previewToolRuns ? ToolRunner::WhenBusy::Wait
+  return ToolRunner::Free(previewToolRuns ? ToolRunner::WhenBusy::Drop
                                           : ToolRunner::WhenBusy::Tell);
 }
 
