@@ -222,13 +222,14 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
                      const QStringList& sources) {
-  asked_ = asked_ || AsksPartOrPace(arguments);
+  const bool asksPart = AsksPartOrPace(arguments);
+  asked_ = asked_ || asksPart;
   // The output's time is the sound's when the step reads nothing beside it
   // (pictures put to a song may run longer) and moves or retimes nothing.
   const qsizetype inputs = arguments.count(QStringLiteral("-i"));
   const bool timedBySound = inputs == 1 && !MovesOrRetimes(arguments);
   // Of several inputs read whole, each is measured against its own length.
-  const bool wholeBesideOthers = inputs > 1 && !AsksPartOrPace(arguments);
+  const bool wholeBesideOthers = inputs > 1 && !asksPart;
   const std::optional<double> seconds = read.Report.OutputSeconds();
   if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
