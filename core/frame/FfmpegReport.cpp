@@ -177,6 +177,12 @@ int StreamIndex(const QString& line) {
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// The sample rate a sound stream's line gives; 0 when it gives none.
+int SampleRateOf(const QString& streamLine) {
+  static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz(?:,|$))"));
+  return rate.match(streamLine).captured(1).toInt();
+}
+
 // The "Stream mapping:" lines: "  Stream #0:1 -> #0:0 (aac (native) -> mp3
 // (libmp3lame))", or into a filter graph "  Stream #0:0 (h264) -> scale".
 QStringList MappingLines(const QString& text) {
@@ -407,7 +413,6 @@ QList<int> DamagedInputs(const QString& taggedText) {
 std::optional<double> DecodedSoundSeconds(const QString& text, int input) {
   static const QRegularExpression decoded(QStringLiteral(
       R"(^  Input stream #(\d+):(\d+) \(audio\): .*\b\d+ frames decoded \((\d+) samples\))"));
-  static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz(?:,|$))"));
   const QList<Section> sections = Sections(text);
   const Section* section = InputSection(sections, input);
   if (!section) return std::nullopt;
@@ -416,7 +421,7 @@ std::optional<double> DecodedSoundSeconds(const QString& text, int input) {
     const QString kind = StreamKind(line);
     if (kind == QLatin1String("Video") && !IsStill(line)) return std::nullopt;
     if (kind == QLatin1String("Audio"))
-      rates.insert(StreamIndex(line), rate.match(line).captured(1).toInt());
+      rates.insert(StreamIndex(line), SampleRateOf(line));
   }
   std::optional<double> least;
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
@@ -444,12 +449,11 @@ std::optional<double> LongestFrameInterval(const QString& text) {
 }
 
 std::optional<int> LowestSampleRate(const QString& text) {
-  static const QRegularExpression rate(QStringLiteral(R"(, (\d+) Hz(?:,|$))"));
   std::optional<int> lowest;
   for (const Section& section : Sections(text))
     for (const QString& line : section.Lines) {
       if (StreamKind(line) != QLatin1String("Audio")) continue;
-      const int hertz = rate.match(line).captured(1).toInt();
+      const int hertz = SampleRateOf(line);
       if (hertz > 0) lowest = std::min(lowest.value_or(hertz), hertz);
     }
   return lowest;
