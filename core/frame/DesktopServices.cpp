@@ -50,7 +50,8 @@ int ChooseColorDialog(QWidget* owner, int initialColor) {
 }
 
 void ShellOpen(const QString& target) {
-  Dialogs::Open(target, [target] { Lang::MsgNoProgramToOpen(target); });
+  Dialogs::Open(target,
+                [target](Dialogs::OpenFailure why) { Lang::MsgNoProgramToOpen(target, why); });
 }
 
 namespace {

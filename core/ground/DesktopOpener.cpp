@@ -20,18 +20,19 @@ QProcess* NewOpener() {
 
 }  // namespace
 
-void Open(const QString& target, std::function<void()> failed) {
+void Open(const QString& target, Dialogs::OpenFailed failed) {
   QProcess* opener = NewOpener();
   QObject::connect(opener, &QProcess::errorOccurred, opener,
                    [opener, failed](QProcess::ProcessError error) {
                      if (error != QProcess::FailedToStart) return;
                      opener->deleteLater();
-                     failed();
+                     failed(Dialogs::OpenFailure::NoOpener);
                    });
   QObject::connect(opener, &QProcess::finished, opener,
                    [opener, failed](int status, QProcess::ExitStatus exit) {
                      opener->deleteLater();
-                     if (exit == QProcess::NormalExit && status != 0) failed();
+                     if (exit == QProcess::NormalExit && status != 0)
+                       failed(Dialogs::OpenFailure::NoProgram);
                    });
   opener->start(kOpener, {target});
 }

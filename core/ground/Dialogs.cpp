@@ -24,8 +24,8 @@ Answer Ask(const Request& request) {
 
 }  // namespace
 
-void Responder::Open(const Request& request, std::function<void()> failed) {
-  if (!Get<bool>(Respond(request), false)) failed();
+void Responder::Open(const Request& request, OpenFailed failed) {
+  if (!Get<bool>(Respond(request), false)) failed(OpenFailure::NoProgram);
 }
 
 void SetDefaultResponder(std::unique_ptr<Responder> responder) {
@@ -79,12 +79,12 @@ int Color(QWidget* owner, int initial) {
                   -1);
 }
 
-void Open(const QString& target, std::function<void()> failed) {
+void Open(const QString& target, OpenFailed failed) {
   const Request request{Kind::Open, {}, {}, target, {}, {}, false};
   if (Responder* responder = Current()) {
     responder->Open(request, std::move(failed));
   } else {
-    failed();
+    failed(OpenFailure::NoProgram);
   }
 }
 

@@ -29,6 +29,11 @@ struct MessageStyle {
 // The button that answered a message box.
 enum class Button { Ok, Cancel, Yes, No };
 
+// Why a target handed to the desktop stayed unopened: its opener (xdg-open)
+// could not be started, or it ran and found no program that took the target.
+enum class OpenFailure { NoOpener, NoProgram };
+using OpenFailed = std::function<void(OpenFailure)>;
+
 // What a dialog was asked to show.
 struct Request {
   Kind kind = Kind::Message;
@@ -54,8 +59,9 @@ class Responder {
   virtual Answer Respond(const Request& request) = 0;
   // Hands an Open request's target to the desktop and calls failed, at once
   // or later from the event loop, when no program could open it. Unless a
-  // responder opens it itself, its answer to the request decides.
-  virtual void Open(const Request& request, std::function<void()> failed);
+  // responder opens it itself, its answer to the request decides: false is
+  // an opener that found no program.
+  virtual void Open(const Request& request, OpenFailed failed);
 };
 
 // The responder used when none is set: the real dialogs, which the windows
@@ -81,9 +87,10 @@ QString Folder(QWidget* owner, const QString& title, const QString& folder);
 int Color(QWidget* owner, int initial);
 // Hands a local path or a web address (text) to the desktop and returns at
 // once; failed is called, then or later from the event loop, when the desktop
-// has no program to open it with. A test's responder sees it as an Open
-// request, answered true (opened) or false (not), and nothing is launched.
-void Open(const QString& target, std::function<void()> failed);
+// has no program to open it with, and tells why. A test's responder sees it
+// as an Open request, answered true (opened) or false (not), and nothing is
+// launched.
+void Open(const QString& target, OpenFailed failed);
 
 // Who answers the dialogs.
 struct ResponderState {

@@ -309,10 +309,11 @@ void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);
 }
-void MsgNoProgramToOpen(const QString& target) {
-  const int line = FileServices::FolderExists(target)      ? 11
-                   : target.contains(QLatin1String("://")) ? 8
-                                                           : 7;
+void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
+  const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
+  const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)
+                   : target.contains(QLatin1String("://")) ? (noOpener ? 8 : 16)
+                                                           : (noOpener ? 7 : 15);
   Box(DesktopText(line).arg(target), kStop);
 }
 

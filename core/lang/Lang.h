@@ -237,12 +237,15 @@ void MsgProbedValuesNotWords(const QStringList& lines);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();
-// With the stop icon, when no program on the desktop could open the target:
-// 7 for a document ("Ningún programa pudo abrir "<target>". Instale xdg-utils
-// y un visor de PDF"), 8 for a web address (the same, with a web browser), 11
-// for an existing folder ("Ningún programa pudo abrir el directorio "<target>".
-// Instale xdg-utils y un administrador de archivos").
-void MsgNoProgramToOpen(const QString& target);
+// With the stop icon, when no program on the desktop could open the target.
+// Without the desktop's opener: 7 for a document ("Ningún programa pudo abrir
+// "<target>". Instale xdg-utils y un visor de PDF"), 8 for a web address (the
+// same, with a web browser), 11 for an existing folder ("Ningún programa pudo
+// abrir el directorio "<target>". Instale xdg-utils y un administrador de
+// archivos"). With the opener, which found no program, only the program is
+// named: 15 ("Ningún programa pudo abrir "<target>". Instale un visor de
+// PDF"), 16 (a web browser), 17 (the folder, a file manager).
+void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why);
 
 // Input boxes: the text entered, "" when cancelled. Defaults: the current name, none,
 // "20", and the buffer size given.

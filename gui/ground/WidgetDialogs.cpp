@@ -141,6 +141,6 @@ Dialogs::Answer WidgetDialogs::Respond(const Dialogs::Request& request) {
   return Dialogs::Cancelled(request.kind);
 }
 
-void WidgetDialogs::Open(const Dialogs::Request& request, std::function<void()> failed) {
+void WidgetDialogs::Open(const Dialogs::Request& request, Dialogs::OpenFailed failed) {
   DesktopOpener::Open(request.text, std::move(failed));
 }

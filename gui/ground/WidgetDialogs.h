@@ -7,5 +7,5 @@
 class WidgetDialogs : public Dialogs::Responder {
  public:
   Dialogs::Answer Respond(const Dialogs::Request& request) override;
-  void Open(const Dialogs::Request& request, std::function<void()> failed) override;
+  void Open(const Dialogs::Request& request, Dialogs::OpenFailed failed) override;
 };

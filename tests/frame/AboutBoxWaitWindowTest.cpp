@@ -75,11 +75,9 @@ TEST_F(AboutAndWaitTest, PagesTheDesktopCannotOpenAreShownToBeOpenedByHand) {
   emit about.webAddressLabel->linkActivated(ProgramHelp::WebPage);
   about.donateButton->click();
   EXPECT_EQ(dialogs.Messages(),
-            (QStringList{QString("Ningún programa pudo abrir \"%1\". Instale xdg-utils y un "
-                                 "navegador web")
+            (QStringList{QString("Ningún programa pudo abrir \"%1\". Instale un navegador web")
                              .arg(ProgramHelp::WebPage),
-                         QString("Ningún programa pudo abrir \"%1\". Instale xdg-utils y un "
-                                 "navegador web")
+                         QString("Ningún programa pudo abrir \"%1\". Instale un navegador web")
                              .arg(ProgramHelp::DonationPage)}));
 }
 

@@ -78,7 +78,8 @@ TEST(AppStateTest, WithoutTheWindowsEveryDialogAnswersAsCancelled) {
   EXPECT_EQ(Dialogs::Folder(nullptr, "Carpeta", "/"), "");
   EXPECT_EQ(Dialogs::Color(nullptr, 0x123456), -1);
   bool failed = false;
-  Dialogs::Open("https://quillmoor.example.org/", [&failed] { failed = true; });
+  Dialogs::Open("https://quillmoor.example.org/",
+                [&failed](Dialogs::OpenFailure) { failed = true; });
   EXPECT_TRUE(failed) << "nothing opened";
 }
 

@@ -17,12 +17,20 @@
 
 namespace {
 
-const QString kNoViewer = "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un visor de PDF";
-const QString kNoBrowser =
+// What the user is told to install: the opener and a program, or the program alone.
+const QString kNoOpenerNoViewer =
+    "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un visor de PDF";
+const QString kNoOpenerNoBrowser =
     "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un navegador web";
-const QString kNoFileManager =
+const QString kNoOpenerNoFileManager =
     "Ningún programa pudo abrir el directorio \"%1\". Instale xdg-utils y un administrador de "
     "archivos";
+const QString kNoViewer = "Ningún programa pudo abrir \"%1\". Instale un visor de PDF";
+const QString kNoBrowser = "Ningún programa pudo abrir \"%1\". Instale un navegador web";
+const QString kNoFileManager =
+    "Ningún programa pudo abrir el directorio \"%1\". Instale un administrador de archivos";
+
+using Dialogs::OpenFailure;
 
 class DesktopOpenerTest : public TestEnv {
  protected:
@@ -69,33 +77,46 @@ class DesktopOpenerTest : public TestEnv {
 };
 
 // Each target is told apart by what it needs: a PDF viewer, a web browser, a
-// file manager.
-TEST_F(DesktopOpenerTest, OnABareDesktopTheRealOpenerFindsNothingAndTheUserIsToldWhatToInstall) {
+// file manager; xdg-utils is named only where xdg-open is not on the PATH.
+TEST_F(DesktopOpenerTest, OnABareDesktopTheUserIsToldToInstallOnlyWhatIsMissing) {
   if (!HasRealOpener()) GTEST_SKIP() << "xdg-open is not installed";
   BareDesktop();
   const QString document = WriteFile("a b 'c'.pdf", "%PDF-1.4\n");
   const QString address = "https://quillmoor.example.org/";
   const QString folder = Folder() + "/out put";
   QDir().mkpath(folder);
-  ScriptedDialogs dialogs;
-  dialogs.OpenOnDesktop();
-  QStringList expected;
-  for (const auto& [target, message] :
-       {std::pair{document, kNoViewer}, std::pair{address, kNoBrowser},
-        std::pair{folder, kNoFileManager}}) {
-    dialogs.ExpectMessage();
-    DesktopServices::ShellOpen(target);
-    expected << message.arg(target);
-    ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == expected.size(); }))
-        << target.toStdString();
+  const QByteArray withOpener = qgetenv("PATH");
+  const QByteArray withoutOpener = (Folder() + "/empty").toUtf8();
+  const struct {
+    QByteArray path;
+    QString document, address, folder;
+  } cases[] = {
+      {withOpener, kNoViewer, kNoBrowser, kNoFileManager},
+      {withoutOpener, kNoOpenerNoViewer, kNoOpenerNoBrowser, kNoOpenerNoFileManager},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    qputenv("PATH", c.path);
+    ScriptedDialogs dialogs;
+    dialogs.OpenOnDesktop();
+    QStringList expected;
+    for (const auto& [target, message] :
+         {std::pair{document, c.document}, std::pair{address, c.address},
+          std::pair{folder, c.folder}}) {
+      dialogs.ExpectMessage();
+      DesktopServices::ShellOpen(target);
+      expected << message.arg(target);
+      ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == expected.size(); }))
+          << target.toStdString();
+    }
+    EXPECT_EQ(dialogs.Messages(), expected);
+    EXPECT_EQ(dialogs.Shown()[1].style,
+              (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
   }
-  EXPECT_EQ(dialogs.Messages(), expected);
-  EXPECT_EQ(dialogs.Shown()[1].style,
-            (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
 }
 
-// xdg-open's statuses 1 to 4 are its failures; the target reaches it as one
-// argument, whatever its name holds.
+// xdg-open's statuses 1 to 4 are its failures, each one of an opener that
+// ran; the target reaches it as one argument, whatever its name holds.
 TEST_F(DesktopOpenerTest, TheOpenersExitStatusTellsWhetherAProgramTookTheTarget) {
   const QString target = WriteFile("a b 'c' \"d\" $(touch pwned).pdf", "%PDF-1.4\n");
   const QString status = Folder() + "/status";
@@ -107,21 +128,22 @@ TEST_F(DesktopOpenerTest, TheOpenersExitStatusTellsWhetherAProgramTookTheTarget)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     WriteFile("status", c.status);
-    bool failed = false;
-    DesktopOpener::Open(target, [&failed] { failed = true; });
+    QList<OpenFailure> failures;
+    DesktopOpener::Open(target, [&failures](OpenFailure why) { failures << why; });
     ASSERT_TRUE(WaitFor([] { return !OpenersRunning(); }));
-    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(failures, c.failed ? QList{OpenFailure::NoProgram} : QList<OpenFailure>());
   }
   EXPECT_EQ(Opened(), QStringList(std::size(cases), "1|" + target));
   EXPECT_FALSE(QFile::exists(Folder() + "/pwned"));
   EXPECT_FALSE(QFile::exists("pwned"));
 }
 
-TEST_F(DesktopOpenerTest, AMissingOpenerIsAFailure) {
+TEST_F(DesktopOpenerTest, AMissingOpenerIsAFailureOfItsOwn) {
   qputenv("PATH", (Folder() + "/empty").toUtf8());
-  bool failed = false;
-  DesktopOpener::Open(Folder(), [&failed] { failed = true; });
-  EXPECT_TRUE(WaitFor([&failed] { return failed; }));
+  QList<OpenFailure> failures;
+  DesktopOpener::Open(Folder(), [&failures](OpenFailure why) { failures << why; });
+  ASSERT_TRUE(WaitFor([&failures] { return !failures.isEmpty(); }));
+  EXPECT_EQ(failures, QList{OpenFailure::NoOpener});
 }
 
 // On a bare desktop xdg-open runs the program it found until that program is
@@ -156,7 +178,7 @@ TEST_F(DesktopOpenerTest, OpenersStillRunningWhenTheProgramEndsAreStoppedWithout
   qint64 pid = 0;
   {
     AppState program;
-    DesktopOpener::Open(Folder(), [&failed] { failed = true; });
+    DesktopOpener::Open(Folder(), [&failed](OpenFailure) { failed = true; });
     ASSERT_TRUE(WaitFor([&] { return Opened().size() == 1; }));
     pid = DesktopOpener::State().Openers.findChild<QProcess*>()->processId();
     ASSERT_GT(pid, 0);

@@ -119,44 +119,71 @@ TEST_F(DesktopServicesTest, ShellOpenHandsTheTargetToTheDesktop) {
 // Without a program to open it with, the user is told that no program could,
 // in the language in force, with the path or address to open by hand and what
 // to install: a PDF viewer for a document, a web browser for an address, a
-// file manager for a folder.
+// file manager for a folder, and xdg-utils too only where its xdg-open is
+// missing from the PATH.
 TEST_F(DesktopServicesTest, WhatTheDesktopCannotOpenIsToldWithItsPathOrAddress) {
   const QString document = Folder() + "/a b.pdf";
   const QString address = "https://quillmoor.example.org/";
   const QString folder = MakeFolder("out put");
   const struct {
     const char* language;
+    bool openerMissing;
     QString noViewer;
     QString noBrowser;
     QString noFileManager;
   } cases[] = {
-      {"<Spanish>", "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un visor de PDF",
+      {"<Spanish>", false, "Ningún programa pudo abrir \"%1\". Instale un visor de PDF",
+       "Ningún programa pudo abrir \"%1\". Instale un navegador web",
+       "Ningún programa pudo abrir el directorio \"%1\". Instale un administrador de archivos"},
+      {"<Spanish>", true, "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un visor de PDF",
        "Ningún programa pudo abrir \"%1\". Instale xdg-utils y un navegador web",
        "Ningún programa pudo abrir el directorio \"%1\". Instale xdg-utils y un administrador de "
        "archivos"},
-      {"<English>", "No program could open \"%1\". Install xdg-utils and a PDF viewer",
+      {"<English>", false, "No program could open \"%1\". Install a PDF viewer",
+       "No program could open \"%1\". Install a web browser",
+       "No program could open the folder \"%1\". Install a file manager"},
+      {"<English>", true, "No program could open \"%1\". Install xdg-utils and a PDF viewer",
        "No program could open \"%1\". Install xdg-utils and a web browser",
        "No program could open the folder \"%1\". Install xdg-utils and a file manager"},
-      {"<Portuguese>",
+      {"<Portuguese>", false, "Nenhum programa pôde abrir \"%1\". Instale um visualizador de PDF",
+       "Nenhum programa pôde abrir \"%1\". Instale um navegador web",
+       "Nenhum programa pôde abrir o diretório \"%1\". Instale um gerenciador de arquivos"},
+      {"<Portuguese>", true,
        "Nenhum programa pôde abrir \"%1\". Instale xdg-utils e um visualizador de PDF",
        "Nenhum programa pôde abrir \"%1\". Instale xdg-utils e um navegador web",
        "Nenhum programa pôde abrir o diretório \"%1\". Instale xdg-utils e um gerenciador de "
        "arquivos"},
   };
+  const QByteArray path = qgetenv("PATH");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
+    SCOPED_TRACE(std::string(c.language) + (c.openerMissing ? " without xdg-open" : ""));
     Lang::LoadLanguage(c.language);
+    // Where xdg-open is missing the real opener is asked for, and cannot start;
+    // elsewhere the script answers as an opener that found no program.
+    qputenv("PATH", c.openerMissing ? MakeFolder("empty").toUtf8() : path);
     ScriptedDialogs dialogs;
-    for (int k = 0; k < 3; ++k) dialogs.Expect(Kind::Open, false).ExpectMessage();
+    if (c.openerMissing) dialogs.OpenOnDesktop();
+    for (int k = 0; k < 3; ++k) {
+      if (!c.openerMissing) dialogs.Expect(Kind::Open, false);
+      dialogs.ExpectMessage();
+    }
     DesktopServices::ShellOpen(document);
     DesktopServices::ShellOpen(address);
     DesktopServices::ShellOpen(folder);
-    EXPECT_EQ(dialogs.Messages(), (QStringList{c.noViewer.arg(document), c.noBrowser.arg(address),
-                                               c.noFileManager.arg(folder)}));
-    for (int k : {1, 3, 5})
-      EXPECT_EQ(dialogs.Shown()[k].style,
-                (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}))
-          << k;
+    ASSERT_TRUE(WaitFor([&dialogs] { return dialogs.Messages().size() == 3; }));
+    QStringList told = dialogs.Messages();
+    QStringList expected{c.noViewer.arg(document), c.noBrowser.arg(address),
+                         c.noFileManager.arg(folder)};
+    // The real opener's failures come back in the order its starts fail.
+    if (c.openerMissing) {
+      told.sort();
+      expected.sort();
+    }
+    EXPECT_EQ(told, expected);
+    for (const Dialogs::Request& shown : dialogs.Shown()) {
+      if (shown.kind == Kind::Message)
+        EXPECT_EQ(shown.style, (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+    }
   }
 }
 

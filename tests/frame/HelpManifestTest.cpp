@@ -117,9 +117,8 @@ TEST_F(HelpManifestTest, HelpAndDonationWithoutAProgramToOpenThemSayWhatToInstal
   EXPECT_EQ(dialogs.Shown()[2].text, ProgramHelp::DonationPage);
   EXPECT_EQ(dialogs.Messages(),
             (QStringList{"Ningún programa pudo abrir \"" + Folder() +
-                             "/appfiles/doc.pdf\". Instale xdg-utils y un visor de PDF",
-                         QString("Ningún programa pudo abrir \"%1\". Instale xdg-utils y un "
-                                 "navegador web")
+                             "/appfiles/doc.pdf\". Instale un visor de PDF",
+                         QString("Ningún programa pudo abrir \"%1\". Instale un navegador web")
                              .arg(ProgramHelp::DonationPage)}));
   EXPECT_EQ(dialogs.Shown()[1].style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));

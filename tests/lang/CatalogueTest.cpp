@@ -496,6 +496,10 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
     QString busy;
     QString noViewer;
     QString noBrowser;
+    // The same told by an opener that ran, and of a folder.
+    QString onlyViewer;
+    QString onlyBrowser;
+    QString onlyFileManager;
     QString keptRead;
     QString keptDamaged;
     QString notWords;
@@ -504,6 +508,9 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
        "Otra herramienta está en ejecución; espere a que termine",
        "Ningún programa pudo abrir \"/p/doc.pdf\". Instale xdg-utils y un visor de PDF",
        "Ningún programa pudo abrir \"https://x.org/d\". Instale xdg-utils y un navegador web",
+       "Ningún programa pudo abrir \"/p/doc.pdf\". Instale un visor de PDF",
+       "Ningún programa pudo abrir \"https://x.org/d\". Instale un navegador web",
+       "Ningún programa pudo abrir el directorio \"/\". Instale un administrador de archivos",
        "Se conservó: no se pudo saber si se leyó entero",
        "Se conservó: ffmpeg encontró daños al leerlo",
        "Estos valores del archivo no se importaron porque no son una sola palabra:\nA: b c\nD: "
@@ -512,6 +519,9 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
        "Another tool is running; wait for it to finish",
        "No program could open \"/p/doc.pdf\". Install xdg-utils and a PDF viewer",
        "No program could open \"https://x.org/d\". Install xdg-utils and a web browser",
+       "No program could open \"/p/doc.pdf\". Install a PDF viewer",
+       "No program could open \"https://x.org/d\". Install a web browser",
+       "No program could open the folder \"/\". Install a file manager",
        "Kept: it could not be told whether it was read whole",
        "Kept: ffmpeg met damage while reading it",
        "These values from the file were not imported because they are not a single word:\nA: b "
@@ -520,6 +530,9 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
        "Outra ferramenta está em execução; aguarde até que termine",
        "Nenhum programa pôde abrir \"/p/doc.pdf\". Instale xdg-utils e um visualizador de PDF",
        "Nenhum programa pôde abrir \"https://x.org/d\". Instale xdg-utils e um navegador web",
+       "Nenhum programa pôde abrir \"/p/doc.pdf\". Instale um visualizador de PDF",
+       "Nenhum programa pôde abrir \"https://x.org/d\". Instale um navegador web",
+       "Nenhum programa pôde abrir o diretório \"/\". Instale um gerenciador de arquivos",
        "Mantido: não foi possível saber se foi lido por inteiro",
        "Mantido: o ffmpeg encontrou danos ao lê-lo",
        "Estes valores do arquivo não foram importados porque não são uma única palavra:\nA: b "
@@ -529,14 +542,19 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
     Lang::LoadLanguage(c.language);
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage().ExpectMessage().ExpectMessage().ExpectMessage();
+    dialogs.ExpectMessage().ExpectMessage().ExpectMessage();
     Lang::MsgAnotherToolRunning();
-    Lang::MsgNoProgramToOpen("/p/doc.pdf");
-    Lang::MsgNoProgramToOpen("https://x.org/d");
+    Lang::MsgNoProgramToOpen("/p/doc.pdf", Dialogs::OpenFailure::NoOpener);
+    Lang::MsgNoProgramToOpen("https://x.org/d", Dialogs::OpenFailure::NoOpener);
     Lang::MsgProbedValuesNotWords({"A: b c", "D: 'e'"});
+    Lang::MsgNoProgramToOpen("/p/doc.pdf", Dialogs::OpenFailure::NoProgram);
+    Lang::MsgNoProgramToOpen("https://x.org/d", Dialogs::OpenFailure::NoProgram);
+    Lang::MsgNoProgramToOpen("/", Dialogs::OpenFailure::NoProgram);
     EXPECT_EQ(Lang::TxtPartlyRead(9.48, 12), c.partlyRead) << c.language;
     EXPECT_EQ(Lang::TxtKeptReadUnknown(), c.keptRead) << c.language;
     EXPECT_EQ(Lang::TxtKeptDamaged(), c.keptDamaged) << c.language;
-    EXPECT_EQ(dialogs.Messages(), QStringList({c.busy, c.noViewer, c.noBrowser, c.notWords}))
+    EXPECT_EQ(dialogs.Messages(), QStringList({c.busy, c.noViewer, c.noBrowser, c.notWords,
+                                               c.onlyViewer, c.onlyBrowser, c.onlyFileManager}))
         << c.language;
     EXPECT_EQ(dialogs.Shown()[0].style, kInformation);
     EXPECT_EQ(dialogs.Shown()[1].style, kStop);

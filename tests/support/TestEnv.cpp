@@ -72,7 +72,7 @@ Dialogs::Answer ScriptedDialogs::Respond(const Dialogs::Request& request) {
   return script_.takeFirst().second;
 }
 
-void ScriptedDialogs::Open(const Dialogs::Request& request, std::function<void()> failed) {
+void ScriptedDialogs::Open(const Dialogs::Request& request, Dialogs::OpenFailed failed) {
   if (!openOnDesktop_) {
     Dialogs::Responder::Open(request, std::move(failed));
     return;

@@ -53,7 +53,7 @@ class ScriptedDialogs : public Dialogs::Responder {
   }
 
   Dialogs::Answer Respond(const Dialogs::Request& request) override;
-  void Open(const Dialogs::Request& request, std::function<void()> failed) override;
+  void Open(const Dialogs::Request& request, Dialogs::OpenFailed failed) override;
 
   const QList<Dialogs::Request>& Shown() const { return shown_; }
   // Texts of the message boxes shown so far.
