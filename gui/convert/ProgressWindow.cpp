@@ -13,6 +13,7 @@
 #include "core/frame/DesktopServices.h"
 #include "core/lang/Lang.h"
 #include "gui/frame/WrappingLineBox.h"
+#include "gui/ground/ConsoleBox.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/TextFit.h"
@@ -183,7 +184,7 @@ void ProgressWindow::ShowSelectedFailure() {
   failedStage->setText(failure.Stage);
   failureDescription->setText(failure.Description);
   failedCommand->setPlainText(failure.Command);
-  failedConsole->setPlainText(failure.Console);
+  ToolRunner::ShowKeptOutput(failedConsole, failure.Console);
 }
 
 void ProgressWindow::ShowStarted() {

@@ -32,6 +32,12 @@ void ShowInText(QPlainTextEdit* box, const ConsoleText::BoxUpdate& update, bool 
 
 }  // namespace
 
+void ShowKeptOutput(QPlainTextEdit* box, const QString& output) {
+  box->setPlainText(output);
+  box->moveCursor(QTextCursor::End);
+  box->ensureCursorVisible();
+}
+
 OutputSink BoxSink(QWidget* box, bool autoScroll) {
   if (!box) return OutputSink();
   return [shown = QPointer<QWidget>(box), autoScroll](const ConsoleText::BoxUpdate& update) {

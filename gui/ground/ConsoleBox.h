@@ -2,6 +2,7 @@
 
 #include "core/ground/ToolRunner.h"
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace ToolRunner {
@@ -11,5 +12,9 @@ namespace ToolRunner {
 // puts its caret at the end after every chunk. Empty for a null box; a box
 // destroyed meanwhile is left alone.
 OutputSink BoxSink(QWidget* box, bool autoScroll);
+
+// Shows a tool's kept output with its end in view: a tool tells why it
+// failed last, below what it printed on starting (ffmpeg's build flags).
+void ShowKeptOutput(QPlainTextEdit* box, const QString& output);
 
 }  // namespace ToolRunner

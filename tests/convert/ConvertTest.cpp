@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -1124,6 +1127,43 @@ TEST_F(ConvertTest, ReplacingNeverTakesAnOutputOfTheSameRun) {
     for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << c.name;
     CloseProgress();
   }
+}
+
+// ffmpeg's kept output starts with its version and build flags and ends with
+// why it failed: the error table's console box opens on that end, the last
+// line whole in view, the first out of it.
+TEST_F(ConvertTest, TheErrorTablesConsoleBoxOpensAtFfmpegsError) {
+  FormatProfile profile;
+  profile.SampleRate = "1234";  // no rate mp3 knows: the encoder cannot open
+  Session::State().FormatProfilePath = SaveFormat(profile);
+  Conversion::State().Choices.ExtensionText = "mp3";
+  List({Tone("in/song.wav", 1)});
+  ScriptedDialogs dialogs;
+  Convert("", main_->fileList);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedWithFailedSteps(1));
+  const QString kept = Conversion::State().Errors[0].Console;
+  ASSERT_TRUE(kept.startsWith("ffmpeg version")) << kept.toStdString();
+
+  Progress()->showErrorsButton->click();
+  Progress()->failedFileList->setCurrentRow(0);
+  QApplication::processEvents();
+  QPlainTextEdit* box = Progress()->failedConsole;
+  ASSERT_EQ(box->toPlainText(), kept);
+  const QScrollBar* bar = box->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0) << "the output is longer than the box";
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QTextBlock last = box->document()->lastBlock();
+  while (last.isValid() && last.text().trimmed().isEmpty()) last = last.previous();
+  ASSERT_TRUE(last.isValid());
+  QTextCursor lineStart(last);
+  QTextCursor lineEnd(last);
+  lineEnd.movePosition(QTextCursor::EndOfBlock);
+  EXPECT_TRUE(
+      box->viewport()->rect().contains(box->cursorRect(lineStart).united(box->cursorRect(lineEnd))))
+      << last.text().toStdString();
+  const QTextCursor top = box->cursorForPosition(QPoint(0, 0));
+  EXPECT_GT(top.blockNumber(), 0) << "the build flags are out of view";
+  CloseProgress();
 }
 
 TEST_F(ConvertTest, AnEncodeThatFailsLeavesNoEmptyOutputBehind) {
