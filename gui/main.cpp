@@ -8,6 +8,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/app/WindowServices.h"
 #include "gui/frame/ScreenFit.h"
+#include "gui/ground/AccessibleWindows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   ScreenFit::Install();
+  AccessibleWindows::Install();
   AppState state;
   WindowServices::Install();
   Lifecycle::WriteManifest();

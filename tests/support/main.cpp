@@ -6,12 +6,14 @@
 #include "core/app/AppState.h"
 #include "gui/app/WindowServices.h"
 #include "gui/frame/ScreenFit.h"
+#include "gui/ground/AccessibleWindows.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ScreenFit::Install();
+  AccessibleWindows::Install();
   // The program's state between tests; each test runs on a fresh one of its
   // own, which FreshStart hands the windows as this one.
   AppState program;
