@@ -11,6 +11,7 @@
 #include "core/frame/DesktopServices.h"
 #include "core/ground/Dialogs.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/ScreenFit.h"
 #include "gui/ground/TextFit.h"
 #include "gui/ground/WidgetFactory.h"
 
@@ -20,6 +21,9 @@ namespace {
 
 // The design in pixels, scaled to the desktop's font as it is placed.
 constexpr int kWidth = 480;
+constexpr int kTemplateTop = 136;
+constexpr int kTemplateHeight = 218;
+constexpr int kSaveTop = 360;
 
 int S(int designPixels) { return TextFit::Scaled(designPixels); }
 QRect S(const QRect& design) {
@@ -114,8 +118,8 @@ void LanguageWindow::CreatePanel() {
   spanishTemplateButton = Button(makerPanel, "Command5", "Es", {400, 0, 60, 24});
   instructionsText = TextBox(makerPanel, "Text1", {0, 28, kWidth - 16, 104});
   instructionsText->setPlainText(kFirstInstructions);
-  templateText = TextBox(makerPanel, "Text2", {0, 136, kWidth - 16, 218});
-  saveLanguageButton = Button(makerPanel, "Command3", "Save / Guardar", {0, 360, 150, 32});
+  templateText = TextBox(makerPanel, "Text2", {0, kTemplateTop, kWidth - 16, kTemplateHeight});
+  saveLanguageButton = Button(makerPanel, "Command3", "Save / Guardar", {0, kSaveTop, 150, 32});
   makerPanel->hide();
 }
 
@@ -236,9 +240,22 @@ void LanguageWindow::OpenMaker() {
   okButton->setDefault(false);
   makerPanel->show();
   makerPanel->raise();
-  setFixedHeight(S(OpenHeight));
+  setFixedHeight(FitMakerToScreen());
   // The focus would stay on "+", under the panel.
   templateText->setFocus(Qt::OtherFocusReason);
+}
+
+// At a large font the maker is taller than a laptop's screen: the template
+// box, which scrolls, gives up the height the screen lacks, up to half its
+// own, so that "Save" stays in the window. The window's height is returned;
+// a window still too tall scrolls as a whole.
+int LanguageWindow::FitMakerToScreen() {
+  const int lacking =
+      qBound(0, S(OpenHeight) - ScreenFit::Room(this).height(), S(kTemplateHeight) / 2);
+  makerPanel->resize(makerPanel->width(), S(OpenHeight - 16) - lacking);
+  templateText->resize(templateText->width(), S(kTemplateHeight) - lacking);
+  saveLanguageButton->move(saveLanguageButton->x(), S(kSaveTop) - lacking);
+  return S(OpenHeight) - lacking;
 }
 
 void LanguageWindow::UseSpanishTemplate() {

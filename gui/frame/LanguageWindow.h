@@ -70,6 +70,7 @@ class LanguageWindow : public QDialog {
   void WireControls();
   void RequestClose();
   void ClosePanel();
+  int FitMakerToScreen();
   void FillTemplate();
   int SelectedIndex() const;
 };

@@ -36,9 +36,6 @@ QSize Decoration(const QWidget* window) {
 
 QRect FreeArea(const QWidget* window) { return window->screen()->availableGeometry(); }
 
-// The largest size the window itself may take.
-QSize Room(const QWidget* window) { return FreeArea(window).size() - Decoration(window); }
-
 QScrollArea* AreaOf(const QWidget* window) {
   return window->findChild<QScrollArea*>(kAreaName, Qt::FindDirectChildrenOnly);
 }
@@ -185,6 +182,8 @@ class Fitter : public QObject {
 }  // namespace
 
 void Install() { qApp->installEventFilter(new Fitter(qApp)); }
+
+QSize Room(const QWidget* window) { return FreeArea(window).size() - Decoration(window); }
 
 void Fit(QWidget* window) {
   window->setProperty(kFitting, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 // Every window of the program stays within the free area of the screen it
@@ -16,5 +18,9 @@ void Install();
 // the window is too large and stays; the content keeps the size its controls
 // need, the window takes at most the screen's free area.
 void Fit(QWidget* window);
+
+// The largest size the window itself may take on its screen: the free area
+// less what the window manager adds around it.
+QSize Room(const QWidget* window);
 
 }  // namespace ScreenFit

@@ -501,4 +501,35 @@ TEST_F(WindowTextFitTest, AtALargerFontOnALaptopScreenEveryControlIsReachableAnd
   }
 }
 
+// At 1.5 times the font on a 1366x768 screen, with Qt's scaling off and on,
+// the language-file maker opens whole within its window and the screen:
+// "Save / Guardar" shows without the window having to scroll.
+TEST_F(WindowTextFitTest, OnALaptopScreenAtALargerFontTheLanguageMakerShowsWhole) {
+  if (!InScreenRun()) {
+    for (const char* scaling : {"0", "1"}) {
+      SCOPED_TRACE(std::string("QT_ENABLE_HIGHDPI_SCALING=") + scaling);
+      ScreenRun run;
+      run.highDpiScaling = scaling;
+      RunOnLaptopScreen(Folder(), run);
+    }
+    return;
+  }
+  LanguageWindow window(main_.get());
+  window.Load();
+  window.show();
+  QApplication::processEvents();
+  window.OpenMaker();
+  QApplication::processEvents();
+  QString why;
+  EXPECT_TRUE(FitsFreeArea(&window, why)) << why.toStdString();
+  EXPECT_EQ(window.findChild<QScrollArea*>("ScreenFitArea"), nullptr) << "the window scrolls";
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           window.makerPanel, window.instructionsText, window.templateText,
+           window.englishTemplateButton, window.spanishTemplateButton, window.saveLanguageButton}) {
+    const QRect place(control->mapTo(&window, QPoint()), control->size());
+    EXPECT_TRUE(window.rect().contains(place)) << control->objectName().toStdString() << " reaches "
+                                               << place.bottom() + 1 << " of " << window.height();
+  }
+}
+
 }  // namespace
