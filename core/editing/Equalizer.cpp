@@ -95,7 +95,7 @@ QString WidthOnLeave(const QString& stored) {
   return stored.isEmpty() || stored == "0" ? QString("1") : stored;
 }
 
-std::array<Column, 10> LayOut(int firstBand) {
+std::array<Column, 10> LayOut(int firstBand, int panelWidth) {
   std::array<Column, 10> columns;
   const int bandsScrolledOff = firstBand - 1;
   columns[0].sliderLeft = SliderLeft0 - bandsScrolledOff * Pitch;
@@ -104,7 +104,7 @@ std::array<Column, 10> LayOut(int firstBand) {
   for (int i = 1; i < 10; ++i) {
     columns[i].sliderLeft = columns[i - 1].sliderLeft + Pitch;
     columns[i].boxLeft = columns[i - 1].boxLeft + Pitch;
-    columns[i].visible = columns[i].boxLeft >= 0 && columns[i].boxLeft + BoxWidth <= PanelWidth;
+    columns[i].visible = columns[i].boxLeft >= 0 && columns[i].boxLeft + BoxWidth <= panelWidth;
   }
   return columns;
 }

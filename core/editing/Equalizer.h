@@ -45,8 +45,9 @@ QString FrequencyOnLeave(const QString& stored, int band);
 QString WidthOnLeave(const QString& stored);
 
 // Where column i lies when firstBand (the band scroll bar's value, 1 to 6)
-// is the band at the panel's left, in twips inside the panel, and whether
-// it is shown.
+// is the band at the panel's left, in twips inside a panel of panelWidth,
+// and whether it is shown. The panel shows five bands, or all ten when it is
+// WidePanelWidth wide.
 struct Column {
   int sliderLeft = 0;
   int boxLeft = 0;
@@ -54,9 +55,13 @@ struct Column {
 };
 constexpr int PanelWidth = 4095;
 constexpr int SliderLeft0 = 480;
-constexpr int BoxLeft0 = 240;
 constexpr int Pitch = 720;
-constexpr int BoxWidth = 735;
-std::array<Column, 10> LayOut(int firstBand);
+// The boxes are centred under their sliders, with a gap between neighbours:
+// boxes as wide as their pitch would share their borders, which at a larger
+// font overlap.
+constexpr int BoxWidth = 675;
+constexpr int BoxLeft0 = SliderLeft0 + 255 / 2 - BoxWidth / 2;
+constexpr int WidePanelWidth = PanelWidth + 5 * Pitch;
+std::array<Column, 10> LayOut(int firstBand, int panelWidth = PanelWidth);
 
 }  // namespace Equalizer

@@ -305,7 +305,7 @@ void EditingProfileWindow::SetScratchLayout() {
   const int stripRight = chooseTestFileButton->geometry().right() + 1;
   scratchButtonStrip->move(qMin(testFileBox->x(), stripRight - scratchButtonStrip->width()),
                            testFileBox->y() + testFileBox->height());
-  resize(Px(kWindowWidth), Px(kWindowHeight) + scratchButtonStrip->height());
+  resize(width(), Px(kWindowHeight) + scratchButtonStrip->height());
   openAction->setVisible(false);
   closeAction->setVisible(false);
   exitAction->setVisible(false);
@@ -406,7 +406,10 @@ void EditingProfileWindow::ShowChosenOperation() {
   }
   TextViewer::CloseViewer();
   const Operation operation = ChosenOperation();
-  if (operation == Operation::None) return;
+  if (operation == Operation::None) {
+    FitEqualizerToScreen();
+    return;
+  }
   panels[int(operation)]->show();
   QList<QAction*> shown;
   switch (operation) {
@@ -441,6 +444,7 @@ void EditingProfileWindow::ShowChosenOperation() {
       break;
   }
   for (QAction* item : shown) item->setVisible(true);
+  FitEqualizerToScreen();
 }
 
 void EditingProfileWindow::ClearValues(bool all) {

@@ -407,6 +407,9 @@ class EditingProfileWindow : public QMainWindow {
   void WireEqualizer();
   void ShowEqualizer(const EditProfileRec& p);
   void SetMarker(int index, double top);
+  void FitEqualizerToScreen();
+  // Whether the window is widened for all ten bands of the equaliser.
+  bool equalizerWide = false;
 
   // The number boxes and unit lists shared by the panels (EditingProfileWindowFields.cpp).
   void WireFieldBoxes();

@@ -9,6 +9,7 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/frame/ScreenFit.h"
 
 using namespace EditingProfileWindowLayout;
 
@@ -93,8 +94,26 @@ void EditingProfileWindow::ShowEqualizer(const EditProfileRec& p) {
   }
 }
 
+// Where the screen has room, the window widens while the equaliser is chosen,
+// so that its ten bands show side by side; elsewhere five show at a time
+// beside the scroll bar, as the window was drawn.
+void EditingProfileWindow::FitEqualizerToScreen() {
+  const int extra = Px(Equalizer::WidePanelWidth) - Px(Equalizer::PanelWidth);
+  const bool wide = ChosenOperation() == Operation::Equalizer &&
+                    (equalizerWide || width() + extra <= ScreenFit::Room(this).width());
+  if (wide != equalizerWide) {
+    equalizerWide = wide;
+    resize(width() + (wide ? extra : -extra), height());
+  }
+  equalizerPanel->resize(commandLinePanel->width() + (wide ? extra : 0), equalizerPanel->height());
+  bandScroll->setVisible(!wide);
+  if (wide) bandScroll->setValue(1);
+  OnBandScrolled();
+}
+
 void EditingProfileWindow::OnBandScrolled() {
-  const std::array<Equalizer::Column, 10> columns = Equalizer::LayOut(bandScroll->value());
+  const std::array<Equalizer::Column, 10> columns = Equalizer::LayOut(
+      bandScroll->value(), equalizerWide ? Equalizer::WidePanelWidth : Equalizer::PanelWidth);
   for (int i = 0; i < 10; ++i) {
     gainSliders[i]->move(Px(columns[i].sliderLeft), gainSliders[i]->y());
     for (QLineEdit* box : {frequencyBoxes[i], gainBoxes[i], bandwidthBoxes[i]}) {

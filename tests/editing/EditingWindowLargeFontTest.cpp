@@ -95,6 +95,22 @@ bool Settled(QWidget* window) {
                    BarSettled(area->horizontalScrollBar()));
 }
 
+// The equaliser, where the screen has room, shows its ten bands side by side
+// without a scroll bar, no box over another.
+QStringList EqualizerFaults(EditingProfileWindow* editor) {
+  QStringList faults;
+  if (editor->bandScroll->isVisible()) faults << "the equaliser scrolls its bands";
+  for (const auto& row : {editor->frequencyBoxes, editor->gainBoxes, editor->bandwidthBoxes}) {
+    for (int i = 0; i < 10; ++i) {
+      const QString name = row[i]->objectName() + QString("(%1)").arg(i);
+      if (!row[i]->isVisible()) faults << name + " is hidden";
+      if (i > 0 && row[i - 1]->geometry().intersects(row[i]->geometry()))
+        faults << name + " overlaps the box before it";
+    }
+  }
+  return faults;
+}
+
 void Look(const QString& name, QWidget* window, QStringList& faults) {
   window->show();
   if (!WaitFor([window] { return Settled(window); })) faults << name + ": never settled";
@@ -116,9 +132,16 @@ QStringList FaultsOfTheEditingWindows() {
     editor->Load();
     if (scratch) editor->SetScratchLayout();
     const QString name = scratch ? "editing profile with its buttons" : "editing profile";
+    const int drawnWidth = editor->width();
     for (int operation = 0; operation < editor->operationList->count(); ++operation) {
       editor->operationList->setCurrentRow(operation);
-      Look(name + ", " + editor->operationList->item(operation)->text(), editor.get(), faults);
+      const QString shown = name + ", " + editor->operationList->item(operation)->text();
+      Look(shown, editor.get(), faults);
+      if (editor->equalizerPanel->isVisible()) {
+        for (const QString& fault : EqualizerFaults(editor.get())) faults << shown + ": " + fault;
+      } else if (editor->width() != drawnWidth) {
+        faults << shown + QString(": %1 px wide, drawn %2").arg(editor->width()).arg(drawnWidth);
+      }
     }
     editor->OpenTestFileChooser();
     Look(name + ", test file chooser", editor.get(), faults);

@@ -75,7 +75,21 @@ TEST(EqualizerTest, TheScrollBarShowsFiveColumnsAtATime) {
     }
   }
   EXPECT_EQ(Equalizer::LayOut(1)[0].sliderLeft, 480);
-  EXPECT_EQ(Equalizer::LayOut(6)[5].boxLeft, 240);
+  EXPECT_EQ(Equalizer::LayOut(6)[5].sliderLeft, 480);
+}
+
+// A wide panel shows all ten columns; in any panel each box lies centred
+// under its slider, clear of its neighbours.
+TEST(EqualizerTest, AWidePanelShowsTenColumnsAndNoBoxesOverlap) {
+  for (const int width : {Equalizer::PanelWidth, Equalizer::WidePanelWidth}) {
+    const auto columns = Equalizer::LayOut(1, width);
+    for (int i = 0; i < 10; ++i) {
+      SCOPED_TRACE(std::to_string(width) + " " + std::to_string(i));
+      EXPECT_EQ(columns[i].visible, width == Equalizer::WidePanelWidth || i < 5);
+      EXPECT_EQ(2 * columns[i].boxLeft + Equalizer::BoxWidth, 2 * columns[i].sliderLeft + 255);
+      if (i > 0) EXPECT_LT(columns[i - 1].boxLeft + Equalizer::BoxWidth, columns[i].boxLeft);
+    }
+  }
 }
 
 }  // namespace
