@@ -51,15 +51,14 @@ class ChangedDuringRunTest : public SourceReachTest {
     profile.InputExtraParams = "-re";
     Session::State().FormatProfilePath = SaveFormat(profile);
   }
-  // ffmpeg writes to a pipe, so that the file never gets its length.
-  QString Recording(const QString& relative, double seconds) const {
+  // A song ffmpeg writes to a pipe, so that the file never gets its length.
+  QString PipedSong(const QString& relative, double seconds) const {
     const QString path = Path(relative);
     QDir().mkpath(QFileInfo(path).path());
     QProcess ffmpeg;
     ffmpeg.setStandardOutputFile(path);
-    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
-                            "-f", "lavfi", "-i", "sine", "-t", QString::number(seconds), "-c:v",
-                            "libx264", "-c:a", "libvorbis", "-f", "matroska", "pipe:1"});
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine", "-t",
+                            QString::number(seconds), "-f", "flac", "pipe:1"});
     EXPECT_TRUE(ffmpeg.waitForFinished(-1));
     EXPECT_EQ(ffmpeg.exitCode(), 0);
     return path;
@@ -87,24 +86,25 @@ class ChangedDuringRunTest : public SourceReachTest {
 // Through the main window, a different file is renamed over the file the
 // run converts, or over the older file its output is to replace: the file
 // that took the name stays, and is listed with the change; the step is not
-// failed. A source whose container states its length goes to the trash on
-// the steps' word alone; one without is read alone after the steps, which
-// reads the file that took its name and would tell of its length instead;
-// a join reads each of its files alone, and cannot tell what it holds of the
-// others once one of them is not what it joined.
+// failed. A source whose container states its length would go to the trash
+// on the steps' word alone; one with no length is read alone after the
+// steps, which then reads the file that took its name and would call the
+// source read short of that file's length; a join reads each of its files
+// alone, and can tell nothing of what it holds of the others once one of
+// them is not the file it joined, so that none goes.
 TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
   enum Target { Source, OlderOutput, JoinedSource };
   struct Case {
     const char* name;
-    std::function<QString(const QString&)> make;  // the source, at this path below in/
+    std::function<QString(const QString&)> make;  // the source "a", in this folder
     double replacementSeconds;
     Target target;
   };
-  const auto clip = [this](const QString& relative) { return Clip(relative, 4); };
-  const auto recording = [this](const QString& relative) { return Recording(relative, 4); };
+  const auto clip = [this](const QString& folder) { return Clip(folder + "a.mkv", 4); };
+  const auto song = [this](const QString& folder) { return PipedSong(folder + "a.flac", 4); };
   const Case cases[] = {
       {"a clip whose container states its length, by a shorter one", clip, 2, Source},
-      {"a recording with no stated length, by a longer clip", recording, 8, Source},
+      {"a song with no length, by a longer clip", song, 8, Source},
       {"the older output of the name asked for", clip, 2, OlderOutput},
       {"the first of two joined clips, by one as long", clip, 4, JoinedSource},
   };
@@ -112,7 +112,7 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString folder = QString("in%1/").arg(++run);
-    const QString source = c.make(folder + "a.mkv");
+    const QString source = c.make(folder);
     const QString replacement =
         Make(folder + "other/replacement.mkv",
              {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=25", "-f", "lavfi", "-i",
@@ -129,7 +129,7 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
       expectedOutput = Path("out/a (2).mkv");
     }
     if (c.target == JoinedSource) {
-      listed << clip(folder + "b.mkv");
+      listed << Clip(folder + "b.mkv", 4);
       Conversion::State().Choices.OutputMode = OutputJoined;
       Session::State().OutputFile = expectedOutput = Path("out/joined.mkv");
     } else {
