@@ -99,6 +99,7 @@ void ConversionRun::Batch::RunInput(int i) {
   input_ = FreshInput(i, JoinedOutput() ? Lang::TxtAllFiles() : displayed_.value(i), inputs_.at(i));
   emit run_.InputStarted(i, int(inputs_.size()), input_.File);
   PlaceOutput(input_, test_);
+  if (!test_) NoteStagedFiles(input_);
   StepRunner(*this, input_, test_).Run();
   DeleteEncodedTracks();
   if (!input_.Failed() && !run_.stopRequested_ && !test_) {

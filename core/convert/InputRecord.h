@@ -7,6 +7,7 @@
 
 #include "core/convert/FailedStep.h"
 #include "core/convert/SourceReach.h"
+#include "core/convert/StagedFiles.h"
 
 // What a conversion run holds of one input, from its start to its end: made
 // fresh for each input, written by its steps, completed by the judgement of
@@ -39,6 +40,7 @@ struct InputRecord {
   // Where the output goes, and the name asked for (the output takes a
   // numbered name when that one is taken).
   QString Output, Desired;
+  StagedFiles Staged;  // the sources and the older file of the desired name, as staged
   InputFailure Failure = InputFailure::None;
   QString FailedCommand;
   QString Capture;               // the console of the last step

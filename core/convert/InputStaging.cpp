@@ -88,6 +88,12 @@ void PlaceOutput(InputRecord& input, bool test) {
   input.Desired = input.Output;
 }
 
+void NoteStagedFiles(InputRecord& input) {
+  const QStringList& list = Session::State().FileList;
+  input.Staged.Note(JoinedOutput() ? list : QStringList{list.value(input.Place)});
+  input.Staged.Note({input.Desired});
+}
+
 void RemovePartialOutput(const InputRecord& input) {
   for (const QString& file : input.Created) {
     const QFileInfo info(file);

@@ -28,6 +28,11 @@ void DeleteEncodedTracks();
 // writes into the run's temporary folder.
 void PlaceOutput(InputRecord& input, bool test);
 
+// Notes what the files that the finishing options may act on are now, once
+// the output is placed: the list entries the output may be made from, and
+// whatever has the name the output wants.
+void NoteStagedFiles(InputRecord& input);
+
 // A failed or stopped input leaves nothing that looks like a result: what its
 // steps wrote goes, and only that.
 void RemovePartialOutput(const InputRecord& input);

@@ -34,12 +34,16 @@ void SourceFate::Finish(const InputRecord& input) {
   ReplaceOlderFile(input, read);
 }
 
-// Only a source read whole goes; the others stay, and say why.
+// Only a source read whole goes; the others stay, and say why. A file that
+// took a source's name during the run stays whatever was read of it.
 void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read) {
   QStringList whole;
   for (const QString& source : read) {
     const ReadVerdict verdict = input.Verdicts.Of(source);
-    if (verdict == ReadVerdict::Whole)
+    if (!input.Staged.Unchanged(source)) {
+      if (FileServices::FileExists(source))
+        ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
+    } else if (verdict == ReadVerdict::Whole)
       whole << source;
     else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
       ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
@@ -60,9 +64,11 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
 }
 
 // Only a file that was there before the run gives way: an earlier output of
-// the same run that took the name keeps it, and this one its numbered name.
-// It gives way only to an output that holds all of its sources. read: the
-// sources of the output.
+// the same run that took the name keeps it, and this one its numbered name;
+// so does a file that took the name, or was written to, while the input
+// was converted, for it is not the one the user chose to replace. It gives
+// way only to an output that holds all of its sources. read: the sources of
+// the output.
 void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& read) {
   Replacement done = Replacement::NotNeeded;
   if (ReplacesFiles()) {
@@ -70,7 +76,10 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
     // An output read short keeps its numbered name, which its entry names;
     // of one not known to be whole the older file is listed as kept.
     const ReadVerdict verdict = input.Verdicts.Least(read);
-    if (verdict == ReadVerdict::Whole)
+    if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
+        OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
+      ReportKept(input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
+    else if (verdict == ReadVerdict::Whole)
       done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
     else if (verdict != ReadVerdict::Partly &&
              OlderFileInTheWay(input.Output, input.Desired, protectedFiles))

@@ -104,7 +104,8 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
   int exitCode = 0;
   const ToolRunner::RunResult result = run_.RunTool(command, true, console, exitCode);
   const std::optional<FfmpegReport::Reading> read = run_.Log().Read();
-  if (result != ToolRunner::RunResult::Ran || !read) return {};
+  // A file renamed over the source since it was staged is not what the steps read.
+  if (result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file)) return {};
   const SourceReading reading = ReadingOf(*read, 0);
   // Subtitles alone are no stream the null muxer takes: ffmpeg refuses them.
   if (!reading.Timed) return reading;

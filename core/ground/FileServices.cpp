@@ -134,6 +134,14 @@ qint64 FolderSize(const QString& path) {
   return total;
 }
 
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+  struct stat status {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    return std::nullopt;
+  return FileIdentity{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                      qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 QString UniquePath(const QString& path, bool forceSuffix) {
   const QFileInfo info(path);
   const QString base = info.completeBaseName();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // File-system services for every window and module. No procedure shows a
 // message: failure comes back as false, 0, "" or an empty list, and the caller
@@ -41,6 +42,20 @@ bool DeleteFolder(const QString& path);
 
 qint64 FileSize(const QString& path);
 qint64 FolderSize(const QString& path);
+
+// What tells a file apart from another one that takes its name later (moved
+// or renamed over it), or from itself rewritten: where it lies and what it
+// holds, as far as the file system tells without reading it.
+struct FileIdentity {
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  qint64 Size = 0;
+  qint64 ModifiedNs = 0;  // the last write, in nanoseconds
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what the path leads to, following links; none when nothing
+// is there.
+std::optional<FileIdentity> IdentityOf(const QString& path);
 
 // A path in the same folder, with the same extension, that no file, folder or
 // link (see NameTaken) has: "a.qfm", else "a (2).qfm", "a (3).qfm", ...

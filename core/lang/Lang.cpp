@@ -305,6 +305,7 @@ QString TxtKeptReadUnknown() { return DesktopText(9); }
 QString TxtKeptNewFileUnknown() { return DesktopText(10); }
 QString TxtKeptDamaged() { return DesktopText(12); }
 QString TxtKeptSourceDamaged() { return DesktopText(13); }
+QString TxtKeptChanged() { return DesktopText(18); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);

@@ -234,6 +234,10 @@ QString TxtKeptSourceDamaged();
 // 14: "Estos valores del archivo no se importaron porque no son una sola
 // palabra:" and the probe lines, one a line, of values a profile cannot hold.
 void MsgProbedValuesNotWords(const QStringList& lines);
+// 18: "Se conservó: el archivo cambió durante la conversión", of a source or
+// an older file kept because another file took its name, or it was written
+// to, while the run converted.
+QString TxtKeptChanged();
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

@@ -1,0 +1,234 @@
+// Another program may rename a different file over a source, or over the
+// older file an output is to replace, while the run converts: what then lies
+// under the name was never converted, nor chosen by the user, and stays,
+// whatever a reading of it tells; the error table says why.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "SourceReachFixture.h"
+#include "core/convert/StagedFiles.h"
+#include "gui/convert/ProgressWindow.h"
+
+namespace {
+
+constexpr char kKeptChanged[] = "Se conservó: el archivo cambió durante la conversión";
+constexpr char kKeptUnknown[] = "Se conservó: no se pudo saber si se leyó entero";
+
+// Renames from over to, replacing what has that name in one step, as a
+// download manager or an editor saving its copy does.
+bool RenameOver(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// What the file system tells of a file's last write, to the nanosecond.
+timespec LastWrite(const QString& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+  return status.st_mtim;
+}
+void SetLastWrite(const QString& path, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+class ChangedDuringRunTest : public SourceReachTest {
+ protected:
+  void SetUp() override {
+    SourceReachTest::SetUp();
+    // ffmpeg reads its inputs at their own pace: a clip of a few seconds
+    // converts for as long, time enough to rename a file over it.
+    FormatProfile profile;
+    profile.InputExtraParams = "-re";
+    Session::State().FormatProfilePath = SaveFormat(profile);
+  }
+  // A song ffmpeg writes to a pipe, so that the file never gets its length.
+  QString PipedSong(const QString& relative, double seconds) const {
+    const QString path = Path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess ffmpeg;
+    ffmpeg.setStandardOutputFile(path);
+    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine", "-t",
+                            QString::number(seconds), "-f", "flac", "pipe:1"});
+    EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+    EXPECT_EQ(ffmpeg.exitCode(), 0);
+    return path;
+  }
+  // Presses "Convertir" in the main window and, once ffmpeg tells of its
+  // progress, renames from over to. False when the run ended before that.
+  bool ConvertRenamingOver(const QString& from, const QString& to) {
+    const auto converting = [] {
+      return Progress() && Progress()->consoleLine->text().contains("time=");
+    };
+    bool renamed = false;
+    WhenReady rename(converting, [&] { renamed = RenameOver(from, to); });
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+    return rename.Done() && renamed;
+  }
+  static QStringList Rows() {
+    QStringList rows;
+    for (const FailedStep& error : Errors())
+      rows << error.File + " | " + error.Stage + " | " + error.Description;
+    return rows;
+  }
+};
+
+// Through the main window, a different file is renamed over the file the
+// run converts, or over the older file its output is to replace: the file
+// that took the name stays, and is listed with the change; the step is not
+// failed. A source whose container states its length would go to the trash
+// on the steps' word alone; one with no length is read alone after the
+// steps, which then reads the file that took its name and would call the
+// source read short of that file's length; a join reads each of its files
+// alone, and can tell nothing of what it holds of the others once one of
+// them is not the file it joined, so that none goes.
+TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
+  enum Target { Source, OlderOutput, JoinedSource };
+  struct Case {
+    const char* name;
+    std::function<QString(const QString&)> make;  // the source "a", in this folder
+    double replacementSeconds;
+    Target target;
+  };
+  const auto clip = [this](const QString& folder) { return Clip(folder + "a.mkv", 4); };
+  const auto song = [this](const QString& folder) { return PipedSong(folder + "a.flac", 4); };
+  const Case cases[] = {
+      {"a clip whose container states its length, by a shorter one", clip, 2, Source},
+      {"a song with no length, by a longer clip", song, 8, Source},
+      {"the older output of the name asked for", clip, 2, OlderOutput},
+      {"the first of two joined clips, by one as long", clip, 4, JoinedSource},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString("in%1/").arg(++run);
+    const QString source = c.make(folder);
+    const QString replacement =
+        Make(folder + "other/replacement.mkv",
+             {"-f", "lavfi", "-i", "testsrc2=size=96x64:rate=25", "-f", "lavfi", "-i",
+              "sine=f=900", "-t", QString::number(c.replacementSeconds), "-c:v", "libx264", "-c:a",
+              "libvorbis"});
+    const QByteArray replacementBytes = Bytes(replacement);
+    Conversion::State().Choices.DeleteOriginals = c.target != OlderOutput;
+    Conversion::State().Choices.ReplaceFiles = c.target == OlderOutput;
+    QString renamedOver = source;
+    QString expectedOutput = Path("out/a.mkv");
+    QStringList listed = {source};
+    if (c.target == OlderOutput) {
+      renamedOver = WriteFile("out/a.mkv", "older");
+      expectedOutput = Path("out/a (2).mkv");
+    }
+    if (c.target == JoinedSource) {
+      listed << Clip(folder + "b.mkv", 4);
+      Conversion::State().Choices.OutputMode = OutputJoined;
+      Session::State().OutputFile = expectedOutput = Path("out/joined.mkv");
+    } else {
+      Conversion::State().Choices.OutputMode = OutputChosenFolder;
+    }
+    List(listed);
+
+    ASSERT_TRUE(ConvertRenamingOver(replacement, renamedOver));
+
+    ASSERT_TRUE(Progress());
+    EXPECT_EQ(Progress()->currentFile->text(), "El proceso terminó");
+    EXPECT_EQ(Bytes(renamedOver), replacementBytes);
+    EXPECT_TRUE(QFile::exists(expectedOutput));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
+    const QString option =
+        c.target == OlderOutput ? "Reemplazar archivos" : "Eliminar archivos originales";
+    QStringList expected = {renamedOver + " | " + option + " | " + kKeptChanged};
+    if (c.target == JoinedSource) expected << listed.last() + " | " + option + " | " + kKeptUnknown;
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(Progress()->errorCountBox->text(), QString("Errores: %1").arg(expected.size()));
+    for (const QString& file : listed) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    CloseProgress();
+    QDir(Path("out")).removeRecursively();
+    QDir().mkpath(Path("out"));
+  }
+}
+
+// What tells that the file under a name is still the one noted there: the
+// same file, whatever reads it, and another one however alike, or the same
+// one written to.
+TEST(StagedFiles, AFileIsTheOneNotedOnlyUntilAnotherTakesItsNameOrItIsWrittenTo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  };
+  const QByteArray bytes(4096, 'a');
+  struct Case {
+    const char* name;
+    bool there;                                  // a file has the name when it is noted
+    std::function<void(const QString&)> change;  // what happens to it afterwards
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"left alone", true, [](const QString&) {}, true},
+      {"read through",
+       true,
+       [](const QString& path) {
+         QFile file(path);
+         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+         EXPECT_EQ(file.readAll().size(), 4096);
+       },
+       true},
+      {"renamed over by a copy of the same bytes and the same last write",
+       true,
+       [&](const QString& path) {
+         const QString copy = write("copy", bytes);
+         SetLastWrite(copy, LastWrite(path));
+         EXPECT_TRUE(RenameOver(copy, path));
+       },
+       false},
+      {"written over in place, as long as before",
+       true,
+       [&](const QString& path) {
+         const timespec before = LastWrite(path);
+         write(QFileInfo(path).fileName(), QByteArray(4096, 'b'));
+         SetLastWrite(path, {before.tv_sec + 1, before.tv_nsec});
+       },
+       false},
+      {"grown in place, its last write put back",
+       true,
+       [](const QString& path) {
+         const timespec before = LastWrite(path);
+         QFile file(path);
+         EXPECT_TRUE(file.open(QIODevice::Append));
+         file.write("more");
+         file.close();
+         SetLastWrite(path, before);
+       },
+       false},
+      {"removed", true, [](const QString& path) { QFile::remove(path); }, false},
+      {"free then and now", false, [](const QString&) {}, true},
+      {"free then, a file's name now", false,
+       [&](const QString& path) { write(QFileInfo(path).fileName(), bytes); }, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString("file%1").arg(++n));
+    if (c.there) write(QFileInfo(path).fileName(), bytes);
+    Conversion::StagedFiles staged;
+    staged.Note({path});
+    c.change(path);
+    EXPECT_EQ(staged.Unchanged(path), c.unchanged) << c.name;
+  }
+  // A name never noted holds nothing known.
+  EXPECT_FALSE(Conversion::StagedFiles().Unchanged(write("never noted", bytes)));
+}
+
+}  // namespace
