@@ -38,7 +38,8 @@ bool WriteReport(const QString& path) {
       "[info] Output #0, matroska, to 'out.mkv':\n"
       "[info]   Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 1k tbn\n");
   QByteArray block;
-  for (qint64 k = 0; report.size() + block.size() < ReportSize; ++k) {
+  qint64 written = 0;
+  for (qint64 k = 0; written + block.size() < ReportSize; ++k) {
     block += "[debug] demuxer -> ist_index:0 type:video next_dts:" + QByteArray::number(k * 40) +
              " pkt_pts:" + QByteArray::number(k) + " pkt_dts:" + QByteArray::number(k) +
              " off:0 off_time:0\n[libx264 @ 0x55d0c] [debug] frame=" + QByteArray::number(k) +
@@ -49,7 +50,7 @@ bool WriteReport(const QString& path) {
                " fps=25 q=28.0 size=" + QByteArray::number(k) +
                "kB time=00:00:01.00 bitrate=1.0kbits/s speed=1x\r";
     if (block.size() > (1 << 20)) {
-      report.write(block);
+      written += report.write(block);
       block.clear();
     }
   }
