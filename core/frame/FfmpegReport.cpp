@@ -461,25 +461,34 @@ QList<InputReaders> Readers(const QString& text) {
   return readers;
 }
 
+// The warning of a corrupt packet, the demuxer's or ffmpeg's own, is of a
+// stream of raw sound: its last packet is short (a WAV whose header gives
+// no size), and lacks nothing.
+bool IsShortRawPacket(const InputReaders& reader, QStringView message) {
+  static const QRegularExpression packet(QStringLiteral(
+      R"(^(?:Packet corrupt \(stream = (\d+),|corrupt input packet in stream (\d+)$))"));
+  const QRegularExpressionMatch match = packet.match(message);
+  return match.hasMatch() &&
+         reader.RawSound.contains((match.captured(1) + match.captured(2)).toInt());
+}
+
 // A message that tells of damage in the reading of this input. source: the
 // name of the library part that logs it ("" for ffmpeg's own messages).
 bool TellsOfDamage(const InputReaders& reader, const QString& source, const QString& level,
                    const QString& message) {
   static const QRegularExpression decoding(
       QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
-  static const QRegularExpression rawPacket(
-      QStringLiteral(R"(^corrupt input packet in stream (\d+)$)"));
   const bool error = IsErrorLevel(level);
-  if (!source.isEmpty())
+  if (!source.isEmpty()) {
+    if (source == reader.Demuxer && IsShortRawPacket(reader, message)) return false;
     return (error || TellsOfLoss(message)) &&
            (source == reader.Demuxer || reader.Decoders.contains(source));
+  }
   const QString prefix = reader.Name + QStringLiteral(": ");
   if (message.startsWith(prefix)) {
     if (error) return true;
     const QStringView said = QStringView(message).sliced(prefix.size());
-    const QRegularExpressionMatch raw = rawPacket.match(said);
-    if (raw.hasMatch() && reader.RawSound.contains(raw.captured(1).toInt())) return false;
-    return TellsOfLoss(said);
+    return !IsShortRawPacket(reader, said) && TellsOfLoss(said);
   }
   const QRegularExpressionMatch match = decoding.match(message);
   return error && match.hasMatch() && match.captured(1).toInt() == reader.Index;
@@ -670,8 +679,12 @@ class LineKeeper {
     if (!sources.isEmpty()) {
       if (!serious) return false;
       const QString source = sources.sliced(sources.lastIndexOf('[') + 1).section(" @ ", 0, 0);
-      const QString kind = source + ' ' + level +
-                           (TellsOfLoss(QStringView(console).sliced(sources.size())) ? "+" : "");
+      // A loss is kept for each stream it names: one of raw sound may lack nothing.
+      static const QRegularExpression stream(QStringLiteral(R"(\bstream\b\D{0,4}(\d+))"));
+      const QStringView message = QStringView(console).sliced(sources.size());
+      const QString kind =
+          source + ' ' + level +
+          (TellsOfLoss(message) ? " lost " + stream.match(message).captured(1) : QString());
       if (sourceKinds_.contains(kind)) return false;
       sourceKinds_.insert(kind);
       return true;
@@ -724,12 +737,6 @@ std::optional<Reading> Read(const QString& file) {
     const QString text = utf8(QByteArrayView(chunk.constData(), got));
     keeper.Add(text);
   }
-  return keeper.Finish();
-}
-
-Reading ReadText(const QString& report) {
-  LineKeeper keeper;
-  keeper.Add(report);
   return keeper.Finish();
 }
 

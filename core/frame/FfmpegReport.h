@@ -171,8 +171,6 @@ bool OutputHoldsTime(const QString& text);
 
 // What the report file says; nothing when it cannot be read.
 std::optional<Reading> Read(const QString& file);
-// The same of a report's text (as the file holds it, level tags and all).
-Reading ReadText(const QString& report);
 
 // A folder of its own for the reports of one run's ffmpeg steps, written at
 // the level given, removed with the object. Without a folder (none could be

@@ -450,6 +450,7 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
       {"[mp3float @ 0x57] [warning] Missing frames, sync lost\n", {2}},
       {"[matroska,webm @ 0x55] [warning] Dropping invalid packet from start of the stream\n", {0}},
       {"[warning] c.mp3: corrupt input packet in stream 0\n", {2}},
+      {"[wav @ 0x5c] [warning] Packet corrupt (stream = 0, dts = NOPTS).\n", {}},
       {"[mpegts @ 0x5b] [warning] Packet corrupt (stream = 0, dts = 40).\n", {}},
       {"[matroska,webm @ 0x55] [info] Packet corrupt (stream = 1, dts = 136).\n", {}},
       // A sound or picture stream whose codec ffmpeg cannot tell, though it
