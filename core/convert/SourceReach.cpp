@@ -123,6 +123,17 @@ bool SoundShortOfLength(const FfmpegReport::Reading& read, int input,
          *decoded < *reading.Length - reading.Tolerance;
 }
 
+// An AVI's streams, counted packet by packet, fall short of the length its
+// container states, which the output took whole: its demuxer skipped
+// damaged packets without a word, and those after them moved up.
+bool PacketsShortOfLength(const FfmpegReport::Reading& read, int input,
+                          const SourceReading& reading) {
+  const std::optional<FfmpegReport::CountedLength> counted =
+      FfmpegReport::Counted(read.Text, input);
+  return counted && reading.Length && reading.Stated &&
+         counted->Seconds < *reading.Length - counted->Slack;
+}
+
 }  // namespace
 
 SourceVerdict Judge(const SourceReading& reading) {
@@ -247,7 +258,8 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     SourceReading reading = ReadingOf(read, input);
     reading.Damaged = reading.Damaged ||
                       (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
-                      (wholeBesideOthers && SoundShortOfLength(read, input, reading));
+                      (wholeBesideOthers && SoundShortOfLength(read, input, reading)) ||
+                    (!asksPart && PacketsShortOfLength(read, input, reading));
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     readings_[place] << reading;
   }

@@ -38,7 +38,7 @@ const QSet<QString>& VideoInputs() {
 QString ConsoleEnd(const QString& output, const std::optional<FfmpegReport::Reading>& logged) {
   const QString console = FfmpegReport::WithoutNotice(output);
   if (!console.trimmed().isEmpty() || !logged) return console;
-  return FfmpegReport::WithoutStatistics(logged->Text).right(256);
+  return logged->End;
 }
 
 bool IsKnownInput(const QString& name) {

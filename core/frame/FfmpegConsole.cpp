@@ -83,7 +83,9 @@ void Report::ReadLine(const QString& line) {
       outputEmpty_ = true;
     outputStreamless_ = false;
   }
-  if (IsStatusLine(message)) outputSeconds_ = StatusTime(message);
+  // A library part's line may look like one: libx264's "frame= 12 QP=23.1 ...",
+  // at the debug level.
+  if (message.size() == line.size() && IsStatusLine(message)) outputSeconds_ = StatusTime(message);
 }
 
 }  // namespace FfmpegConsole

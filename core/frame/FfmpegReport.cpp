@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
@@ -103,16 +107,6 @@ bool InputReadFailed(const QString& text, const QStringList& arguments) {
   return false;
 }
 
-QString WithoutStatistics(const QString& text) {
-  static const QRegularExpression statistics(QStringLiteral(
-      R"(^(?:(?:Input|Output) file #\d+ \(.*\):|  (?:Input|Output) stream #\d+:\d+ \(|)"
-      R"(  Total: \d+ packets \(\d+ bytes\) (?:de)?muxed|\[AVIOContext @ [^\]]*\] Statistics:))"));
-  QString kept;
-  for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
-    if (!statistics.match(line).hasMatch()) kept += line + '\n';
-  return kept;
-}
-
 namespace {
 
 // An input or output as ffmpeg describes it before it starts: its header
@@ -168,6 +162,32 @@ const Section* InputSection(const QList<Section>& sections, int input) {
   for (const Section& section : sections)
     if (!section.Output && section.Index == input) return &section;
   return nullptr;
+}
+
+// An AVI's demuxer reckons the bit rate of each stream of pictures from the
+// file's index, and only from one that covers the file: a stream of moving
+// pictures without a bit rate tells that the index is gone (a file cut
+// short, whose index stood at its end), and the length is then what ffmpeg
+// made of what is left.
+bool LacksIndex(const Section& section) {
+  if (section.Format != QLatin1String("avi")) return false;
+  for (const QString& line : section.Lines)
+    if (StreamKind(line) == QLatin1String("Video") && !IsStill(line) &&
+        !line.contains(QLatin1String(" kb/s")))
+      return true;
+  return false;
+}
+
+// The picture rate a stream's line gives ("25 fps", "23.98 fps", "1k fps"),
+// a rounded NTSC rate taken as the exact one (24000/1001); 0 when it gives none.
+double PictureRate(const QString& streamLine) {
+  static const QRegularExpression rate(QStringLiteral(R"(, (\d+(?:\.\d+)?)(k?) fps(?:,|$))"));
+  const QRegularExpressionMatch match = rate.match(streamLine);
+  if (!match.hasMatch()) return 0;
+  const double fps = match.captured(1).toDouble() * (match.captured(2).isEmpty() ? 1 : 1000);
+  const double whole = std::round(fps * 1.001);
+  return match.captured(1).contains('.') && std::abs(fps * 1.001 - whole) < 0.01 ? whole / 1.001
+                                                                                 : fps;
 }
 
 // A stream line's index within its file: "  Stream #0:1[0x2](eng): ..." is 1.
@@ -286,7 +306,59 @@ bool InputLengthStated(const QString& text, int input) {
   const QList<Section> sections = Sections(text);
   const Section* section = InputSection(sections, input);
   return section && !estimated && !MeasuredBetweenTimestamps(section->Format) &&
-         InputLength(text, input).has_value();
+         !LacksIndex(*section) && InputLength(text, input).has_value();
+}
+
+std::optional<CountedLength> Counted(const QString& text, int input) {
+  static const QRegularExpression statistics(QStringLiteral(
+      R"(^  Input stream #(\d+):(\d+) \((audio|video)\): (\d+) packets read \(\d+ bytes\);)"
+      R"((?: (\d+) frames decoded(?: \((\d+) samples\))?;)?)"));
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  const QList<int> taken = TakenStreams(text, input);
+  if (!section || section->Format != QLatin1String("avi") || taken.isEmpty()) return std::nullopt;
+  // Each stream taken: its rate, pictures per second or samples per second.
+  QMap<int, double> rates;
+  for (const QString& line : section->Lines) {
+    const int index = StreamIndex(line);
+    if (!taken.contains(index)) continue;
+    const QString kind = StreamKind(line);
+    if (kind == QLatin1String("Video") && !IsStill(line)) {
+      rates.insert(index, PictureRate(line));
+    } else if (kind == QLatin1String("Audio")) {
+      rates.insert(index, SampleRateOf(line));
+    } else {
+      return std::nullopt;
+    }
+  }
+  std::optional<CountedLength> longest;
+  QList<int> counted;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = statistics.match(line);
+    if (!match.hasMatch() || match.captured(1).toInt() != input) continue;
+    const int index = match.captured(2).toInt();
+    const double rate = rates.value(index);
+    if (rate <= 0) continue;
+    CountedLength length;
+    if (match.captured(3) == QLatin1String("video")) {
+      // The length is given to a hundredth, and may fall half a picture short.
+      length = {match.captured(4).toDouble() / rate, 0.5 / rate};
+    } else {
+      const double frames = match.captured(5).toDouble();
+      if (match.captured(6).isEmpty() || frames <= 0) continue;  // copied, not decoded
+      // A decoder may drop the samples an encoder put before the sound: a packet's worth.
+      const double samples = match.captured(6).toDouble();
+      length = {samples / rate, samples / frames / rate};
+    }
+    counted << index;
+    if (!longest || length.Seconds > longest->Seconds) longest = length;
+  }
+  for (const int index : rates.keys())
+    if (!counted.contains(index)) return std::nullopt;
+  if (!longest) return std::nullopt;
+  // ffmpeg gives the length to a hundredth of a second, and a rate to a hundredth.
+  longest->Slack += 0.005 + 1e-4 * longest->Seconds;
+  return longest;
 }
 
 QList<int> TakenStreams(const QString& text, int input) {
@@ -317,6 +389,27 @@ bool TakesAllThatRuns(const QString& text, int input) {
 
 namespace {
 
+bool IsErrorLevel(QStringView level) {
+  return level == QLatin1String("error") || level == QLatin1String("fatal") ||
+         level == QLatin1String("panic");
+}
+
+// The words in which ffmpeg's parts say that a packet or frame, or the data
+// that holds them, is corrupt, damaged, cut or lost: the demuxers' own
+// "Packet corrupt (stream = 1, dts = 136)", a decoder's "corrupted macroblock",
+// a transport stream's failed continuity check, ffmpeg's own "corrupt
+// decoded frame" and so on. A warning of something else (a guessed length,
+// errors concealed) tells no loss.
+bool TellsOfLoss(QStringView message) {
+  static const QRegularExpression loss(
+      QStringLiteral(R"(corrupt|damaged|truncated|truncating packet|\blost\b|)"
+                     R"(\bmissing (?:packets?|frames?)\b|continuity check failed|)"
+                     R"(\bincomplete (?:packet|frame)|)"
+                     R"(\b(?:dropping|dropped|skipping|skipped)\b.*\b(?:packets?|pkt|frames?)\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return loss.match(message).hasMatch();
+}
+
 // What an input's reading involves, as the report names it: its demuxer, its
 // decoders (by the names of the codecs its streams hold and of the decoders
 // the mapping names) and its name as given.
@@ -328,7 +421,8 @@ struct InputReaders {
   // Streams of raw PCM sound, whose packets are mere runs of samples: a
   // short last one (a WAV whose header gives no size) lacks nothing.
   QList<int> RawSound;
-  // A stream of sound or pictures whose codec ffmpeg could not tell.
+  // A stream of sound or pictures whose codec ffmpeg could not tell, or an
+  // AVI whose index is gone.
   bool Unreadable = false;
 };
 
@@ -341,7 +435,7 @@ QList<InputReaders> Readers(const QString& text) {
   QList<InputReaders> readers;
   for (const Section& section : Sections(text)) {
     if (section.Output) continue;
-    InputReaders reader{section.Index, section.Format, {}, section.Name, {}};
+    InputReaders reader{section.Index, section.Format, {}, section.Name, {}, LacksIndex(section)};
     for (const QString& line : section.Lines) {
       const QRegularExpressionMatch match = codec.match(line);
       if (!match.hasMatch()) continue;
@@ -367,23 +461,34 @@ QList<InputReaders> Readers(const QString& text) {
   return readers;
 }
 
+// The warning of a corrupt packet, the demuxer's or ffmpeg's own, is of a
+// stream of raw sound: its last packet is short (a WAV whose header gives
+// no size), and lacks nothing.
+bool IsShortRawPacket(const InputReaders& reader, QStringView message) {
+  static const QRegularExpression packet(QStringLiteral(
+      R"(^(?:Packet corrupt \(stream = (\d+),|corrupt input packet in stream (\d+)$))"));
+  const QRegularExpressionMatch match = packet.match(message);
+  return match.hasMatch() &&
+         reader.RawSound.contains((match.captured(1) + match.captured(2)).toInt());
+}
+
 // A message that tells of damage in the reading of this input. source: the
 // name of the library part that logs it ("" for ffmpeg's own messages).
 bool TellsOfDamage(const InputReaders& reader, const QString& source, const QString& level,
                    const QString& message) {
-  static const QRegularExpression decoding(QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
-  static const QRegularExpression corrupt(
-      QStringLiteral(R"(^corrupt (?:input )?(packet|.*\bframe\b)(?:.* in stream (\d+))?)"));
-  const bool error = level == QLatin1String("error") || level == QLatin1String("fatal") ||
-                     level == QLatin1String("panic");
-  if (!source.isEmpty())
-    return error && (source == reader.Demuxer || reader.Decoders.contains(source));
+  static const QRegularExpression decoding(
+      QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
+  const bool error = IsErrorLevel(level);
+  if (!source.isEmpty()) {
+    if (source == reader.Demuxer && IsShortRawPacket(reader, message)) return false;
+    return (error || TellsOfLoss(message)) &&
+           (source == reader.Demuxer || reader.Decoders.contains(source));
+  }
   const QString prefix = reader.Name + QStringLiteral(": ");
   if (message.startsWith(prefix)) {
     if (error) return true;
-    const QRegularExpressionMatch flawed = corrupt.match(QStringView(message).sliced(prefix.size()));
-    return flawed.hasMatch() && !(flawed.captured(1) == QLatin1String("packet") &&
-                                  reader.RawSound.contains(flawed.captured(2).toInt()));
+    const QStringView said = QStringView(message).sliced(prefix.size());
+    return !IsShortRawPacket(reader, said) && TellsOfLoss(said);
   }
   const QRegularExpressionMatch match = decoding.match(message);
   return error && match.hasMatch() && match.captured(1).toInt() == reader.Index;
@@ -393,8 +498,8 @@ bool TellsOfDamage(const InputReaders& reader, const QString& source, const QStr
 
 QList<int> DamagedInputs(const QString& taggedText) {
   // "[matroska,webm @ 0x55] [error] message", or "[error] message" of ffmpeg's own.
-  static const QRegularExpression tagged(QStringLiteral(
-      R"(^(?:\[([^\]@]*) @ [^\]]*\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
+  static const QRegularExpression tagged(
+      QStringLiteral(R"(^(?:\[([^\]@]*) @ [^\]]*\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
   const QList<InputReaders> readers = Readers(ConsoleText(taggedText));
   QList<int> damaged;
   for (const InputReaders& reader : readers)
@@ -420,8 +525,7 @@ std::optional<double> DecodedSoundSeconds(const QString& text, int input) {
   for (const QString& line : section->Lines) {
     const QString kind = StreamKind(line);
     if (kind == QLatin1String("Video") && !IsStill(line)) return std::nullopt;
-    if (kind == QLatin1String("Audio"))
-      rates.insert(StreamIndex(line), SampleRateOf(line));
+    if (kind == QLatin1String("Audio")) rates.insert(StreamIndex(line), SampleRateOf(line));
   }
   std::optional<double> least;
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
@@ -436,14 +540,12 @@ std::optional<double> DecodedSoundSeconds(const QString& text, int input) {
 }
 
 std::optional<double> LongestFrameInterval(const QString& text) {
-  static const QRegularExpression rate(QStringLiteral(R"(, (\d+(?:\.\d+)?)(k?) fps(?:,|$))"));
   std::optional<double> longest;
   for (const Section& section : Sections(text))
     for (const QString& line : section.Lines) {
       if (StreamKind(line) != QLatin1String("Video") || IsStill(line)) continue;
-      const QRegularExpressionMatch match = rate.match(line);
-      const double fps = match.captured(1).toDouble() * (match.captured(2).isEmpty() ? 1 : 1000);
-      if (match.hasMatch() && fps > 0) longest = std::max(longest.value_or(0), 1 / fps);
+      const double fps = PictureRate(line);
+      if (fps > 0) longest = std::max(longest.value_or(0), 1 / fps);
     }
   return longest;
 }
@@ -474,14 +576,168 @@ bool OutputHoldsTime(const QString& text) {
   return false;
 }
 
+namespace {
+
+constexpr qint64 ReadChunkSize = 1 << 16;
+// How much of ffmpeg's own messages a reading keeps: each once, to this many
+// characters in all. A run that repeats one flaw says it in the same words
+// each time; one that names ever new times ("Past duration 0.99 too large")
+// stops adding to it there.
+constexpr qsizetype OwnMessagesKept = 1 << 18;
+
+bool IsStatusLine(QStringView line) {
+  return line.startsWith(QLatin1String("frame=")) || line.startsWith(QLatin1String("size=")) ||
+         line.startsWith(QLatin1String("Lsize="));
+}
+
+// The statistics the verbose level adds at the report's end.
+bool IsStatistics(const QString& line) {
+  static const QRegularExpression statistics(QStringLiteral(
+      R"(^(?:(?:Input|Output) file #\d+ \(.*\):|  (?:Input|Output) stream #\d+:\d+ \(|)"
+      R"(  Total: \d+ packets \(\d+ bytes\) (?:de)?muxed|\[AVIOContext @ [^\]]*\] Statistics:))"));
+  return statistics.match(line).hasMatch();
+}
+
+// Lines of the description of the inputs and outputs, or of the mapping,
+// that stand outside it: a name's lines posing as ffmpeg's own, which only
+// ReadsOneWay looks for.
+bool IsStrayDescription(const QString& line) {
+  static const QRegularExpression stray(QStringLiteral(R"(^  Duration: |^\s+Stream #\d+:\d+)"));
+  return stray.match(line).hasMatch();
+}
+
+// The statistics of an input's stream: its packets read and what was decoded.
+bool IsInputStreamStatistics(const QString& line) {
+  return line.startsWith(QLatin1String("  Input stream #"));
+}
+
+bool IsDescriptionHead(const QString& line) {
+  static const QRegularExpression header(QStringLiteral(R"(^(?:Input|Output) #\d+, )"));
+  return line == QLatin1String("Stream mapping:") || header.match(line).hasMatch();
+}
+
+// The report's lines, as they come, sorted into what is kept and what is
+// only counted in. Every line is read by its start, as the console's are.
+class LineKeeper {
+ public:
+  // More of the report's text, as the file holds it.
+  void Add(QStringView text) {
+    for (const QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u == '\n' || u == '\r') {
+        EndLine();
+        continue;
+      }
+      const bool control = u < 32 && u != '\t';
+      const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
+      if (!control && !c1 && line_.size() < FfmpegConsole::Report::LineHeadLength) line_ += c;
+    }
+  }
+
+  Reading Finish() {
+    EndLine();
+    QString end;
+    for (const QString& line : end_) end += line + '\n';
+    read_.End = end.right(EndLength);
+    return std::move(read_);
+  }
+
+ private:
+  void EndLine() {
+    if (!line_.isEmpty()) ReadLine(line_);
+    line_.resize(0);
+  }
+
+  void ReadLine(const QString& tagged) {
+    const QRegularExpressionMatch tag = LevelTag().match(tagged);
+    const QString console =
+        tag.hasMatch() ? tag.captured(1).append(QStringView(tagged).sliced(tag.capturedEnd(0)))
+                       : tagged;
+    read_.Report.Add(console + '\n');
+    KeepForEnd(console);
+    if (IsDescriptionHead(console)) {
+      inside_ = true;
+      Keep(tagged, console);
+    } else if (console.startsWith(QLatin1String("  "))) {
+      if (inside_ || IsStrayDescription(console) || IsInputStreamStatistics(console))
+        Keep(tagged, console);
+    } else if (std::exchange(inside_, false) ||
+               console.contains(QLatin1String("Estimating duration from bitrate")) ||
+               MayTellOfDamage(tagged, console, tag.captured(1), tag.captured(2))) {
+      // The line that ends a description is kept, so that what follows stands outside it.
+      Keep(tagged, console);
+    }
+  }
+
+  // A message at a level that may tell of damage: of a library part, the
+  // first of each kind it logs (its level, and whether it tells of loss);
+  // of ffmpeg's own (or of any level, in a report without level tags), each
+  // once but ffmpeg's progress.
+  bool MayTellOfDamage(const QString& tagged, const QString& console, const QString& sources,
+                       const QString& level) {
+    const bool serious = level == QLatin1String("warning") || IsErrorLevel(level);
+    if (!sources.isEmpty()) {
+      if (!serious) return false;
+      const QString source = sources.sliced(sources.lastIndexOf('[') + 1).section(" @ ", 0, 0);
+      // A loss is kept for each stream it names: one of raw sound may lack nothing.
+      static const QRegularExpression stream(QStringLiteral(R"(\bstream\b\D{0,4}(\d+))"));
+      const QStringView message = QStringView(console).sliced(sources.size());
+      const QString kind =
+          source + ' ' + level +
+          (TellsOfLoss(message) ? " lost " + stream.match(message).captured(1) : QString());
+      if (sourceKinds_.contains(kind)) return false;
+      sourceKinds_.insert(kind);
+      return true;
+    }
+    static const QRegularExpression sourced(QStringLiteral(R"(^\[[^\]]* @ [^\]]*\] )"));
+    if (level.isEmpty() && sourced.match(console).hasMatch()) return false;
+    if (!(serious || level.isEmpty()) || IsStatusLine(console) || ownMessages_.contains(tagged) ||
+        ownSize_ + tagged.size() > OwnMessagesKept)
+      return false;
+    ownMessages_.insert(tagged);
+    ownSize_ += tagged.size();
+    return true;
+  }
+
+  void Keep(const QString& tagged, const QString& console) {
+    read_.Tagged += tagged + '\n';
+    read_.Text += console + '\n';
+  }
+
+  void KeepForEnd(const QString& console) {
+    if (IsStatistics(console)) return;
+    end_ << console;
+    endSize_ += console.size() + 1;
+    while (end_.size() > 1 && endSize_ - (end_.first().size() + 1) >= EndLength) {
+      endSize_ -= end_.first().size() + 1;
+      end_.removeFirst();
+    }
+  }
+
+  Reading read_;
+  QString line_;
+  bool inside_ = false;  // within a description or the mapping
+  QSet<QString> sourceKinds_;
+  QSet<QString> ownMessages_;
+  qsizetype ownSize_ = 0;
+  QStringList end_;
+  qsizetype endSize_ = 0;
+};
+
+}  // namespace
+
 std::optional<Reading> Read(const QString& file) {
   QFile report(file);
   if (!report.open(QIODevice::ReadOnly)) return std::nullopt;
-  Reading read;
-  read.Tagged = TaggedText(QString::fromUtf8(report.readAll()));
-  read.Text = ConsoleText(read.Tagged);
-  read.Report.Add(read.Text);
-  return read;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  LineKeeper keeper;
+  QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
+  for (qint64 got = report.read(chunk.data(), chunk.size()); got > 0;
+       got = report.read(chunk.data(), chunk.size())) {
+    const QString text = utf8(QByteArrayView(chunk.constData(), got));
+    keeper.Add(text);
+  }
+  return keeper.Finish();
 }
 
 Log::Log(int level) : folder_(MakeFolder()), level_(level) {}

@@ -44,17 +44,24 @@ QString WithoutLevelTags(const QString& console);
 // else when its log level lets it: what the console shows without a report.
 QString WithoutNotice(const QString& console);
 
-// The report's text without the statistics the verbose level adds at its end
-// (each input and output file's packets, each byte stream's reads and writes),
-// so that its last lines are ffmpeg's messages, as at the info level.
-QString WithoutStatistics(const QString& text);
+// How many characters of the report's end a Reading keeps.
+constexpr qsizetype EndLength = 256;
 
-// A report as read: what it says, its text (ConsoleText), and its text with
-// each message's level tag kept.
+// A report as read, line by line as it comes, keeping only what the
+// functions below need, however long the report: what it says (Report), its
+// lines that describe the inputs, the outputs and the mapping, the lines
+// that may tell of damage (each source's first of each kind, each of
+// ffmpeg's own once) and the statistics of the inputs' streams, as console
+// text (Text) and with each message's level tag kept (Tagged); and the last
+// EndLength characters of its text without the statistics the verbose level
+// adds at its end (each input and output file's packets, each byte stream's
+// reads and writes), so that it ends in ffmpeg's messages, as at the info
+// level.
 struct Reading {
   FfmpegConsole::Report Report;
   QString Text;
   QString Tagged;
+  QString End;
 };
 
 // ffmpeg could not go on reading one of the command's inputs (the value of an
@@ -66,13 +73,18 @@ bool InputReadFailed(const QString& text, const QStringList& arguments);
 
 // The inputs, by their place among the command's "-i" options (from 0), in
 // whose reading ffmpeg met damage: an error or worse from the input's demuxer
-// or one of its decoders, or ffmpeg's own error or "corrupt ... packet/frame"
-// warning naming the input. A demuxer that meets damage may skip to where it
-// finds its way again (Matroska's next cluster, Ogg's next page) and still get
-// to the input's last moment, so its last time shows nothing whole.
+// or one of its decoders, or ffmpeg's own error naming the input, or a
+// warning of either that a packet or frame is corrupt, cut or lost, in
+// whatever words (the AVI demuxer's "Packet corrupt (stream = 1, dts = 136)",
+// ffmpeg's "corrupt decoded frame"), but a short last packet of raw sound.
+// A demuxer that meets damage may skip to where it finds its way again
+// (Matroska's next cluster, Ogg's next page) and still get to the input's
+// last moment, so its last time shows nothing whole.
 // A stream of sound or moving pictures whose codec ffmpeg could not tell
 // (a damaged header, a codec it lacks) is read by none of them: no output
-// can hold it, and the input counts as damaged too.
+// can hold it, and the input counts as damaged too. So does an AVI whose
+// index is gone (see InputLengthStated): ffmpeg reads what is left, and
+// nothing tells how much was lost after it.
 // taggedText: a Reading's Tagged.
 QList<int> DamagedInputs(const QString& taggedText);
 
@@ -108,8 +120,25 @@ std::optional<double> InputLength(const QString& text, int input);
 // The input's container states its length: ffmpeg neither estimated it from
 // the bit rate nor measured it between the first and last timestamps it
 // found (a program stream or transport stream, which a jump of its clock
-// makes far longer than it is).
+// makes far longer than it is), nor made it of what is left of an AVI whose
+// index is gone.
 bool InputLengthStated(const QString& text, int input);
+
+// What was read of an input whose container times its streams by counting
+// their packets at a fixed rate (AVI): such a stream holds no timestamps,
+// so that where its demuxer skips a damaged packet without a word, the
+// packets after it move up and the stream ends that much sooner, within
+// the few pictures the status time may lag. The verbose level's statistics
+// count what was read more closely: the pictures by the packets read at
+// their rate, the sound by the samples decoded. Seconds: the longest
+// stream's; Slack: how far short of the input's length a whole one may
+// fall. Nothing for another container, or when a stream the outputs took is
+// not counted so (sound copied, subtitles).
+struct CountedLength {
+  double Seconds = 0;
+  double Slack = 0;
+};
+std::optional<CountedLength> Counted(const QString& text, int input);
 
 // The input's streams (by their index) that the command's outputs took, as
 // its "Stream mapping:" names them, straight or through a filter graph.

@@ -38,9 +38,11 @@ class SourceVerdictTest : public SourceReachTest {
     return WriteFile(relative, bytes);
   }
   // How many pictures ffmpeg finds in the file's first picture stream.
-  static int Pictures(const QString& path) {
+  static int Pictures(const QString& path) { return Packets(path, "v:0"); }
+  // How many packets ffmpeg finds in the file's stream of this specifier.
+  static int Packets(const QString& path, const QString& stream) {
     QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets",
+    probe.start("ffprobe", {"-v", "error", "-select_streams", stream, "-count_packets",
                             "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
     probe.waitForFinished(-1);
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
@@ -280,6 +282,74 @@ TEST_F(SourceVerdictTest, NoClipWhoseOutputLacksPicturesGoesToTheTrash) {
   // The sectors must have cost each way's outputs pictures, or nothing was shown.
   for (const Way way : {Alone, FromOneSecond, Joined, Replacing})
     EXPECT_GT(lacking[way], 0) << ways[way];
+}
+
+// AVI clips, as ffmpeg makes them (MPEG-4 pictures, MP3 sound): a whole one
+// goes to the trash; one cut short (whose index, at the end, is gone, and
+// whose demuxer at most warns of a corrupt packet), one whose index alone is
+// cut off, all stay, converted or copied, and say why; so does one with a
+// sector of noise that costs it a few pictures and some sound without a word
+// from ffmpeg, converted: its decoded sound and counted pictures fall short
+// of its length. (Pictures lost beside whole sound that runs longer than
+// they do leave nothing in ffmpeg's report to tell them by.)
+TEST_F(SourceVerdictTest, AnAviThatLostPicturesOrItsIndexStays) {
+  const QString whole = Make("made/whole.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                                                "-f", "lavfi", "-i", "sine", "-t", "4"});
+  const int pictures = Pictures(whole);
+  ASSERT_EQ(pictures, 100);
+  const QByteArray bytes = Bytes(whole);
+  const qsizetype index = bytes.lastIndexOf("idx1");
+  ASSERT_GT(index, 0);
+  FormatProfile copied;
+  copied.VideoCodec = "copy";
+  copied.AudioCodec = "copy";
+  const QString copyProfile = SaveFormat(copied);
+  struct Case {
+    QString name;
+    QByteArray bytes;
+    bool copiedToo = true;
+  };
+  QList<Case> cases = {{"index cut off", bytes.left(index)}};
+  for (const int percent : {30, 45, 61, 77, 90})
+    cases.append({QString("cut at %1 %").arg(percent), bytes.left(bytes.size() * percent / 100)});
+  // Sectors of noise, each over a different place of the pictures and sound.
+  std::mt19937 random(20261212);
+  int fewLost = 0;
+  const int sound = Packets(whole, "a:0");
+  for (int k = 0; k < 8; ++k) {
+    QByteArray noisy = bytes;
+    const qsizetype at = 12288 + qsizetype(random() % (index - 12288 - 8192));
+    for (qsizetype b = at; b < at + 4096; ++b) noisy[b] = char(random());
+    const QString made = WriteFile("made/noisy.avi", noisy);
+    const int lost = pictures - Pictures(made);
+    if (lost <= 0 || Packets(made, "a:0") == sound) continue;
+    fewLost += lost <= 5;
+    cases.append({QString("noise at %1, %2 pictures lost").arg(at).arg(lost), noisy, false});
+  }
+  EXPECT_GT(fewLost, 0) << "no sector of noise cost a few pictures";
+  cases.prepend({"whole", bytes});
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const bool copy : {false, true}) {
+      if (copy && !c.copiedToo) continue;
+      SCOPED_TRACE((c.name + (copy ? ", copied" : ", converted")).toStdString());
+      Session::State().FormatProfilePath = copy ? copyProfile : QString();
+      const QString source = WriteFile(QString("in%1/clip.avi").arg(++run), c.bytes);
+      Convert({source});
+      const bool kept = c.name != "whole";
+      EXPECT_EQ(QFile::exists(source), kept) << Described().join('\n').toStdString();
+      if (kept) {
+        EXPECT_FALSE(Errors().isEmpty());
+        EXPECT_TRUE(Trashed().isEmpty());
+      } else {
+        EXPECT_TRUE(Errors().isEmpty()) << Described().join('\n').toStdString();
+      }
+      CloseProgress();
+      EmptyTrash();
+      QDir(Path("out")).removeRecursively();
+      QDir().mkpath(Path("out"));
+    }
+  }
 }
 
 // Where the damage is told, the table says why the file stayed, and the

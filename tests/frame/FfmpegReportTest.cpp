@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "TestEnv.h"
@@ -253,7 +254,7 @@ TEST_F(FfmpegReportTest, WithoutItsStatisticsAVerboseReportEndsInFfmpegsMessages
     const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
     ASSERT_TRUE(read);
     ASSERT_TRUE(read->Report.WriteFailed());
-    ends[k] = FfmpegReport::WithoutStatistics(read->Text).right(256);
+    ends[k] = read->End;
   }
   EXPECT_TRUE(ends[1].contains("muxing overhead")) << ends[1].toStdString();
   EXPECT_TRUE(ends[1].endsWith("Error closing file /dev/full: No space left on device\n"))
@@ -261,6 +262,102 @@ TEST_F(FfmpegReportTest, WithoutItsStatisticsAVerboseReportEndsInFfmpegsMessages
   EXPECT_FALSE(ends[1].contains("Total:")) << ends[1].toStdString();
   EXPECT_FALSE(ends[1].contains("Statistics:")) << ends[1].toStdString();
   EXPECT_EQ(ends[1].section('\n', -3), ends[0].section('\n', -3));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The most memory the process has held at once, in KB, since the mark was
+// set: the peak resident size, which setting the mark brings down to the
+// present one.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    QFile marks("/proc/self/clear_refs");
+    if (marks.open(QIODevice::WriteOnly)) reset_ = marks.write("5") == 1;
+    start_ = Kb("VmRSS:");
+  }
+  bool Measures() const { return reset_; }
+  qint64 Growth() const { return Kb("VmHWM:") - start_; }
+
+ private:
+  static qint64 Kb(const char* name) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(name))
+        return line.mid(qstrlen(name)).trimmed().split(' ')[0].toLongLong();
+    return 0;
+  }
+  bool reset_ = false;
+  qint64 start_ = 0;
+};
+
+// A chatty run's report, tens of MB of debugging lines, timestamps and ever
+// new warnings around the description, the damage met and the statistics:
+// what a reading keeps stays small, it still tells all it told, and the
+// process's memory hardly grows while it reads.
+TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
+  const QString path = Folder() + "/chatty.log";
+  {
+    QFile report(path);
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write(
+        "[info] Input #0, matroska,webm, from 'a.mkv':\n"
+        "[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 51 kb/s\n"
+        "[info]   Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps, 25 tbr, 1k tbn\n"
+        "[info] Stream mapping:\n"
+        "[info]   Stream #0:0 -> #0:0 (h264 (native) -> h264 (libx264))\n"
+        "[info] Output #0, matroska, to 'out.mkv':\n"
+        "[info]   Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 1k tbn\n");
+    QByteArray block;
+    for (int k = 0; k < 400000; ++k) {
+      block += "[debug] demuxer -> ist_index:0 type:video next_dts:" + QByteArray::number(k * 40) +
+               " pkt_pts:" + QByteArray::number(k) + " pkt_dts:" + QByteArray::number(k) +
+               " off:0 off_time:0\n[libx264 @ 0x55d0c] [debug] frame=" + QByteArray::number(k) +
+               " QP=23.1 NAL=2 Slice:P Poc:" + QByteArray::number(2 * k) + " size=512 bytes\n";
+      if (k % 8 == 0)
+        block += "[warning] Past duration 0." + QByteArray::number(900000 + k) + " too large\n";
+      if (k % 4 == 0)
+        block += "[info] frame=" + QByteArray::number(k) +
+                 " fps=25 q=28.0 size=" + QByteArray::number(k) +
+                 "kB time=00:00:01.00 bitrate=1.0kbits/s speed=1x\r";
+      if (block.size() > (1 << 20)) {
+        report.write(block);
+        block.clear();
+      }
+    }
+    report.write(block +
+                 "[h264 @ 0x55d0d] [error] error while decoding MB 6 5, bytestream -6\n"
+                 "[info] video:300kB audio:0kB subtitle:0kB other streams:0kB global "
+                 "headers:0kB muxing overhead: 1.0%\n"
+                 "[error] Error closing file out.mkv: No space left on device\n"
+                 "[verbose] Input file #0 (a.mkv):\n"
+                 "[verbose]   Input stream #0:0 (video): 250 packets read (9000 bytes); \n"
+                 "[verbose]   Total: 250 packets (9000 bytes) demuxed\n");
+  }
+  ASSERT_GT(QFileInfo(path).size(), 40 << 20);
+  const PeakMemory peak;
+  const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(path);
+  const qint64 growth = peak.Growth();
+  ASSERT_TRUE(read);
+  EXPECT_LT(read->Tagged.size() + read->Text.size(), 4 << 20);
+  EXPECT_EQ(FfmpegReport::DamagedInputs(read->Tagged), QList<int>{0});
+  EXPECT_EQ(FfmpegReport::InputLength(read->Text, 0), 10);
+  EXPECT_TRUE(read->Report.Summarised());
+  EXPECT_TRUE(read->Report.WriteFailed());
+  EXPECT_EQ(read->Report.OutputSeconds(), 1);
+  EXPECT_TRUE(read->End.endsWith("Error closing file out.mkv: No space left on device\n"))
+      << read->End.toStdString();
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the process's size tells nothing";
+  if (!peak.Measures()) GTEST_SKIP() << "the peak memory cannot be brought down here";
+  EXPECT_LT(growth, 16 << 10) << "KB more at the peak";
 }
 
 // Level tags go, whether the line starts with one or it follows the tags
@@ -345,6 +442,17 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
       {"[error] Error writing trailer of out.mp4: No space left on device\n", {}},
       {"[info] a.mkv: corrupt decoded frame in stream 0\n", {}},
       {"[matroska,webm @ 0x55] [error] one\n[mp3float @ 0x57] [error] two\n", {0, 2}},
+      // A warning that a packet or frame is corrupt, cut or lost, in its
+      // part's own words, from the input's demuxer or decoders or ffmpeg.
+      {"[matroska,webm @ 0x55] [warning] Packet corrupt (stream = 1, dts = 136).\n", {0}},
+      {"[h264 @ 0x56] [warning] corrupted macroblock 3 4 (total_coeff=-1)\n", {0}},
+      {"[mp3 @ 0x58] [warning] Truncating packet of size 1044 to 522\n", {2}},
+      {"[mp3float @ 0x57] [warning] Missing frames, sync lost\n", {2}},
+      {"[matroska,webm @ 0x55] [warning] Dropping invalid packet from start of the stream\n", {0}},
+      {"[warning] c.mp3: corrupt input packet in stream 0\n", {2}},
+      {"[wav @ 0x5c] [warning] Packet corrupt (stream = 0, dts = NOPTS).\n", {}},
+      {"[mpegts @ 0x5b] [warning] Packet corrupt (stream = 0, dts = 40).\n", {}},
+      {"[matroska,webm @ 0x55] [info] Packet corrupt (stream = 1, dts = 136).\n", {}},
       // A sound or picture stream whose codec ffmpeg cannot tell, though it
       // only warns; not a data stream (a camera's timecode).
       {"[info] Input #3, mov,mp4,m4a,3gp,3g2,mj2, from 'd.mp4':\n"
@@ -389,6 +497,13 @@ TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
   const QString soundMapped = "  Stream #0:0 -> #0:0 (opus (native) -> mp3 (libmp3lame))\n";
   const QString cover = "  Stream #0:1: Video: mjpeg, yuvj444p, 160x120, 90k tbn (attached pic)\n";
   const QString subtitles = "  Stream #0:2: Subtitle: subrip\n";
+  const QString avi =
+      "  Stream #0:0: Video: mpeg4 (Simple Profile) (FMP4 / 0x34504D46), yuv420p, 160x120 [SAR "
+      "1:1 DAR 4:3], 217 kb/s, 25 fps, 25 tbr, 25 tbn\n"
+      "  Stream #0:1: Audio: mp3 (U[0][0][0] / 0x0055), 44100 Hz, mono, fltp, 64 kb/s\n";
+  const QString aviBoth =
+      "  Stream #0:0 -> #0:0 (mpeg4 (native) -> h264 (libx264))\n"
+      "  Stream #0:1 -> #0:1 (mp3 (mp3float) -> vorbis (libvorbis))\n";
   struct Case {
     const char* name;
     QString text;
@@ -422,6 +537,19 @@ TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
       {"a cover beside the sound", report("mp3", "00:00:06.00, start: 0.025057", sound + cover,
                                           soundMapped),
        5.974943, true, {0}, true},
+      {"an AVI with its index",
+       report("avi", "00:00:04.05, start: 0.000000", avi, aviBoth),
+       4.05,
+       true,
+       {0, 1},
+       true},
+      // ffmpeg reckons a picture stream's bit rate from the index alone.
+      {"an AVI whose index is gone",
+       report("avi", "00:00:03.94, start: 0.000000", QString(avi).remove(" 217 kb/s,"), aviBoth),
+       3.94,
+       false,
+       {0, 1},
+       true},
       {"subtitles taken too",
        report("matroska,webm", "00:00:15.00, start: 0.000000", av + subtitles,
               both + "  Stream #0:2 -> #0:2 (subrip (srt) -> ass (ssa))\n"),
@@ -482,6 +610,59 @@ TEST(FfmpegReportText, TheSoundDecodedFromAnInputOfSoundAlone) {
       EXPECT_NEAR(*seconds, *c.seconds, 1e-6);
     }
     EXPECT_EQ(FfmpegReport::DecodedSoundSeconds(c.text, 1), std::nullopt);
+  }
+}
+
+// An AVI's streams timed by counting what the verbose statistics say was
+// read: pictures at their rate, sound by the samples decoded; the longest
+// tells, with the slack of its last packet and of the length's rounding.
+// Nothing for another container, nor where a stream taken is not counted.
+TEST(FfmpegReportText, WhatWasReadOfAnAviIsCountedFromItsPackets) {
+  const auto report = [](const QString& format, const QString& mapping, const QString& statistics) {
+    return "Input #0, " + format +
+           ", from 'in':\n  Duration: 00:00:04.05, start: 0.000000, bitrate: 311 kb/s\n"
+           "  Stream #0:0: Video: mpeg4 (Simple Profile), yuv420p, 160x120, 217 kb/s, 29.97 fps, "
+           "29.97 tbr, 29.97 tbn\n"
+           "  Stream #0:1: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s\n"
+           "Stream mapping:\n" +
+           mapping + "Output #0, matroska, to 'out.mkv':\nInput file #0 (in):\n" + statistics +
+           "  Total: 255 packets (141320 bytes) demuxed\n";
+  };
+  const QString both =
+      "  Stream #0:0 -> #0:0 (mpeg4 (native) -> h264 (libx264))\n"
+      "  Stream #0:1 -> #0:1 (mp3 (mp3float) -> vorbis (libvorbis))\n";
+  const QString pictures = "  Stream #0:0 -> #0:0 (mpeg4 (native) -> h264 (libx264))\n";
+  const QString soundCopied =
+      "  Stream #0:0 -> #0:0 (mpeg4 (native) -> h264 (libx264))\n"
+      "  Stream #0:1 -> #0:1 (copy)\n";
+  const QString video =
+      "  Input stream #0:0 (video): 100 packets read (108929 bytes); 100 frames decoded; \n";
+  const QString sound =
+      "  Input stream #0:1 (audio): 146 packets read (30510 bytes); 146 frames decoded (168192 "
+      "samples); \n";
+  const QString copied = "  Input stream #0:1 (audio): 155 packets read (32391 bytes); \n";
+  const double pictureTime = 100 * 1001 / 30000.0;  // 29.97 fps is 30000/1001
+  struct Case {
+    const char* name;
+    QString text;
+    std::optional<double> seconds;
+    double slack;
+  } cases[] = {
+      {"pictures and sound: the sound, longer", report("avi", both, video + sound),
+       168192 / 44100.0, 1152 / 44100.0},
+      {"pictures alone", report("avi", pictures, video), pictureTime, 0.5 * 1001 / 30000},
+      {"sound copied", report("avi", soundCopied, video + copied), std::nullopt, 0},
+      {"no statistics", report("avi", both, ""), std::nullopt, 0},
+      {"not an AVI", report("matroska,webm", both, video + sound), std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<FfmpegReport::CountedLength> counted = FfmpegReport::Counted(c.text, 0);
+    ASSERT_EQ(counted.has_value(), c.seconds.has_value());
+    if (counted) {
+      EXPECT_NEAR(counted->Seconds, *c.seconds, 1e-9);
+      EXPECT_NEAR(counted->Slack, c.slack + 0.005 + 1e-4 * *c.seconds, 1e-9);
+    }
   }
 }
 
