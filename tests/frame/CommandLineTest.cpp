@@ -179,15 +179,24 @@ TEST(CommandLine, SplittingAQuotedStringGivesTheStringBack) {
     for (int k = 0; k < length; ++k) text += alphabet[int(draw() % alphabet.size())];
     drawn << text;
   }
+  // Line breaks and tabs shown as escapes, so that a failure reads on one line.
+  const auto shown = [](const QString& text) {
+    return QString(text)
+        .replace("\\", "\\\\")
+        .replace("\n", "\\n")
+        .replace("\r", "\\r")
+        .replace("\t", "\\t")
+        .toStdString();
+  };
   for (const QString& text : drawn) {
     const QString quoted = QuoteArgument(text);
-    ASSERT_EQ(SplitCommandLine(quoted), QStringList({text})) << "quoted: " << quoted.toStdString();
-    ASSERT_EQ(IsPlainWord(text), quoted == text) << text.toStdString();
+    ASSERT_EQ(SplitCommandLine(quoted), QStringList({text})) << "quoted: " << shown(quoted);
+    ASSERT_EQ(IsPlainWord(text), quoted == text) << shown(text);
   }
   const QStringList shellRead = ShellArguments(CommandText({"arguments", drawn}));
   ASSERT_EQ(shellRead.size(), drawn.size());
   for (qsizetype i = 0; i < drawn.size(); ++i)
-    ASSERT_EQ(shellRead[i], drawn[i]) << "sh, quoted: " << QuoteArgument(drawn[i]).toStdString();
+    ASSERT_EQ(shellRead[i], drawn[i]) << "sh, quoted: " << shown(QuoteArgument(drawn[i]));
 }
 
 TEST(CommandLine, ScanWordsKeepsEachWordAsTyped) {
