@@ -41,10 +41,9 @@ QString Report(const MediaInfo& info) {
       {"Subtitle codec: ", &info.SubtitleCodec},
   };
   QString report;
-  // The container's name comes with a blank before it; the label's own blank
-  // is the only one shown. A tag over several lines is shown on its label's
-  // line, so that no line of it reads as another field.
-  for (const auto& [label, value] : lines) report += label + OneLine(value->trimmed()) + "\n";
+  // A tag over several lines is shown on its label's line, so that no line of
+  // it reads as another field.
+  for (const auto& [label, value] : lines) report += label + OneLine(*value) + "\n";
   return report;
 }
 

@@ -9,8 +9,8 @@ namespace InputProbe {
 
 // The probe's fields, one labelled line each in a fixed order, every line
 // ending in "\n"; the labels stay in English, each value follows its label
-// without blanks of its own and on that one line (a line break in a tag
-// shows as a blank), and an unknown value stays empty.
+// on that one line (a line break in a tag shows as a blank), and an unknown
+// value stays empty.
 QString Report(const MediaInfo& info);
 
 }  // namespace InputProbe

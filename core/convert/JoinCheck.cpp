@@ -338,7 +338,8 @@ std::optional<QString> JoinedInput() {
   }
   // The main probe tells why ffprobe could not open the file; the quiet one
   // above keeps its report clean to read.
-  if (!FfmpegProbe::SaidUnreadable(plan.Culprit, FfmpegProbe::ProbeMedia(plan.Culprit)))
+  const std::optional<MediaInfo> culprit = FfmpegProbe::ProbeMedia(plan.Culprit);
+  if (!culprit || !FfmpegProbe::SaidUnreadable(plan.Culprit, *culprit))
     Lang::MsgCannotReadFile(plan.Culprit);
   return std::nullopt;
 }

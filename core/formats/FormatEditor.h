@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "core/frame/FfmpegOptionNames.h"
 #include "core/frame/MediaInfo.h"
 #include "core/ground/FfmpegCapabilities.h"
 #include "core/ground/FormatProfile.h"
@@ -115,21 +116,31 @@ void ImportOptions(FormatProfile& profile, const QString& outputText, const QStr
 // ImportOptions on CurrentFormat, then the rows are rebuilt.
 void ImportCommandLine(const QString& outputOptions, const QString& inputOptions);
 
-// The fifteen lines of the probe list: an English label and the probed value.
-QStringList ProbeLines(const MediaInfo& info, const QString& extension);
-// Copies the values of the ticked probe lines into the profile. A probed
-// value other than the extension and the tags goes into the command as one
-// word: one that is no plain word (a blank, a quote) is not copied, and its
-// line is given back. A tag goes into the extra parameters quoted.
-QStringList CopyProbeLines(FormatProfile& profile, const QStringList& lines,
-                           const QList<bool>& ticked);
+// One line of the probe list: the line shown (an English label and the
+// value), the value a tick copies, and where it goes: a field of the profile,
+// or, for a codec tag, the tag option in the output extra parameters.
+struct ProbedValue {
+  QString line;
+  QString value;
+  QString FormatProfile::*field = nullptr;
+  QString FfmpegOptionNames::*tagOption = nullptr;
+};
+// The fifteen lines of the probe list, from the file's probe and its path
+// (the extension).
+QList<ProbedValue> ProbedValues(const MediaInfo& info, const QString& path);
+// Copies the ticked values into the profile; an empty value copies nothing.
+// A field's value goes into the command as it is stored: one that is no
+// plain word (a blank, a quote, a line break) is not copied, and its line is
+// given back. A tag goes into the extra parameters quoted as one word.
+QStringList CopyProbedValues(FormatProfile& profile, const QList<ProbedValue>& values,
+                             const QList<bool>& ticked);
 // extraParams with the whole value of the option (the word after it, quotes
 // included) replaced in place by the tag as one word, or the option and tag
 // added at the end.
 QString SetTagOption(const QString& extraParams, const QString& option, const QString& tag);
-// CopyProbeLines on CurrentFormat and a rebuild of the rows, then a message
+// CopyProbedValues on CurrentFormat and a rebuild of the rows, then a message
 // naming the lines not copied; false (after a message) when no line is ticked.
-bool ImportProbedValues(const QStringList& lines, const QList<bool>& ticked);
+bool ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked);
 
 // External codecs ------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 // The format editor's imports: an ffmpeg command line and the values probed from a file.
+#include <QFileInfo>
 #include <array>
 #include <utility>
 
@@ -118,40 +119,49 @@ void ImportCommandLine(const QString& outputOptions, const QString& inputOptions
 
 namespace {
 
+// A line of the probe list: its label, what it shows after it, and where a
+// ticked value goes: a field of the profile, or a codec tag's option.
 struct ProbeLine {
   const char* label;
   QString MediaInfo::*value;  // nullptr: the file's extension
-  int cut;
-  QString P::*field;  // nullptr: a tag option in the output extra parameters
+  QString P::*field;
+  QString FfmpegOptionNames::*tagOption;
 };
 
-// The container's value starts with a blank, which its cut also removes.
 const std::array<ProbeLine, 15> kProbeLines = {{
-    {"Container: ", &MediaInfo::Container, 12, &P::OutputContainer},
-    {"Audio codec: ", &MediaInfo::AudioCodec, 13, &P::AudioCodec},
-    {"Audio bitrate (bits/s): ", &MediaInfo::AudioBitrate, 24, &P::AudioBitrate},
-    {"Audio channels: ", &MediaInfo::AudioChannels, 16, &P::Channels},
-    {"Audio sample rate (hz): ", &MediaInfo::AudioSampleRate, 24, &P::SampleRate},
-    {"Video codec: ", &MediaInfo::VideoCodec, 13, &P::VideoCodec},
-    {"Video bitrate (bits/s): ", &MediaInfo::VideoBitrate, 24, &P::VideoBitrate},
-    {"Video size (width x height, pixels): ", &MediaInfo::VideoSize, 37, &P::FrameSize},
-    {"Video fps: ", &MediaInfo::VideoFrameRate, 11, &P::FrameRate},
-    {"Video pixel format: ", &MediaInfo::VideoPixelFormat, 20, &P::PixelFormat},
-    {"Subtitle codec: ", &MediaInfo::SubtitleCodec, 16, &P::SubtitleCodec},
-    {"File extension: ", nullptr, 16, &P::Extension},
-    {"Aspect ratio: ", &MediaInfo::AspectRatio, 14, &P::AspectRatio},
-    {"Audio codec tag: ", &MediaInfo::AudioCodecTag, 17, nullptr},
-    {"Video codec tag: ", &MediaInfo::VideoCodecTag, 17, nullptr},
+    {"Container: ", &MediaInfo::Container, &P::OutputContainer, nullptr},
+    {"Audio codec: ", &MediaInfo::AudioCodec, &P::AudioCodec, nullptr},
+    {"Audio bitrate (bits/s): ", &MediaInfo::AudioBitrate, &P::AudioBitrate, nullptr},
+    {"Audio channels: ", &MediaInfo::AudioChannels, &P::Channels, nullptr},
+    {"Audio sample rate (hz): ", &MediaInfo::AudioSampleRate, &P::SampleRate, nullptr},
+    {"Video codec: ", &MediaInfo::VideoCodec, &P::VideoCodec, nullptr},
+    {"Video bitrate (bits/s): ", &MediaInfo::VideoBitrate, &P::VideoBitrate, nullptr},
+    {"Video size (width x height, pixels): ", &MediaInfo::VideoSize, &P::FrameSize, nullptr},
+    {"Video fps: ", &MediaInfo::VideoFrameRate, &P::FrameRate, nullptr},
+    {"Video pixel format: ", &MediaInfo::VideoPixelFormat, &P::PixelFormat, nullptr},
+    {"Subtitle codec: ", &MediaInfo::SubtitleCodec, &P::SubtitleCodec, nullptr},
+    {"File extension: ", nullptr, &P::Extension, nullptr},
+    {"Aspect ratio: ", &MediaInfo::AspectRatio, &P::AspectRatio, nullptr},
+    {"Audio codec tag: ", &MediaInfo::AudioCodecTag, nullptr, &FfmpegOptionNames::AudioTag},
+    {"Video codec tag: ", &MediaInfo::VideoCodecTag, nullptr, &FfmpegOptionNames::VideoTag},
 }};
 
 }  // namespace
 
-QStringList ProbeLines(const MediaInfo& info, const QString& extension) {
-  QStringList lines;
+QList<ProbedValue> ProbedValues(const MediaInfo& info, const QString& path) {
+  QList<ProbedValue> values;
   for (const ProbeLine& line : kProbeLines) {
-    lines << QString::fromLatin1(line.label) + (line.value ? info.*line.value : extension);
+    const QString value = line.value ? info.*line.value : QFileInfo(path).suffix();
+    // ffprobe's header prints the demuxer's name after a blank, and the list
+    // has always shown it so.
+    const bool blankBefore = line.value == &MediaInfo::Container && !value.isEmpty();
+    values << ProbedValue{
+        .line = QString::fromLatin1(line.label) + (blankBefore ? " " : "") + value,
+        .value = value,
+        .field = line.field,
+        .tagOption = line.tagOption};
   }
-  return lines;
+  return values;
 }
 
 QString SetTagOption(const QString& extraParams, const QString& option, const QString& tag) {
@@ -165,42 +175,30 @@ QString SetTagOption(const QString& extraParams, const QString& option, const QS
   return (extraParams + " " + option + " " + word).trimmed();
 }
 
-namespace {
-
-// A value that goes into the command as it is typed: only a plain word, which
-// no later reading splits or runs into another option, is taken.
-bool IsPlainWord(const QString& value) { return CommandLine::QuoteArgument(value) == value; }
-
-}  // namespace
-
-QStringList CopyProbeLines(FormatProfile& profile, const QStringList& lines,
-                           const QList<bool>& ticked) {
-  const std::array<const QString*, 2> tagOptions = {&FfmpegTools::State().OptNames.AudioTag,
-                                                    &FfmpegTools::State().OptNames.VideoTag};
+QStringList CopyProbedValues(FormatProfile& profile, const QList<ProbedValue>& values,
+                             const QList<bool>& ticked) {
   QStringList refused;
-  for (qsizetype i = 0; i < qsizetype(kProbeLines.size()) && i < lines.size(); ++i) {
-    if (i >= ticked.size() || !ticked[i]) continue;
-    const ProbeLine& line = kProbeLines[i];
-    if (lines[i].size() <= line.cut) continue;
-    const QString value = lines[i].mid(line.cut);
-    if (!line.field) {
-      const QString& option = *tagOptions[i - 13];
-      profile.OutputExtraParams = SetTagOption(profile.OutputExtraParams, option, value);
-    } else if (line.value && !IsPlainWord(value)) {
-      refused << lines[i];
+  for (qsizetype i = 0; i < values.size() && i < ticked.size(); ++i) {
+    const ProbedValue& probed = values[i];
+    if (!ticked[i] || probed.value.isEmpty()) continue;
+    if (probed.tagOption) {
+      const QString& option = FfmpegTools::State().OptNames.*probed.tagOption;
+      profile.OutputExtraParams = SetTagOption(profile.OutputExtraParams, option, probed.value);
+    } else if (!CommandLine::IsPlainWord(probed.value)) {
+      refused << probed.line;
     } else {
-      profile.*line.field = value;
+      profile.*probed.field = probed.value;
     }
   }
   return refused;
 }
 
-bool ImportProbedValues(const QStringList& lines, const QList<bool>& ticked) {
+bool ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked) {
   if (!ticked.contains(true)) {
     Lang::MsgSelectOption();
     return false;
   }
-  const QStringList refused = CopyProbeLines(State().CurrentFormat, lines, ticked);
+  const QStringList refused = CopyProbedValues(State().CurrentFormat, values, ticked);
   BuildCategoryParams(State().CurrentCategory);
   if (!refused.isEmpty()) Lang::MsgProbedValuesNotWords(refused);
   return true;

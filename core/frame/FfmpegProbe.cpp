@@ -25,11 +25,12 @@ QString Text(const QJsonObject& object, const char* key) {
   return value == QLatin1String("N/A") ? QString() : value;
 }
 
-// A tag of the container, its name in any letter case.
+// A tag of the container, its name in any letter case, without the blanks
+// around it that tagging programs leave.
 QString Tag(const QJsonObject& format, const QString& name) {
   const QJsonObject tags = format.value(QLatin1String("tags")).toObject();
   for (auto tag = tags.begin(); tag != tags.end(); ++tag)
-    if (tag.key().compare(name, Qt::CaseInsensitive) == 0) return tag.value().toString();
+    if (tag.key().compare(name, Qt::CaseInsensitive) == 0) return tag.value().toString().trimmed();
   return {};
 }
 
@@ -39,12 +40,11 @@ QString CodecTag(const QJsonObject& stream) {
   return tag.contains(QLatin1String("[0]")) ? QString() : tag;
 }
 
-// The bit rate as ffprobe's header says it: " 1411 kb/s".
+// The bit rate as ffprobe's header says it: "1411 kb/s".
 QString HeaderBitrate(const QJsonObject& format) {
   bool ok = false;
   const qlonglong bitsPerSecond = Text(format, "bit_rate").toLongLong(&ok);
-  return ok && bitsPerSecond > 0 ? " " + QString::number(bitsPerSecond / 1000) + " kb/s"
-                                 : QString();
+  return ok && bitsPerSecond > 0 ? QString::number(bitsPerSecond / 1000) + " kb/s" : QString();
 }
 
 // The container's duration: a stream may end long before the file does (a
@@ -131,8 +131,8 @@ QString ProbeFailure(const QString& output, const QString& file) {
 // The quiet run writes nothing but its JSON: no tag the header or a message
 // quotes can pass for a value. Only a file it cannot read is asked again,
 // for ffprobe's reason.
-MediaInfo ProbeMedia(const QString& path) {
-  if (!FfmpegTools::FfprobeExists()) return {};
+std::optional<MediaInfo> ProbeMedia(const QString& path) {
+  if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   const auto probe = [&path](const QStringList& arguments) {
     return ToolRunner::RunCaptured(
         {.pipeline = {{FfmpegTools::State().FfprobePath, QStringList(arguments) << "-i" << path}},
@@ -140,10 +140,10 @@ MediaInfo ProbeMedia(const QString& path) {
   };
   const ToolRunner::RunOutcome run =
       probe({"-v", "quiet", "-of", "json", "-show_streams", "-show_format"});
-  if (run.result != ToolRunner::RunResult::Ran) return {};
+  if (run.result != ToolRunner::RunResult::Ran) return std::nullopt;
   if (run.exitCode == 0) return ParseProbeOutput(run.output);
   const ToolRunner::RunOutcome reason = probe({"-v", "error"});
-  if (reason.result != ToolRunner::RunResult::Ran) return {};
+  if (reason.result != ToolRunner::RunResult::Ran) return std::nullopt;
   MediaInfo unread;
   unread.ReadFailure = ProbeFailure(reason.output, path);
   return unread;
@@ -154,8 +154,7 @@ MediaInfo ParseProbeOutput(const QString& json) {
   const QJsonObject probe = QJsonDocument::fromJson(json.toUtf8()).object();
   const QJsonObject format = probe.value(QLatin1String("format")).toObject();
   const QJsonArray streams = probe.value(QLatin1String("streams")).toArray();
-  const QString demuxer = Text(format, "format_name").section(',', 0, 0);
-  if (!demuxer.isEmpty()) info.Container = " " + demuxer;
+  info.Container = Text(format, "format_name").section(',', 0, 0);
   info.Duration = Duration(format, streams);
   info.Bitrate = HeaderBitrate(format);
   info.Title = Tag(format, QStringLiteral("title"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/frame/MediaInfo.h"
 
@@ -8,9 +9,9 @@
 namespace FfmpegProbe {
 
 // Asks ffprobe what the file holds. Shows ffprobe's "not found" message when
-// it is missing; gives the empty record when it is missing or cannot start,
-// and only ffprobe's reason (ReadFailure) when it cannot read the file.
-MediaInfo ProbeMedia(const QString& path);
+// it is missing; gives nothing when it is missing or cannot start, and only
+// ffprobe's reason (ReadFailure) when it cannot read the file.
+std::optional<MediaInfo> ProbeMedia(const QString& path);
 // ffprobe's JSON of -show_streams -show_format. Every value is read from its
 // own key of the format or of its stream: a tag, whatever it holds, is never
 // taken for a stream or a value. Text that is no such JSON gives the empty record.

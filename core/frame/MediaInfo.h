@@ -4,15 +4,16 @@
 
 // What ffprobe reports about one media file: the container, its tags, and
 // the first audio, video and subtitle stream. Every text is ffprobe's own
-// value, whole (a tag may span lines); a value ffprobe does not know is the
-// empty text. Two are the probe's reading of it: the duration is the
-// container's, and the size and aspect are the picture as shown, upright,
-// not as its frames are stored.
+// value, whole (a tag may span lines), with no blank around it but one that
+// belongs to it (a four-character code such as "raw "); a value ffprobe does
+// not know is the empty text. Two are the probe's reading of it: the
+// duration is the container's, and the size and aspect are the picture as
+// shown, upright, not as its frames are stored.
 // A file ffprobe could not read has only ReadFailure, in ffprobe's words.
 struct MediaInfo {
-  QString Container;  // the demuxer name with the blank before it: " mov"
+  QString Container;  // the demuxer name: "mov"
   QString Duration;   // seconds with decimals, of the whole file
-  QString Bitrate;    // with the blank before it and the unit: " 1411 kb/s"
+  QString Bitrate;    // with its unit: "1411 kb/s"
   QString AudioSampleRate;
   QString AudioChannels;
   QString AudioBitrate;

@@ -35,7 +35,9 @@ int TakeLock(const QString& path) {
 // The names a copy gives its folder: its process id, with "-2" and so on
 // after it when a copy elsewhere holds that.
 bool IsCopyFolderName(const QString& name) {
-  static const QRegularExpression kName(QStringLiteral("^[1-9][0-9]*(-[1-9][0-9]*)?$"));
+  // "$" would also match before a final line break: "12\n" is no copy's.
+  static const QRegularExpression kName(
+      QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]*(-[1-9][0-9]*)?")));
   return kName.match(name).hasMatch();
 }
 

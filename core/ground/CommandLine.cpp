@@ -1,6 +1,6 @@
 #include "core/ground/CommandLine.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace CommandLine {
 
@@ -79,6 +79,12 @@ void SkipBlanks(const QString& text, qsizetype& i) {
   }
 }
 
+// Characters a shell takes as themselves wherever they stand in a word.
+bool IsPlainCharacter(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+         QStringView(u"_@%+=:,./-").contains(c);
+}
+
 // Inside single quotes nothing is special but the closing quote, so a quote
 // closes, is escaped and reopens.
 QString SingleQuoted(const QString& text) {
@@ -100,10 +106,12 @@ QStringList SplitCommandLine(const QString& text) {
   return words;
 }
 
+bool IsPlainWord(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), IsPlainCharacter);
+}
+
 QString QuoteArgument(const QString& argument) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
-  if (plain.match(argument).hasMatch()) return argument;
-  return SingleQuoted(argument);
+  return IsPlainWord(argument) ? argument : SingleQuoted(argument);
 }
 
 QString CommandText(const Command& command) {

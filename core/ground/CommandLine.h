@@ -41,6 +41,9 @@ struct TypedWord {
 QList<TypedWord> ScanWords(const QString& text);
 // The arguments of ScanWords.
 QStringList SplitCommandLine(const QString& text);
+// Whether the text, as it stands, is one shell word that reads back as
+// itself: letters and digits of ASCII and _@%+=:,./- only, and at least one.
+bool IsPlainWord(const QString& text);
 // The argument as a shell word that SplitCommandLine, and a POSIX shell,
 // read back as exactly that argument: unchanged when it holds only plain
 // characters, else in single quotes.

@@ -453,7 +453,7 @@ void MainWindow::PlaySelectedFile() {
 void MainWindow::AnalyseSelectedFile() {
   const int row = SelectedRow();
   if (row < 0 || !RunnerFree() || !FfmpegTools::FfprobeExists()) return;
-  MediaInfo info;
+  std::optional<MediaInfo> info;
   bool stopped = false;
   {
     WaitWindow wait;
@@ -462,11 +462,10 @@ void MainWindow::AnalyseSelectedFile() {
     stopped = wait.ToolStopped();
   }
   // A probe the user stopped by closing the wait window, or one that could not
-  // start (the empty record), has nothing to tell.
-  if (stopped || info == MediaInfo() ||
-      FfmpegProbe::SaidUnreadable(Session::State().FileList[row], info))
+  // start, has nothing to tell.
+  if (stopped || !info || FfmpegProbe::SaidUnreadable(Session::State().FileList[row], *info))
     return;
-  Dialogs::MsgBox(InputProbe::Report(info), {}, windowTitle());
+  Dialogs::MsgBox(InputProbe::Report(*info), {}, windowTitle());
 }
 
 // Conversion --------------------------------------------------------------

@@ -130,10 +130,10 @@ void EditingProfileWindow::LoadTestFile(const QString& path) {
   // the file would stand as one without pictures, sound or length. The user
   // is told, and the file loaded stays.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
-  // The empty record is a probe that could not start (no ffprobe): nothing is known of the file.
-  if (info == MediaInfo() || FfmpegProbe::SaidUnreadable(path, info)) return;
-  const EditPreview::TestFileFacts facts = EditPreview::FactsOf(info);
+  const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(path);
+  // A probe that could not start (no ffprobe) knows nothing of the file.
+  if (!info || FfmpegProbe::SaidUnreadable(path, *info)) return;
+  const EditPreview::TestFileFacts facts = EditPreview::FactsOf(*info);
   testHasVideo = facts.hasVideo;
   testHasAudio = facts.hasAudio;
   testDuration = facts.duration;

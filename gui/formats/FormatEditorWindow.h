@@ -110,6 +110,8 @@ class FormatEditorWindow : public QMainWindow {
   QGroupBox* filePanel = nullptr;
   QLabel* probeListLabel = nullptr;
   QListWidget* probeList = nullptr;
+  // What each line of probeList shows and copies, line by line.
+  QList<FormatEditor::ProbedValue> probedValues;
   QCheckBox* tickAllCheck = nullptr;
   QPushButton* importProbedButton = nullptr;
   QPushButton* fileBackButton = nullptr;

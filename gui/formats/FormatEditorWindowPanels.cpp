@@ -196,15 +196,16 @@ void FormatEditorWindow::ImportFromFile() {
   waitLabel->setText(Tag(waitLabel));
   waitPanel->show();
   waitPanel->raise();
-  const MediaInfo info = FfmpegProbe::ProbeMedia(chosen.first());
-  // The empty record is a probe that could not start: no value to import.
-  if (info == MediaInfo() || FfmpegProbe::SaidUnreadable(chosen.first(), info)) {
+  const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(chosen.first());
+  // A probe that could not start has no value to import.
+  if (!info || FfmpegProbe::SaidUnreadable(chosen.first(), *info)) {
     ClosePanel(waitPanel);
     return;
   }
   probeList->clear();
-  for (const QString& line : FormatEditor::ProbeLines(info, QFileInfo(chosen.first()).suffix())) {
-    auto* item = new QListWidgetItem(line, probeList);
+  probedValues = FormatEditor::ProbedValues(*info, chosen.first());
+  for (const FormatEditor::ProbedValue& probed : probedValues) {
+    auto* item = new QListWidgetItem(probed.line, probeList);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -227,9 +228,7 @@ void FormatEditorWindow::OnTickAllClicked() {
 }
 
 void FormatEditorWindow::ImportProbedValues() {
-  QStringList lines;
-  for (int i = 0; i < probeList->count(); ++i) lines << probeList->item(i)->text();
-  if (!FormatEditor::ImportProbedValues(lines, ProbeTicks())) return;
+  if (!FormatEditor::ImportProbedValues(probedValues, ProbeTicks())) return;
   tickAllCheck->setChecked(false);
   ClosePanel(filePanel);
 }

@@ -107,6 +107,8 @@ TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
                                  "2",
                                  "-metadata",
                                  "title=Prueba\nVideo codec: h264",
+                                 "-metadata",
+                                 "artist=  Yo \n",
                                  "-c:v",
                                  "mpeg4",
                                  "-c:a",
@@ -117,10 +119,11 @@ TEST_F(ChoicesTest, ProbeReportListsEveryFieldOfARealFile) {
   ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
   ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
 
-  const QStringList lines = InputProbe::Report(FfmpegProbe::ProbeMedia(path)).split('\n');
+  const QStringList lines = InputProbe::Report(FfmpegProbe::ProbeMedia(path).value()).split('\n');
   ASSERT_EQ(lines.size(), 22);
   EXPECT_EQ(lines.last(), "");  // every line ends in a line break
   EXPECT_EQ(lines[0], "Track: ");
+  EXPECT_EQ(lines[1], "Artist: Yo");
   EXPECT_EQ(lines[2], "Title: Prueba Video codec: h264");
   EXPECT_TRUE(lines[5].startsWith("Duration (s): 2")) << lines[5].toStdString();
   EXPECT_EQ(lines[6], "Format: matroska");

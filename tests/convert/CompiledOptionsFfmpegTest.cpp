@@ -245,7 +245,7 @@ TEST_F(CompiledOptionsFfmpegTest, FfmpegAcceptsTheOptionsAndProducesWhatTheProfi
                                     << arguments.join(' ').toStdString() << "\n"
                                     << log_.toStdString();
     SCOPED_TRACE(test.name);
-    test.check(FfmpegProbe::ProbeMedia(output));
+    test.check(FfmpegProbe::ProbeMedia(output).value());
   }
 }
 
@@ -339,9 +339,9 @@ TEST_F(CompiledOptionsFfmpegTest, CropAndResizeCutTheChosenAreaOfTheSourceAsFfmp
     ASSERT_EQ(Ffmpeg({"-i", source, "-vf", c.ownChain, "-c:v", "ffv1", "-pix_fmt", "yuv444p", own}),
               0)
         << log_.toStdString();
-    EXPECT_EQ(FfmpegProbe::ProbeMedia(compiled).VideoSize, c.size);
-    EXPECT_EQ(FfmpegProbe::ProbeMedia(compiled).AspectRatio,
-              FfmpegProbe::ProbeMedia(own).AspectRatio);
+    EXPECT_EQ(FfmpegProbe::ProbeMedia(compiled).value().VideoSize, c.size);
+    EXPECT_EQ(FfmpegProbe::ProbeMedia(compiled).value().AspectRatio,
+              FfmpegProbe::ProbeMedia(own).value().AspectRatio);
     const QByteArray picture = FirstFrameRgb(compiled);
     ASSERT_FALSE(picture.isEmpty());
     const int difference = LargestDifference(picture, FirstFrameRgb(own));

@@ -549,7 +549,7 @@ TEST_F(RecorderTest, RecordsBothDevicesForTheDuration) {
   UseDevices(kAudio, kVideo, "0:01");
   ScriptedDialogs dialogs;
   RecordInto("both.mkv");
-  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/both.mkv");
+  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/both.mkv").value();
   EXPECT_TRUE(info.HasAudio);
   EXPECT_TRUE(info.HasVideo);
   EXPECT_NEAR(info.Duration.toDouble(), 1.0, 0.2);
@@ -570,7 +570,7 @@ TEST_F(RecorderTest, ANamedProfileGivesTheExtensionAndTheAudioDeviceAlone) {
   UseDevices(kAudio, "", "0.5");
   ScriptedDialogs dialogs;
   RecordInto("noext");
-  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/noext.mka");
+  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/noext.mka").value();
   EXPECT_EQ(info.AudioCodec, "flac");
   EXPECT_FALSE(info.HasVideo);
   EXPECT_TRUE(info.HasAudio);
@@ -583,7 +583,7 @@ TEST_F(RecorderTest, StopSendsQAndTheFileIsComplete) {
        [this] { window_->stopButton->click(); });
   RecordInto("stopped.mkv");
   EXPECT_FALSE(Recorder::State().RecStoppedByUser);
-  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/stopped.mkv");
+  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/stopped.mkv").value();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_GT(info.Duration.toDouble(), 0.0);
   EXPECT_EQ(window_->consoleLine->text(), "Terminado");
@@ -608,7 +608,7 @@ TEST_F(RecorderTest, StopWhilePausedResumesFirstThenSendsQ) {
   RecordInto("paused.mkv");
   EXPECT_TRUE(sawPause);
   EXPECT_FALSE(window_->stopTimer->isActive());
-  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/paused.mkv").Duration.toDouble(), 0.0);
+  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/paused.mkv").value().Duration.toDouble(), 0.0);
 }
 
 TEST_F(RecorderTest, ForcedStopAsksFirstAndReportsNoError) {
@@ -760,7 +760,7 @@ TEST_F(RecorderTest, GrabarGoesWithTheSetUpPanelsSoASecondRecordingCannotStart) 
   EXPECT_EQ(recorders.size(), 1);
   EXPECT_TRUE(dialogs.Messages().isEmpty());
   EXPECT_TRUE(AllEnd(recorders));
-  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/once.mkv").Duration.toDouble(), 0.0);
+  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/once.mkv").value().Duration.toDouble(), 0.0);
   window_->close();
   EXPECT_TRUE(window_->recordButton->isVisible());
 }
@@ -780,7 +780,7 @@ TEST_F(RecorderTest, ClosingTheProgramEndsTheRecordingWithQAndThePlayerBesideIt)
   EXPECT_TRUE(AllEnd(children));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
   ToolRunner::Reset();  // the closed program runs nothing more; the probe is the next start's
-  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/closing.mp4");
+  const MediaInfo info = FfmpegProbe::ProbeMedia(Folder() + "/closing.mp4").value();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_GT(info.Duration.toDouble(), 0.0);
 }
@@ -825,10 +825,10 @@ TEST_F(RecorderTest, AnExistingDestinationIsReplacedOnlyWhenTheUserSaysSo) {
   window_->recordButton->click();
   EXPECT_EQ(window_->outputPath->text(), second);
   EXPECT_EQ(Recorder::State().RecOutputPath, second);
-  EXPECT_TRUE(FfmpegProbe::ProbeMedia(second).HasVideo);
+  EXPECT_TRUE(FfmpegProbe::ProbeMedia(second).value().HasVideo);
   dialogs.Expect(Dialogs::Kind::Message, Dialogs::Button::Yes);
   recordAgain();
-  EXPECT_TRUE(FfmpegProbe::ProbeMedia(second).HasVideo);
+  EXPECT_TRUE(FfmpegProbe::ProbeMedia(second).value().HasVideo);
   EXPECT_EQ(dialogs.Messages(), QStringList({replace, replace, replace}));
 
   QFile earlier(take);
@@ -841,7 +841,7 @@ TEST_F(RecorderTest, AnExistingDestinationIsReplacedOnlyWhenTheUserSaysSo) {
   dialogs.Expect(Dialogs::Kind::SaveFile, take);
   window_->browseOutputButton->click();
   window_->recordButton->click();
-  EXPECT_TRUE(FfmpegProbe::ProbeMedia(take).HasVideo);
+  EXPECT_TRUE(FfmpegProbe::ProbeMedia(take).value().HasVideo);
   dialogs.Expect(Dialogs::Kind::Message, Dialogs::Button::Cancel);
   recordAgain();
   EXPECT_EQ(dialogs.Messages().size(), 4);
@@ -1010,7 +1010,7 @@ TEST_F(RecordingModuleTest, APlanRecordsIntoTheNextFreeNameAndTheRunEndsFinished
   const Recorder::RecordingEnd end = Recorder::RunRecording(plan.Step, {});
   EXPECT_EQ(end.Result, Recorder::RecordingEnd::Outcome::Finished);
   EXPECT_FALSE(Recorder::State().RecRunning);
-  EXPECT_NEAR(FfmpegProbe::ProbeMedia(second).Duration.toDouble(), 0.5, 0.2);
+  EXPECT_NEAR(FfmpegProbe::ProbeMedia(second).value().Duration.toDouble(), 0.5, 0.2);
   EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
@@ -1052,7 +1052,7 @@ TEST_F(RecordingModuleTest, APausedRecordingStopsOnceResumedAndItsFileIsComplete
   EXPECT_TRUE(stopWaited);
   EXPECT_EQ(end.Result, Recorder::RecordingEnd::Outcome::Finished);
   EXPECT_FALSE(Recorder::State().RecStoppedByUser);
-  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/paused.mkv").Duration.toDouble(), 0.0);
+  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/paused.mkv").value().Duration.toDouble(), 0.0);
 }
 
 // The stop of a paused recording goes out on a timer, which may fire once the

@@ -204,7 +204,8 @@ TEST_F(EditPreviewTest, TheTestFilesFactsComeFromTheProbeAndUnreadableOnesStayZe
   const QString clip =
       MakeClip("facts.mkv", {"testsrc=size=160x120:rate=10"}, {"-t", "2", "-c:v", "ffv1"});
   FfmpegTools::State().FfprobePath = "/usr/bin/ffprobe";
-  const EditPreview::TestFileFacts probed = EditPreview::FactsOf(FfmpegProbe::ProbeMedia(clip));
+  const EditPreview::TestFileFacts probed =
+      EditPreview::FactsOf(FfmpegProbe::ProbeMedia(clip).value());
   EXPECT_TRUE(probed.hasVideo);
   EXPECT_EQ(probed.width, 160);
   EXPECT_EQ(probed.height, 120);
@@ -212,10 +213,10 @@ TEST_F(EditPreviewTest, TheTestFilesFactsComeFromTheProbeAndUnreadableOnesStayZe
 
   // The whole song under a still picture; a portrait clip as it is seen.
   const EditPreview::TestFileFacts song =
-      EditPreview::FactsOf(FfmpegProbe::ProbeMedia(ProbeClips::StillOverSong(Folder())));
+      EditPreview::FactsOf(FfmpegProbe::ProbeMedia(ProbeClips::StillOverSong(Folder())).value());
   EXPECT_NEAR(song.duration, 7, 0.1);
   const EditPreview::TestFileFacts turned =
-      EditPreview::FactsOf(FfmpegProbe::ProbeMedia(ProbeClips::TurnedClip(Folder())));
+      EditPreview::FactsOf(FfmpegProbe::ProbeMedia(ProbeClips::TurnedClip(Folder())).value());
   EXPECT_EQ(turned.width, 240);
   EXPECT_EQ(turned.height, 320);
   EXPECT_FLOAT_EQ(turned.aspect, 0.75f);

@@ -1,5 +1,7 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <optional>
 
 #include "ProbeClips.h"
 #include "TestEnv.h"
@@ -99,64 +101,142 @@ TEST_F(Import, TagOptionsAreReplacedInPlaceOrAdded) {
             "-atag 'it'\\''s' -vtag x");
 }
 
-// A probed value goes into the command as it is typed: one that is no plain
-// word is left out and named; the rest, and the tags quoted, go in.
+// A probed value goes into the command as it is stored: one that is no plain
+// word is left out and named, the extension as well as the others; the rest,
+// and the tags quoted, go in.
 TEST_F(Import, ProbedValuesThatAreNoPlainWordAreRefusedByName) {
   MediaInfo info;
-  info.Container = " matroska";
+  info.Container = "matroska";
   info.AudioCodec = "aac -t 1";
   info.VideoCodec = "h264";
   info.VideoSize = "320 -anx240";
   info.VideoFrameRate = "25/1";
+  info.VideoPixelFormat = "yuv420p\n";
   info.AudioSampleRate = "44100'";
   info.VideoCodecTag = "avc1 -t 1 -y";
-  const QStringList lines = FormatEditor::ProbeLines(info, "mkv");
+  const QList<FormatEditor::ProbedValue> values =
+      FormatEditor::ProbedValues(info, Folder() + "/clip.mkv\n");
   FormatEditor::State().CurrentFormat.AudioCodec = "kept";
+  FormatEditor::State().CurrentFormat.Extension = "mp4";
   FormatEditor::State().CurrentFormat.OutputExtraParams = "-vtag x";
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, QList<bool>(15, true)));
+  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, QList<bool>(15, true)));
   EXPECT_EQ(dialogs.Messages(),
             QStringList({"Estos valores del archivo no se importaron porque no son una sola "
                          "palabra:\nAudio codec: aac -t 1\nAudio sample rate (hz): 44100'\n"
-                         "Video size (width x height, pixels): 320 -anx240"}));
+                         "Video size (width x height, pixels): 320 -anx240\n"
+                         "Video pixel format: yuv420p\n\nFile extension: mkv\n"}));
   const FormatProfile& profile = FormatEditor::State().CurrentFormat;
   EXPECT_EQ(profile.AudioCodec, "kept");
   EXPECT_EQ(profile.SampleRate, "");
   EXPECT_EQ(profile.FrameSize, "");
+  EXPECT_EQ(profile.PixelFormat, "");
+  EXPECT_EQ(profile.Extension, "mp4");
   EXPECT_EQ(profile.OutputContainer, "matroska");
   EXPECT_EQ(profile.VideoCodec, "h264");
   EXPECT_EQ(profile.FrameRate, "25/1");
-  EXPECT_EQ(profile.Extension, "mkv");
   EXPECT_EQ(CommandLine::SplitCommandLine(profile.OutputExtraParams),
             QStringList({"-vtag", "avc1 -t 1 -y"}));
 }
 
-TEST_F(Import, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {
-  const QString clip = Folder() + "/clip con espacios.mp4";
-  QProcess make;
-  make.start(QStandardPaths::findExecutable("ffmpeg"),
-             {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-t", "1",
-              "-pix_fmt", "yuv420p", "-c:v", "mpeg4", clip});
-  ASSERT_TRUE(make.waitForFinished(30000));
-  ASSERT_EQ(make.exitCode(), 0);
-  FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  ToolRunner::Reset();
-  const MediaInfo info = FfmpegProbe::ProbeMedia(clip);
-  FfmpegTools::State().FfprobePath.clear();
+class ProbedImport : public Import {
+ protected:
+  void SetUp() override {
+    Import::SetUp();
+    FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
+    ToolRunner::Reset();
+  }
+  void TearDown() override {
+    FfmpegTools::State().FfprobePath.clear();
+    Import::TearDown();
+  }
+  // A clip made with the real ffmpeg under the name given, and its probe.
+  std::optional<MediaInfo> MakeAndProbe(const QString& name, const QStringList& arguments) {
+    const QString path = Folder() + "/" + name;
+    if (!ProbeClips::Ffmpeg(arguments + QStringList{path})) return std::nullopt;
+    return FfmpegProbe::ProbeMedia(path);
+  }
+  // Every line ticked and imported into the profile being edited; the
+  // lines named as not copied.
+  QStringList ImportAll(const QList<FormatEditor::ProbedValue>& values) {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    EXPECT_TRUE(FormatEditor::ImportProbedValues(values, QList<bool>(15, true)));
+    return dialogs.Messages();
+  }
+};
 
-  const QStringList lines = FormatEditor::ProbeLines(info, "mp4");
-  ASSERT_EQ(lines.size(), 15);
-  EXPECT_EQ(lines[0], "Container:  mov");
-  EXPECT_EQ(lines[7], "Video size (width x height, pixels): 160x120");
-  EXPECT_EQ(lines[11], "File extension: mp4");
-  EXPECT_EQ(lines[1], "Audio codec: ");
+// The extension of a file's name is a value like the others: "-y x", or one
+// ending in a line break, would name every output of the profile.
+TEST_F(ProbedImport, AFilesExtensionThatIsNoPlainWordIsNotTaken) {
+  const QStringList sound = {"-f", "lavfi", "-i", "sine=d=1", "-c:a", "pcm_s16le", "-f", "wav"};
+  for (const QString name : {"sound.-y x", "sound.wav\n", "sound.w'v"}) {
+    SCOPED_TRACE(name.toStdString());
+    const std::optional<MediaInfo> info = MakeAndProbe(name, sound);
+    ASSERT_TRUE(info.has_value());
+    ASSERT_EQ(info->AudioCodec, "pcm_s16le");
+    FormatEditor::ResetEditState();
+    FormatEditor::State().CurrentFormat.Extension = "mp3";
+    const QList<FormatEditor::ProbedValue> values =
+        FormatEditor::ProbedValues(*info, Folder() + "/" + name);
+    const QString extension = QFileInfo(name).suffix();
+    EXPECT_EQ(values[11].line, "File extension: " + extension);
+    EXPECT_EQ(ImportAll(values),
+              QStringList({"Estos valores del archivo no se importaron porque no son una sola "
+                           "palabra:\nFile extension: " +
+                           extension}));
+    EXPECT_EQ(FormatEditor::State().CurrentFormat.Extension, "mp3");
+    EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioCodec, "pcm_s16le");
+    EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputContainer, "wav");
+  }
+}
+
+// A four-character code may end in a blank ("raw " for uncompressed
+// pictures in a mov): it is shown and copied whole, as one quoted word.
+TEST_F(ProbedImport, ACodecTagWithABlankIsCopiedWholeAsOneWord) {
+  const std::optional<MediaInfo> info =
+      MakeAndProbe("crudo.mov", {"-f", "lavfi", "-i", "testsrc=size=32x32:rate=5", "-t", "0.4",
+                                 "-c:v", "rawvideo", "-pix_fmt", "rgb24"});
+  ASSERT_TRUE(info.has_value());
+  ASSERT_EQ(info->VideoCodecTag, "raw ");
+  const QList<FormatEditor::ProbedValue> values =
+      FormatEditor::ProbedValues(*info, Folder() + "/crudo.mov");
+  EXPECT_EQ(values[14].line, "Video codec tag: raw ");
+  FormatEditor::State().CurrentFormat.OutputExtraParams = "-vtag old -map 0";
+  QList<bool> ticked(15, false);
+  ticked[0] = ticked[14] = true;
+  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputContainer, "mov");
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputExtraParams, "-vtag 'raw ' -map 0");
+}
+
+// What the list shows of an ordinary clip: each English label, the value
+// after it, the container after a blank as ffprobe's header prints it; and
+// only ticked lines with a value are copied.
+TEST_F(ProbedImport, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {
+  const std::optional<MediaInfo> info =
+      MakeAndProbe("clip con espacios.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
+                                             "-t", "1", "-pix_fmt", "yuv420p", "-c:v", "mpeg4"});
+  ASSERT_TRUE(info.has_value());
+  ASSERT_FALSE(info->VideoBitrate.isEmpty());
+  const QList<FormatEditor::ProbedValue> values =
+      FormatEditor::ProbedValues(*info, Folder() + "/clip con espacios.mp4");
+  QStringList shown;
+  for (const FormatEditor::ProbedValue& probed : values) shown << probed.line;
+  EXPECT_EQ(shown,
+            QStringList({"Container:  mov", "Audio codec: ", "Audio bitrate (bits/s): ",
+                         "Audio channels: ", "Audio sample rate (hz): ", "Video codec: mpeg4",
+                         "Video bitrate (bits/s): " + info->VideoBitrate,
+                         "Video size (width x height, pixels): 160x120", "Video fps: 10/1",
+                         "Video pixel format: yuv420p", "Subtitle codec: ", "File extension: mp4",
+                         "Aspect ratio: 4:3", "Audio codec tag: ", "Video codec tag: mp4v"}));
 
   FormatEditor::State().CurrentFormat.AudioCodec = "kept";
   FormatEditor::State().CurrentFormat.OutputExtraParams = "-map 0";
   QList<bool> ticked(15, false);
   for (int line : {0, 1, 5, 7, 11, 14}) ticked[line] = true;
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, ticked));
+  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
   const FormatProfile& profile = FormatEditor::State().CurrentFormat;
   EXPECT_EQ(profile.OutputContainer, "mov");
   EXPECT_EQ(profile.AudioCodec, "kept");
@@ -164,8 +244,7 @@ TEST_F(Import, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {
   EXPECT_EQ(profile.FrameSize, "160x120");
   EXPECT_EQ(profile.Extension, "mp4");
   EXPECT_EQ(profile.VideoBitrate, "");
-  EXPECT_EQ(profile.OutputExtraParams, "-map 0 -vtag " + info.VideoCodecTag);
-  EXPECT_FALSE(info.VideoCodecTag.isEmpty());
+  EXPECT_EQ(profile.OutputExtraParams, "-map 0 -vtag mp4v");
 }
 
 // A phone's portrait clip, stored 320x240 and turned 90 degrees: its size and
@@ -188,10 +267,11 @@ TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
     ASSERT_FALSE(c.path.isEmpty());
     ToolRunner::Reset();
     FormatEditor::ResetEditState();
-    const QStringList lines = FormatEditor::ProbeLines(FfmpegProbe::ProbeMedia(c.path), "mkv");
+    const QList<FormatEditor::ProbedValue> values =
+        FormatEditor::ProbedValues(FfmpegProbe::ProbeMedia(c.path).value(), c.path);
     QList<bool> ticked(15, false);
     ticked[7] = ticked[12] = true;  // the size and the aspect
-    ASSERT_TRUE(FormatEditor::ImportProbedValues(lines, ticked));
+    ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
     Conversion::FormatStatus status = Conversion::FormatStatus::ReadError;
     const CompiledFormat compiled =
         Conversion::CompileFormat(FormatEditor::State().CurrentFormat, status);
@@ -210,8 +290,8 @@ TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
                                   CommandLine::SplitCommandLine(compiled.AspectOption) +
                                   QStringList{"-c:v", "ffv1", output};
     ASSERT_EQ(QProcess::execute(ffmpeg, arguments), 0);
-    const MediaInfo shown = FfmpegProbe::ProbeMedia(plain);
-    const MediaInfo converted = FfmpegProbe::ProbeMedia(output);
+    const MediaInfo shown = FfmpegProbe::ProbeMedia(plain).value();
+    const MediaInfo converted = FfmpegProbe::ProbeMedia(output).value();
     EXPECT_EQ(shown.VideoSize, c.size);
     EXPECT_EQ(converted.VideoSize, c.size);
     EXPECT_EQ(converted.AspectRatio, c.aspect);
@@ -222,8 +302,8 @@ TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
 TEST_F(Import, NoTickedLineAsksForOne) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  EXPECT_FALSE(FormatEditor::ImportProbedValues(FormatEditor::ProbeLines(MediaInfo(), "mp4"),
-                                                QList<bool>(15, false)));
+  EXPECT_FALSE(FormatEditor::ImportProbedValues(
+      FormatEditor::ProbedValues(MediaInfo(), Folder() + "/a.mp4"), QList<bool>(15, false)));
   EXPECT_EQ(dialogs.Messages(), QStringList({"Seleccione alguna opción de la lista"}));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <random>
 
 #include "ShellSplit.h"
@@ -116,6 +117,86 @@ TEST(CommandLine, SplittingAgreesWithTheShellOnDrawnTexts) {
     EXPECT_EQ(SplitCommandLine(text), *shell) << text.toStdString();
   }
   EXPECT_GT(compared, 150);
+}
+
+// Arguments that end, start or are made of a line break, and others a shell
+// reads as more than themselves, each quoted whole; only plain words stay bare.
+TEST(CommandLine, EveryArgumentThatIsNoPlainWordIsQuotedWhole) {
+  const struct {
+    QString argument;
+    QString quoted;
+  } cases[] = {
+      {"a\n", "'a\n'"},
+      {"song\n", "'song\n'"},
+      {"x\n\n", "'x\n\n'"},
+      {"\n", "'\n'"},
+      {"\na", "'\na'"},
+      {"a\r\n", "'a\r\n'"},
+      {"a\r", "'a\r'"},
+      {"a\t", "'a\t'"},
+      {"a ", "'a '"},
+      {"", "''"},
+      {"%d", "%d"},
+      {"-y", "-y"},
+      {"clip%02d.jpg", "clip%02d.jpg"},
+      {"/m/a_b@c+d=e:f,g.h-i", "/m/a_b@c+d=e:f,g.h-i"},
+      {"título", "'título'"},
+      {"'", R"(''\''')"},
+      {"\\", R"('\')"},
+      {"$x", "'$x'"},
+      {"~", "'~'"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.argument.toStdString();
+    EXPECT_EQ(QuoteArgument(c.argument), c.quoted) << shown;
+    EXPECT_EQ(IsPlainWord(c.argument), c.quoted == c.argument) << shown;
+    EXPECT_EQ(SplitCommandLine(QuoteArgument(c.argument)), QStringList({c.argument})) << shown;
+  }
+  // Pasted into a terminal, a name that ends in a line break runs one command.
+  const QStringList names = {"song\n", "a\n", "\n"};
+  EXPECT_EQ(ShellArguments(CommandText({"arguments", names})), names);
+}
+
+// Strings drawn over an alphabet of everything a shell or a quoting rule may
+// trip on, from a seed printed with any failure: quoted, each is read back,
+// by this program and by /bin/sh, as exactly itself. QUILLMOOR_QUOTING_SEED
+// replays another seed.
+TEST(CommandLine, SplittingAQuotedStringGivesTheStringBack) {
+  const QStringList alphabet = {"'", "\"", "\\", " ", "\t", "\n", "\r", "$",      "`",     "%", "a",
+                                "Z", "0",  "-",  "=", "~",  "*",  "?",  "[",      "#",     ";", "&",
+                                "|", "(",  ")",  "<", ">",  "!",  "{",  "}",      ",",     ".", "/",
+                                ":", "@",  "ñ",  "é", "ü",  "中", "😀",  "\u00a0", "\u2028"};
+  bool seeded = false;
+  const unsigned seed =
+      QProcessEnvironment::systemEnvironment().value("QUILLMOOR_QUOTING_SEED").toUInt(&seeded);
+  const unsigned used = seeded ? seed : 38u;
+  SCOPED_TRACE("QUILLMOOR_QUOTING_SEED=" + std::to_string(used));
+  std::mt19937 draw(used);
+  QStringList drawn = {""};
+  for (int n = 0; n < 3000; ++n) {
+    QString text;
+    const int length = int(draw() % 12);
+    for (int k = 0; k < length; ++k) text += alphabet[int(draw() % alphabet.size())];
+    drawn << text;
+  }
+  // Line breaks and tabs shown as escapes, so that a failure reads on one line.
+  const auto shown = [](const QString& text) {
+    return QString(text)
+        .replace("\\", "\\\\")
+        .replace("\n", "\\n")
+        .replace("\r", "\\r")
+        .replace("\t", "\\t")
+        .toStdString();
+  };
+  for (const QString& text : drawn) {
+    const QString quoted = QuoteArgument(text);
+    ASSERT_EQ(SplitCommandLine(quoted), QStringList({text})) << "quoted: " << shown(quoted);
+    ASSERT_EQ(IsPlainWord(text), quoted == text) << shown(text);
+  }
+  const QStringList shellRead = ShellArguments(CommandText({"arguments", drawn}));
+  ASSERT_EQ(shellRead.size(), drawn.size());
+  for (qsizetype i = 0; i < drawn.size(); ++i)
+    ASSERT_EQ(shellRead[i], drawn[i]) << "sh, quoted: " << shown(QuoteArgument(drawn[i]));
 }
 
 TEST(CommandLine, ScanWordsKeepsEachWordAsTyped) {

@@ -39,11 +39,11 @@ TEST_F(FfmpegProbeTest, ProbeDescribesAnMp4WithAudioVideoAndTags) {
       video + audio +
           QStringList{"-t", "2", "-c:v", "libx264", "-c:a", "aac", "-metadata", "title=Mi título",
                       "-metadata", "artist=Yo", "-metadata", "album=Disco", "-metadata",
-                      "genre=Rock", "-metadata", "track=3", "-metadata:s:a", "title=pista"});
-  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
-  EXPECT_EQ(info.Container, " mov");
+                      "genre=  Rock \n", "-metadata", "track=3", "-metadata:s:a", "title=pista"});
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
+  EXPECT_EQ(info.Container, "mov");
   EXPECT_TRUE(info.Duration.startsWith("2.0")) << info.Duration.toStdString();
-  EXPECT_TRUE(info.Bitrate.startsWith(" ") && info.Bitrate.endsWith(" kb/s"))
+  EXPECT_TRUE(info.Bitrate.front().isDigit() && info.Bitrate.endsWith(" kb/s"))
       << info.Bitrate.toStdString();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_TRUE(info.HasAudio);
@@ -69,8 +69,8 @@ TEST_F(FfmpegProbeTest, ProbeDescribesAnMp4WithAudioVideoAndTags) {
 
 TEST_F(FfmpegProbeTest, ProbeOfMatroskaNeverHoldsNotAvailable) {
   const QString path = Make("a.mkv", video + audio + QStringList{"-t", "2", "-c:s", "srt"});
-  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
-  EXPECT_EQ(info.Container, " matroska");
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
+  EXPECT_EQ(info.Container, "matroska");
   EXPECT_TRUE(info.Duration.startsWith("2.00")) << info.Duration.toStdString();
   EXPECT_EQ(info.VideoBitrate, "");
   EXPECT_EQ(info.AudioBitrate, "");
@@ -104,17 +104,17 @@ TEST_F(FfmpegProbeTest, ProbeGivesTheFieldsOfEachKindOfClip) {
       {"a wav",
        Make("tono.wav", audio),
        {{"HasAudio", &MediaInfo::HasAudio, true}, {"HasVideo", &MediaInfo::HasVideo, false}},
-       {{"Container", &MediaInfo::Container, " wav"},
+       {{"Container", &MediaInfo::Container, "wav"},
         {"VideoSize", &MediaInfo::VideoSize, ""},
         {"AudioCodec", &MediaInfo::AudioCodec, "pcm_s16le"},
         {"AudioCodecTag", &MediaInfo::AudioCodecTag, ""},
         {"AudioBitrate", &MediaInfo::AudioBitrate, "705600"},
         {"Duration", &MediaInfo::Duration, "2.000000"},
-        {"Bitrate", &MediaInfo::Bitrate, " 705 kb/s"}}},
+        {"Bitrate", &MediaInfo::Bitrate, "705 kb/s"}}},
       {"a song with one still picture",
        ProbeClips::StillOverSong(Folder()),
        {},
-       {{"Container", &MediaInfo::Container, " mov"},
+       {{"Container", &MediaInfo::Container, "mov"},
         {"VideoCodecTag", &MediaInfo::VideoCodecTag, "avc1"},
         {"AudioCodecTag", &MediaInfo::AudioCodecTag, "mp4a"},
         {"VideoSize", &MediaInfo::VideoSize, "160x120"}}},
@@ -132,7 +132,7 @@ TEST_F(FfmpegProbeTest, ProbeGivesTheFieldsOfEachKindOfClip) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
     ASSERT_FALSE(c.path.isEmpty());
-    const MediaInfo info = FfmpegProbe::ProbeMedia(c.path);
+    const MediaInfo info = FfmpegProbe::ProbeMedia(c.path).value();
     for (const Flag& f : c.flags) EXPECT_EQ(info.*f.field, f.set) << f.name;
     for (const Text& t : c.texts) EXPECT_EQ(info.*t.field, t.text) << t.name;
   }
@@ -142,7 +142,7 @@ TEST_F(FfmpegProbeTest, ProbeGivesTheFieldsOfEachKindOfClip) {
 TEST_F(FfmpegProbeTest, ProbeTakesTheLengthOfTheWholeFileNotOfItsFirstStream) {
   const QString path = ProbeClips::StillOverSong(Folder());
   ASSERT_FALSE(path.isEmpty());
-  const QString duration = FfmpegProbe::ProbeMedia(path).Duration;
+  const QString duration = FfmpegProbe::ProbeMedia(path).value().Duration;
   EXPECT_NEAR(duration.toDouble(), 7, 0.1) << duration.toStdString();
 }
 
@@ -159,12 +159,13 @@ TEST_F(FfmpegProbeTest, AFileFfprobeCannotReadGivesOnlyItsReason) {
   for (const auto& c : cases) {
     MediaInfo unread;
     unread.ReadFailure = c.reason;
-    EXPECT_EQ(FfmpegProbe::ProbeMedia(c.path), unread) << c.path.toStdString();
+    EXPECT_EQ(FfmpegProbe::ProbeMedia(c.path).value(), unread) << c.path.toStdString();
   }
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  EXPECT_TRUE(FfmpegProbe::SaidUnreadable("/a/b.mp4", FfmpegProbe::ProbeMedia(cases[1].path)));
+  EXPECT_TRUE(
+      FfmpegProbe::SaidUnreadable("/a/b.mp4", FfmpegProbe::ProbeMedia(cases[1].path).value()));
   EXPECT_FALSE(FfmpegProbe::SaidUnreadable("/a/b.mp4", MediaInfo{}));
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo leer el archivo /a/b.mp4\n" +
                                             QString(ProbeClips::UnreadableReason)});
@@ -215,7 +216,7 @@ TEST(FfmpegProbeParse, ParseTakesTheContainersDurationBeforeAStreams) {
     const MediaInfo info =
         FfmpegProbe::ParseProbeOutput("{" + streams + R"(,"format":)" + c.format + "}");
     EXPECT_EQ(info.Duration, c.duration) << c.format.toStdString();
-    EXPECT_EQ(info.Bitrate, " 9 kb/s");
+    EXPECT_EQ(info.Bitrate, "9 kb/s");
     EXPECT_TRUE(info.HasVideo);
   }
 }
@@ -228,13 +229,13 @@ TEST(FfmpegProbeParse, ParseTakesTheFirstStreamOfEachKind) {
       {"codec_name":"mov_text","codec_type":"subtitle"},
       {"codec_name":"mpeg4","codec_type":"video","codec_tag_string":"FMP4","height":90}],
     "format":{"format_name":"mov,mp4,m4a","duration":"62.500000","bit_rate":"900400",
-      "tags":{"title":"Película","ARTIST":"Yo"}}})";
+      "tags":{"title":" Película\n","ARTIST":"Yo"}}})";
   const MediaInfo info = FfmpegProbe::ParseProbeOutput(json);
-  EXPECT_EQ(info.Container, " mov");
+  EXPECT_EQ(info.Container, "mov");
   EXPECT_EQ(info.Title, "Película");
   EXPECT_EQ(info.Artist, "Yo");
   EXPECT_EQ(info.Duration, "62.500000");
-  EXPECT_EQ(info.Bitrate, " 900 kb/s");
+  EXPECT_EQ(info.Bitrate, "900 kb/s");
   EXPECT_EQ(info.AudioCodec, "mp3");
   EXPECT_EQ(info.AudioSampleRate, "48000");
   EXPECT_EQ(info.AudioChannels, "2");
@@ -261,14 +262,14 @@ TEST_F(FfmpegProbeTest, TagsThatReadLikeProbeOutputChangeNothing) {
   const QString sound = Make(
       "sonido.mka", audio + QStringList{"-t", "1", "-c:a", "flac", "-metadata:s:a:0",
                                         "title=" + lookAlike, "-metadata", "title=" + lookAlike});
-  MediaInfo info = FfmpegProbe::ProbeMedia(film);
+  MediaInfo info = FfmpegProbe::ProbeMedia(film).value();
   EXPECT_EQ(info.Title, "Concierto codec_name=aac -t 1");
-  EXPECT_EQ(info.Artist, "    title           : x");
+  EXPECT_EQ(info.Artist, "title           : x");
   EXPECT_EQ(info.AudioCodec, "flac");
   EXPECT_EQ(info.VideoCodec, "mpeg4");
   EXPECT_EQ(info.VideoSize, "160x120");
 
-  info = FfmpegProbe::ProbeMedia(sound);
+  info = FfmpegProbe::ProbeMedia(sound).value();
   EXPECT_TRUE(info.HasAudio);
   EXPECT_FALSE(info.HasVideo);
   EXPECT_EQ(info.AudioCodec, "flac");
@@ -276,14 +277,14 @@ TEST_F(FfmpegProbeTest, TagsThatReadLikeProbeOutputChangeNothing) {
   EXPECT_EQ(info.VideoSize, "");
   EXPECT_EQ(info.AudioCodecTag, "");
   EXPECT_EQ(info.VideoCodecTag, "");
-  EXPECT_EQ(info.Title, lookAlike);
+  EXPECT_EQ(info.Title, lookAlike.trimmed());
 }
 
 // A four-character tag may hold blanks; it is given whole.
 TEST_F(FfmpegProbeTest, ACodecTagWithABlankIsGivenWhole) {
   const QString path = Make("etiqueta.mov", video + QStringList{"-t", "1", "-c:v", "mpeg4",
                                                                 "-tag:v", "a -y", "-strict", "-2"});
-  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_EQ(info.VideoCodecTag, "a -y");
   EXPECT_EQ(info.VideoSize, "160x120");
@@ -325,7 +326,7 @@ TEST_F(FfmpegProbeTest, FfmpegStoppedWithQWritesAValidFile) {
   ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
   EXPECT_TRUE(sentQ) << run.output.toStdString();
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-  const MediaInfo info = FfmpegProbe::ProbeMedia(path);
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_GT(info.Duration.toDouble(), 0.5) << info.Duration.toStdString();
 }

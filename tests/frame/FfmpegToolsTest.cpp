@@ -35,7 +35,7 @@ TEST_F(FfmpegToolsTest, GuardsShowTheirMessageWhenTheToolIsMissing) {
   EXPECT_FALSE(FfmpegTools::FfmpegExists());
   EXPECT_FALSE(FfmpegTools::FfplayExists());
   EXPECT_FALSE(FfmpegTools::FfprobeExists());
-  EXPECT_EQ(FfmpegProbe::ProbeMedia("/whatever.mp4"), MediaInfo{});
+  EXPECT_FALSE(FfmpegProbe::ProbeMedia("/whatever.mp4").has_value());
   EXPECT_EQ(dialogs.Messages(),
             (QStringList{"No se encuentra ffmpeg", "No se encuentra ffplay",
                          "No se encuentra ffprobe", "No se encuentra ffprobe"}));

@@ -109,7 +109,8 @@ TEST_F(TempFoldersTest, TheNextStartRemovesWhatAKilledCopyLeftAndNothingOfARunni
 
 // Only what gone copies made goes: a folder named as a copy names its own
 // beside a lock nobody holds, or such a lock alone. Whatever else is in the
-// temp folder stays, and so does a copy's name that is not a real folder.
+// temp folder stays, and so does a copy's name that is not a real folder, or
+// one with a line break after it.
 TEST_F(TempFoldersTest, AtStartOnlyTheFoldersOfGoneCopiesAreLeftovers) {
   WriteFile("appfiles/temp/temp/old working folder.wav", "x");
   WriteFile("appfiles/temp/4000000000/temp/a.wav", "x");
@@ -120,6 +121,8 @@ TEST_F(TempFoldersTest, AtStartOnlyTheFoldersOfGoneCopiesAreLeftovers) {
   WriteFile("appfiles/temp/4000000003.lock", "");
   WriteFile("appfiles/temp/stray file", "x");
   WriteFile("appfiles/temp/12ab.lock", "");
+  WriteFile("appfiles/temp/4000000004\n/a user's.txt", "x");
+  WriteFile("appfiles/temp/4000000004\n.lock", "");
   QProcess* running = StartCopy();
   ASSERT_NE(running, nullptr);
 
@@ -129,7 +132,8 @@ TEST_F(TempFoldersTest, AtStartOnlyTheFoldersOfGoneCopiesAreLeftovers) {
 
   const QString own = QString::number(QCoreApplication::applicationPid());
   const QString theirs = QString::number(running->processId());
-  const QStringList others{"12ab.lock", "4000000002", "4000000003", "stray file", "temp"};
+  const QStringList others{"12ab.lock",         "4000000002", "4000000003", "4000000004\n",
+                           "4000000004\n.lock", "stray file", "temp"};
   QStringList expected = others + QStringList{own, own + ".lock", theirs, theirs + ".lock"};
   expected.sort();
   EXPECT_EQ(QDir(ProgramFolder::AppFiles("temp"))
