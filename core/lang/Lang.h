@@ -234,6 +234,10 @@ QString TxtKeptSourceDamaged();
 // 14: "Estos valores del archivo no se importaron porque no son una sola
 // palabra:" and the probe lines, one a line, of values a profile cannot hold.
 void MsgProbedValuesNotWords(const QStringList& lines);
+// 15: "No se pueden usar: no son archivos comunes, sino tuberías con nombre,
+// dispositivos o sockets:" and the paths, one a line, of what was chosen or
+// added and refused.
+void MsgNotRegularFiles(const QStringList& paths);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

@@ -220,7 +220,7 @@ void StreamerWindow::closeEvent(QCloseEvent* event) {
 void StreamerWindow::OnCloseRequest(bool& cancel) {
   const bool running = Streamer::State().StreamRunning || TextViewer::CommandRunsFor(this);
   const DeviceRun::CloseStep step =
-      DeviceRun::StepOnClose(waitFrame->isVisible(), running, !streamingPanel->isHidden());
+      DeviceRun::StepOnClose(running, !streamingPanel->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopBeforeExit, [this] { ShowSetupPanel(); }))
     cancel = true;
 }
