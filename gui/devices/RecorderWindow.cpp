@@ -380,8 +380,7 @@ void RecorderWindow::closeEvent(QCloseEvent* event) {
 // tools: while one runs, the close asks for it to be stopped first.
 void RecorderWindow::OnCloseRequest(bool& cancel) {
   const bool running = Recorder::State().RecRunning || TextViewer::CommandRunsFor(this);
-  const DeviceRun::CloseStep step =
-      DeviceRun::StepOnClose(running, !recordingFrame->isHidden());
+  const DeviceRun::CloseStep step = DeviceRun::StepOnClose(running, !recordingFrame->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopProcessFirst, [this] { ShowSetupPanels(); }))
     cancel = true;
 }
