@@ -975,26 +975,23 @@ TEST_F(RecorderTest, ClosingWhileTheDevicesAreListedStopsTheListingAndCloses) {
 // it. The recorder stays until the listing has gone, then closes.
 TEST_F(RecorderTest, TheListingAfterListarDispositivosShowsItselfAndClosingStopsIt) {
   const QString listed = Folder() + "/listed";
-  FfmpegTools::State().FfmpegPath = MadeExecutable(
-      WriteFile("tools/ffmpeg", "#!/bin/sh
-if [ -e '" + listed.toUtf8() +
-                                    "' ]; then exec sleep 1000000; fi
-: > '" + listed.toUtf8() +
-                                    "'
-" + kCameraListing));
+  FfmpegTools::State().FfmpegPath =
+      MadeExecutable(WriteFile("tools/ffmpeg", "#!/bin/sh\nif [ -e '" + listed.toUtf8() +
+                                                   "' ]; then exec sleep 1000000; fi\n: > '" +
+                                                   listed.toUtf8() + "'\n" + kCameraListing));
   QList<qint64> listings;
   bool panelShown = false;
   QString said;
   bool stayed = false;
-  WhenReady closing([] {
-    return !ChildProcesses("sleep").isEmpty(); },
+  WhenReady closing([] { return !ChildProcesses("sleep").isEmpty(); },
                     [&] {
-    listings = ChildProcesses("sleep");
-    panelShown = window_->listingFrame->isVisible() && !window_->optionsMenu->isEnabled() &&
-                 !window_->recordButton->isEnabled();
-    said = window_->listingLabel->text();
-    window_->close();
-    stayed = window_ && window_->isVisible();
+                      listings = ChildProcesses("sleep");
+                      panelShown = window_->listingFrame->isVisible() &&
+                                   !window_->optionsMenu->isEnabled() &&
+                                   !window_->recordButton->isEnabled();
+                      said = window_->listingLabel->text();
+                      window_->close();
+                      stayed = window_ && window_->isVisible();
                     });
   QString shown;
   {
