@@ -4,8 +4,7 @@
 
 namespace DeviceRun {
 
-CloseStep StepOnClose(bool waiting, bool running, bool runPanelShown) {
-  if (waiting) return CloseStep::StopWaitingAndClose;
+CloseStep StepOnClose(bool running, bool runPanelShown) {
   if (running) return CloseStep::StopFirst;
   if (runPanelShown) return CloseStep::BackToSetup;
   return CloseStep::Close;

@@ -4,13 +4,12 @@
 // start: whether a close goes through, and pause / resume.
 namespace DeviceRun {
 
-// What a close of the window comes to, in this order: while it waits for
-// ffmpeg's listing, the listing is stopped and the window closes (a listing
-// that hangs never traps the user); refused with a request to stop first while
-// ffmpeg runs; back to the set-up panels when the run panel shows (the window
-// stays); else the window closes.
-enum class CloseStep { Close, StopWaitingAndClose, StopFirst, BackToSetup };
-CloseStep StepOnClose(bool waiting, bool running, bool runPanelShown);
+// What a close of the window comes to, in this order: refused with a request
+// to stop first while ffmpeg runs; back to the set-up panels when the run
+// panel shows (the window stays); else the window closes. (A close while the
+// window waits for a listing never comes here: the wait takes it.)
+enum class CloseStep { Close, StopFirst, BackToSetup };
+CloseStep StepOnClose(bool running, bool runPanelShown);
 
 // What "Pause / Resume" did to the run.
 enum class PauseStep { None, Resumed, Paused };

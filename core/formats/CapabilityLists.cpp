@@ -98,12 +98,13 @@ void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormat
 namespace {
 
 // ffmpeg's output for one informational switch; "" when it could not start,
-// nothing at all while another tool has the runner.
+// nothing at all while another tool has the runner or once it was stopped.
 std::optional<QString> FfmpegListing(const QString& option) {
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
       {.pipeline = {{FfmpegTools::State().FfmpegPath, {option}}}, .maxKeep = -1});
   switch (run.result) {
     case ToolRunner::RunResult::Ran:
+      if (run.stopped) return std::nullopt;
       return run.output;
     case ToolRunner::RunResult::NotStarted:
       return QString();

@@ -70,8 +70,9 @@ void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormat
                            DynArray<QString>& outputFormats);
 
 // Rebuilds the ten lists from ffmpeg's tables and clears FfmpegListsStale.
-// False while another tool has the runner: then nothing was read and the
-// lists and the flag stay as they were.
+// False while another tool has the runner, or once a listing was stopped
+// (the user gave up waiting): then nothing was read and the lists and the
+// flag stay as they were.
 [[nodiscard]] bool LoadFfmpegCapabilities();
 
 // The parameter rows -----------------------------------------------------------

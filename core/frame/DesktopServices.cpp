@@ -22,13 +22,21 @@ QString StartingFolder(const QString& folder) {
   return start;
 }
 
+QStringList WithoutSpecialFiles(const QStringList& paths) {
+  QStringList kept;
+  QStringList refused;
+  for (const QString& path : paths) (FileServices::IsSpecialFile(path) ? refused : kept) << path;
+  if (!refused.isEmpty()) Lang::MsgNotRegularFiles(refused);
+  return kept;
+}
+
 QStringList OpenFileDialog(const QString& filter, QWidget* owner, const QString& startFolder,
                            const QString& title, bool multiSelect, const QString& defaultFileName) {
   QStringList paths = Dialogs::OpenFiles(owner, title, StartingFolder(startFolder), defaultFileName,
                                          filter, multiSelect);
   paths.removeAll(QString());
   if (!paths.isEmpty()) State().LastFolder = QFileInfo(paths.first()).path();
-  return paths;
+  return WithoutSpecialFiles(paths);
 }
 
 QString SaveFileDialog(const QString& title, const QString& startFolder, const QString& filter,

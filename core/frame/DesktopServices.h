@@ -14,7 +14,13 @@ namespace DesktopServices {
 // that is not an existing folder, the desktop.
 QString StartingFolder(const QString& folder);
 
-// Full paths of the chosen files in the dialog's order; empty when cancelled.
+// The paths but the named pipes, devices and sockets among them, which are
+// refused with one message naming them.
+QStringList WithoutSpecialFiles(const QStringList& paths);
+
+// Full paths of the chosen files in the dialog's order, a named pipe, a
+// device or a socket typed in refused (WithoutSpecialFiles); empty when
+// cancelled.
 QStringList OpenFileDialog(const QString& filter, QWidget* owner, const QString& startFolder,
                            const QString& title, bool multiSelect,
                            const QString& defaultFileName = QString());

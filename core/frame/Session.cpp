@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "core/frame/DesktopServices.h"
 #include "core/frame/TempFolders.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ProgramFolder.h"
@@ -52,7 +53,7 @@ int MoveFile(int row, int step) {
 
 QStringList AppendDroppedPaths(const QStringList& paths) {
   QStringList files;
-  for (const QString& path : paths) {
+  for (const QString& path : DesktopServices::WithoutSpecialFiles(paths)) {
     if (FileServices::FileExists(path)) files << path;
     if (FileServices::FolderExists(path)) files << FileServices::ListFiles(path, {});
   }

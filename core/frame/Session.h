@@ -41,8 +41,9 @@ void RemoveAllFiles();
 // the entry's new row; -1, changing nothing, when either row is outside the list.
 int MoveFile(int row, int step);
 // Appends the files among the dropped paths as they come, a folder's own files
-// in their listed order, and returns what was appended. The list is not told
-// to refill: whoever shows it adds the returned files itself.
+// in their listed order, and returns what was appended. A named pipe, a
+// device or a socket dropped is refused with a message naming it. The list is
+// not told to refill: whoever shows it adds the returned files itself.
 QStringList AppendDroppedPaths(const QStringList& paths);
 // The folder of the last file in the list, where picking more files starts;
 // "" for an empty list.

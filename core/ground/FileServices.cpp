@@ -35,6 +35,11 @@ bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(pat
 
 bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
+bool IsSpecialFile(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.exists() && !info.isFile() && !info.isDir();
+}
+
 bool NameTaken(const QString& path) {
   struct stat status {};
   return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0;

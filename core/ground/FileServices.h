@@ -15,6 +15,9 @@ namespace FileServices {
 
 bool FolderExists(const QString& path);
 bool FileExists(const QString& path);
+// A named pipe, a device or a socket, or a link to one: no file to read, and
+// opening one may wait for ever.
+bool IsSpecialFile(const QString& path);
 // True when anything has this name: a file, a folder, a link (even one that
 // leads nowhere) or anything else.
 bool NameTaken(const QString& path);

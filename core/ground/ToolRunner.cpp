@@ -133,6 +133,7 @@ class Run : public QObject {
   }
 
   int ExitCode() const { return EndCode(stoppedByUs_, ends_); }
+  bool StoppedByUs() const { return stoppedByUs_; }
 
   void Serve() {
     switch (State().ConsoleState) {
@@ -287,6 +288,7 @@ RunOutcome RunCaptured(const RunRequest& request) {
   active = nullptr;
   outcome.result = RunResult::Ran;
   outcome.exitCode = run.ExitCode();
+  outcome.stopped = run.StoppedByUs();
   State().ConsoleState = Idle;
   State().ConsoleInput.clear();
   return outcome;

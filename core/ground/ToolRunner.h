@@ -69,6 +69,8 @@ struct RunOutcome {
   // The tool's own code; 128 + the signal when something else killed it; 0
   // when RequestStop ended the run, or when it did not run.
   int exitCode = 0;
+  // RequestStop or the program's closing ended the run: what it gave is no answer.
+  bool stopped = false;
 };
 
 // Runs the request's pipeline and returns when it has ended, the event loop

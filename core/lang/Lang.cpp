@@ -310,6 +310,9 @@ void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);
 }
+void MsgNotRegularFiles(const QStringList& paths) {
+  Box(DesktopText(19) + "\n" + paths.join('\n'), kStop);
+}
 void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
   const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
   const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)

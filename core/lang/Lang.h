@@ -238,6 +238,10 @@ void MsgProbedValuesNotWords(const QStringList& lines);
 // an older file kept because another file took its name, or it was written
 // to, while the run converted.
 QString TxtKeptChanged();
+// 19: "No se pueden usar: no son archivos comunes, sino tuberías con nombre,
+// dispositivos o sockets:" and the paths, one a line, of what was chosen or
+// added and refused.
+void MsgNotRegularFiles(const QStringList& paths);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

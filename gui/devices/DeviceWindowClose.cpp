@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 
-#include "core/ground/ToolRunner.h"
-
 namespace DeviceWindowClose {
 
 bool AcceptUnlessCancelled(QCloseEvent* event,
@@ -23,9 +21,6 @@ bool KeepOpen(DeviceRun::CloseStep step, void (*stopFirstMessage)(),
   using DeviceRun::CloseStep;
   switch (step) {
     case CloseStep::Close:
-      return false;
-    case CloseStep::StopWaitingAndClose:
-      ToolRunner::RequestStop();
       return false;
     case CloseStep::StopFirst:
       stopFirstMessage();

@@ -34,6 +34,7 @@
 #include "gui/formats/FormatEditorWindow.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/ModalWindow.h"
+#include "gui/ground/ToolWait.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
 
@@ -134,16 +135,14 @@ void RecorderWindow::ShowRecorder() {
   window->ShowListingPanel(true);
   // The devices are listed once the window is up, inside its modal wait.
   QTimer::singleShot(0, window, [window] {
-    const bool listed = window->ListDevices();
+    const RecorderWindow::Listing listing = window->ListDevices();
     if (!window) return;
-    window->ShowListingPanel(false);
-    if (listed) {
+    if (listing == Listing::Listed) {
       // The keyboard starts on the chosen source, the window's first input.
       window->devicesOption->setFocus();
-      return;
+    } else if (listing == Listing::RunnerBusy) {
+      window->close();
     }
-    Lang::MsgAnotherToolRunning();
-    window->close();
   });
   ModalWindow::Run(window);
   delete window.data();
@@ -162,17 +161,25 @@ void RecorderWindow::ShowListingPanel(bool listing) {
   if (listing) listingFrame->raise();
 }
 
-bool RecorderWindow::ListDevices() {
+RecorderWindow::Listing RecorderWindow::ListDevices() {
   QPointer<RecorderWindow> guard(this);
+  ShowListingPanel(true);
+  const ToolWait wait(this);
   const Recorder::DeviceLists lists = Recorder::ListDevices();
-  if (!guard || lists.RunnerBusy) return false;
+  if (!guard) return Listing::Stopped;
+  ShowListingPanel(false);
+  if (wait.Stopped()) return Listing::Stopped;
+  if (lists.RunnerBusy) {
+    Lang::MsgAnotherToolRunning();
+    return Listing::RunnerBusy;
+  }
   audioDeviceCombo->clear();
   videoDeviceCombo->clear();
   audioDeviceCombo->addItems(lists.Audio);
   videoDeviceCombo->addItems(lists.Video);
   audioDeviceCombo->setCurrentIndex(-1);
   videoDeviceCombo->setCurrentIndex(-1);
-  return true;
+  return Listing::Listed;
 }
 
 void RecorderWindow::CreateControls() {
@@ -373,8 +380,7 @@ void RecorderWindow::closeEvent(QCloseEvent* event) {
 // tools: while one runs, the close asks for it to be stopped first.
 void RecorderWindow::OnCloseRequest(bool& cancel) {
   const bool running = Recorder::State().RecRunning || TextViewer::CommandRunsFor(this);
-  const DeviceRun::CloseStep step =
-      DeviceRun::StepOnClose(listingFrame->isVisible(), running, !recordingFrame->isHidden());
+  const DeviceRun::CloseStep step = DeviceRun::StepOnClose(running, !recordingFrame->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopProcessFirst, [this] { ShowSetupPanels(); }))
     cancel = true;
 }
@@ -455,9 +461,7 @@ void RecorderWindow::ShowDeviceListing() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   QPointer<RecorderWindow> guard(this);
   TextViewer::ShowCommandOutput(Recorder::DeviceListCommand(), this);
-  if (!guard) return;
-  const bool listed = ListDevices();
-  if (guard && !listed) Lang::MsgAnotherToolRunning();
+  if (guard) ListDevices();
 }
 
 void RecorderWindow::ChangeBufferSize() {

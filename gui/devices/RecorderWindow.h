@@ -36,9 +36,13 @@ class RecorderWindow : public QMainWindow {
   // closed. Opens nothing, and says so, while another tool runs.
   static void ShowRecorder();
 
-  // Refills the device lists from ffmpeg's listing, nothing selected; false,
-  // the lists as they were, when another tool kept the runner.
-  bool ListDevices();
+  // How a listing of the devices ended.
+  enum class Listing { Listed, RunnerBusy, Stopped };
+  // Refills the device lists from ffmpeg's listing, nothing selected, while
+  // the listing panel says that it runs. The lists stay as they were when
+  // another tool kept the runner (the user is told), or when the user closed
+  // the window meanwhile: the listing is stopped and the window closes.
+  Listing ListDevices();
 
   void Load();
   void OnCloseRequest(bool& cancel);

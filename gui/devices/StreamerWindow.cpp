@@ -219,8 +219,7 @@ void StreamerWindow::closeEvent(QCloseEvent* event) {
 // tools: while one runs, the close asks for it to be stopped first.
 void StreamerWindow::OnCloseRequest(bool& cancel) {
   const bool running = Streamer::State().StreamRunning || TextViewer::CommandRunsFor(this);
-  const DeviceRun::CloseStep step =
-      DeviceRun::StepOnClose(waitFrame->isVisible(), running, !streamingPanel->isHidden());
+  const DeviceRun::CloseStep step = DeviceRun::StepOnClose(running, !streamingPanel->isHidden());
   if (DeviceWindowClose::KeepOpen(step, &Lang::MsgStopBeforeExit, [this] { ShowSetupPanel(); }))
     cancel = true;
 }

@@ -23,6 +23,7 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/ground/ToolWait.h"
 
 using EditFields::RoundHalfEven;
 using EditFields::SingleText;
@@ -96,7 +97,10 @@ float EditingProfileWindow::Position() const {
 
 void EditingProfileWindow::PreviewAtPosition() {
   const QString posText = SingleText(Position() * testDuration);
+  const ToolWait wait(this);
   if (GrabsFrames()) GrabFrame(posText, false);
+  // The window closes: nothing more is heard.
+  if (wait.Stopped()) return;
   if (testHasAudio && volumeBar->isEnabled() && !muteCheck->isChecked() &&
       FileServices::FileExists(FfmpegTools::State().FfplayPath)) {
     const QString volume = SingleText(float(RoundHalfEven(1.0 - volumeMarker->Top, 2)));
@@ -210,12 +214,13 @@ void EditingProfileWindow::DetectBorders() {
   // is dropped quietly, and has found nothing wrong with the file.
   if (!ExplorerRunnerFree()) return;
   const QString posText = SingleText(float(RoundHalfEven(Position() * testDuration, 2)));
+  const ToolWait wait(this);
   EditPreview::DetectedBorders found;
   {
     const QScopedValueRollback<bool> running(previewToolRuns, true);
     found = EditPreview::DetectBorders(testFile, posText, testWidth, testHeight);
   }
-  if (found.outcome == EditPreview::RunOutcome::Busy) return;
+  if (wait.Stopped() || found.outcome == EditPreview::RunOutcome::Busy) return;
   if (found.outcome == EditPreview::RunOutcome::Failed) {
     Lang::MsgDetectEdgesFailed();
     return;

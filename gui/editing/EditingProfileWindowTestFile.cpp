@@ -25,6 +25,7 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/ground/ToolWait.h"
 
 using namespace EditingProfileWindowLayout;
 
@@ -110,12 +111,14 @@ void EditingProfileWindow::DrawFlatLine() { framePicture->DrawLine({{0, 0.5}, {1
 
 void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
   const QString frameFile = tempFolder + "/frame.jpg";
+  const ToolWait wait(this);
   EditPreview::RunOutcome grabbed;
   {
     const QScopedValueRollback<bool> running(previewToolRuns, true);
     grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText);
   }
-  if (grabbed != EditPreview::RunOutcome::Done) return;
+  // A stopped grab leaves an older frame, or half of one.
+  if (wait.Stopped() || grabbed != EditPreview::RunOutcome::Done) return;
   const QImage frame(frameFile);
   if (frame.isNull()) return;
   framePicture->SetPicture(frame);
@@ -130,9 +133,11 @@ void EditingProfileWindow::LoadTestFile(const QString& path) {
   // the file would stand as one without pictures, sound or length. The user
   // is told, and the file loaded stays.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  if (DesktopServices::WithoutSpecialFiles({path}).isEmpty()) return;
+  const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(path);
   // A probe that could not start (no ffprobe) knows nothing of the file.
-  if (!info || FfmpegProbe::SaidUnreadable(path, *info)) return;
+  if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(path, *info)) return;
   const EditPreview::TestFileFacts facts = EditPreview::FactsOf(*info);
   testHasVideo = facts.hasVideo;
   testHasAudio = facts.hasAudio;
@@ -193,8 +198,11 @@ void EditingProfileWindow::BrowseForTestFile() {
   optionsMenu->setEnabled(false);
   waitPanel->show();
   waitPanel->raise();
+  const ToolWait wait(this);
   LoadTestFile(chosen.first());
   waitPanel->hide();
+  // Given up waiting: the window closes, the chooser first.
+  if (wait.Stopped()) CloseTestFileChooser();
 }
 
 void EditingProfileWindow::Preview() {

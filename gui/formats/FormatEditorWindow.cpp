@@ -3,7 +3,6 @@
 #include "gui/formats/FormatEditorWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +24,7 @@
 #include "core/lang/Lang.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/TextFit.h"
+#include "gui/ground/ToolWait.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
 
@@ -463,8 +463,6 @@ void FormatEditorWindow::OnCloseRequested(QCloseEvent* event) {
     ClosePanel(commandLinePanel);
   } else if (filePanel->isVisible()) {
     ClosePanel(filePanel);
-  } else if (waitPanel->isVisible()) {
-    QApplication::beep();
   } else if (TextViewer::CommandRunsFor(this)) {
     // ffmpeg's help, still running in the viewer, belongs to this window: it
     // is stopped first, as elsewhere.
@@ -502,9 +500,12 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
   QTimer::singleShot(0, window, [window, name, scratchMode] {
     if (FormatEditor::State().FfmpegListsStale) {
       window->ShowWaiting(true);
+      const ToolWait wait(window);
       const bool read = LoadFfmpegCapabilities();
       if (!window) return;
       window->ShowWaiting(false);
+      // Stopped: the window closes once its wait is over; the lists stay to be read.
+      if (wait.Stopped()) return;
       if (!read) {
         Lang::MsgAnotherToolRunning();
         window->close();

@@ -21,6 +21,7 @@
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/formats/FormatEditorWindow.h"
+#include "gui/ground/ToolWait.h"
 
 // ffmpeg's help and the advanced option panels ------------------------------------------
 
@@ -196,9 +197,10 @@ void FormatEditorWindow::ImportFromFile() {
   waitLabel->setText(Tag(waitLabel));
   waitPanel->show();
   waitPanel->raise();
+  const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(chosen.first());
   // A probe that could not start has no value to import.
-  if (!info || FfmpegProbe::SaidUnreadable(chosen.first(), *info)) {
+  if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(chosen.first(), *info)) {
     ClosePanel(waitPanel);
     return;
   }

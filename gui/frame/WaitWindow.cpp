@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/WidgetFactory.h"
@@ -52,12 +51,6 @@ void WaitWindow::EnableMainWindow() {
 }
 
 void WaitWindow::closeEvent(QCloseEvent* event) {
-  if (ToolRunner::GetState() != ToolRunner::RunState::Idle) {
-    toolStopped_ = true;
-    ToolRunner::RequestStop();
-    event->ignore();
-    return;
-  }
   EnableMainWindow();
   event->accept();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "gui/ground/ToolWait.h"
+
 class QLabel;
 
 // The wait window "Espere...": while it is loaded the main window takes no
@@ -21,17 +23,17 @@ class WaitWindow : public QWidget {
   void Load();
 
   // Whether the user closed the window while the tool ran, and so stopped it.
-  bool ToolStopped() const { return toolStopped_; }
+  bool ToolStopped() const { return toolWait_.Stopped(); }
 
   QLabel* waitLabel = nullptr;
 
  protected:
-  // Closing the window while a tool runs stops the tool, as "Detener" would;
-  // the window stays until its caller, the tool ended, unloads it.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void EnableMainWindow();
 
-  bool toolStopped_ = false;
+  // Closing the window while a tool runs stops the tool; the window stays
+  // until its caller, the tool ended, unloads it.
+  ToolWait toolWait_{this};
 };

@@ -9,23 +9,20 @@ namespace {
 using DeviceRun::CloseStep;
 using DeviceRun::PauseStep;
 
-TEST(DeviceRunClose, WaitingComesBeforeRunningAndRunningBeforeTheRunPanel) {
+TEST(DeviceRunClose, RunningComesBeforeTheRunPanel) {
   struct Case {
-    bool waiting;
     bool running;
     bool runPanelShown;
     CloseStep step;
   } cases[] = {
-      {false, false, false, CloseStep::Close},
-      {true, false, false, CloseStep::StopWaitingAndClose},
-      {true, true, true, CloseStep::StopWaitingAndClose},
-      {false, true, false, CloseStep::StopFirst},
-      {false, true, true, CloseStep::StopFirst},
-      {false, false, true, CloseStep::BackToSetup},
+      {false, false, CloseStep::Close},
+      {true, false, CloseStep::StopFirst},
+      {true, true, CloseStep::StopFirst},
+      {false, true, CloseStep::BackToSetup},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(DeviceRun::StepOnClose(c.waiting, c.running, c.runPanelShown), c.step)
-        << c.waiting << c.running << c.runPanelShown;
+    EXPECT_EQ(DeviceRun::StepOnClose(c.running, c.runPanelShown), c.step)
+        << c.running << c.runPanelShown;
 }
 
 // The runner's request state stands in for a run here; a real run is paused,

@@ -20,6 +20,7 @@
 
 #include "DeviceFixture.h"
 #include "FileSizeLimit.h"
+#include "HangGuard.h"
 #include "core/devices/DeviceRun.h"
 #include "core/devices/Recorder.h"
 #include "core/devices/Streamer.h"
@@ -291,8 +292,8 @@ TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
 TEST_F(RecorderTest, TheCloseBoxBesideItsRunningDeviceListingAsksToStopItFirst) {
   const QString go = Folder() + "/go";
   FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, kCameraListing);
-  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(
-      window_, go, [this] { window_->listDevicesAction->trigger(); }));
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(window_, go,
+                                               [this] { window_->listDevicesAction->trigger(); }));
   Flush();
   ASSERT_TRUE(window_);
   EXPECT_TRUE(window_->isVisible());
@@ -940,29 +941,74 @@ TEST_F(RecorderTest, WhileTheDevicesAreListedNoToolCanBeStarted) {
 }
 
 // A listing that hangs (a device that never answers) never traps the user:
-// closing the window stops the listing, and the window goes.
+// closing the window stops the listing. The window stays until the listing
+// has gone, then closes.
 TEST_F(RecorderTest, ClosingWhileTheDevicesAreListedStopsTheListingAndCloses) {
   delete window_.data();
-  const QString go = Folder() + "/fixture/go";
-  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, "");
+  FfmpegTools::State().FfmpegPath = WriteNeverEndingTool("tools/ffmpeg");
   MainWindow main;
   main.show();
-  bool refused = true;
-  When([] { return RecorderWindow::Instance() && !ChildProcesses("ffmpeg").isEmpty(); },
-       [&] {
-         RecorderWindow::Instance()->close();
-         refused = RecorderWindow::Instance()->isVisible();
-         if (!refused) return;
-         // Lets the listing end, then the window, so that the test ends.
-         WriteFile("fixture/go", "");
-         When([] { return RecorderWindow::Instance()->listingFrame->isHidden(); },
-              [] { RecorderWindow::Instance()->close(); });
-       });
-  RecorderWindow::ShowRecorder();
-  EXPECT_FALSE(refused);
+  QList<qint64> listings;
+  bool stayed = false;
+  WhenReady closing([] { return RecorderWindow::Instance() && !ChildProcesses("sleep").isEmpty(); },
+                    [&] {
+                      listings = ChildProcesses("sleep");
+                      RecorderWindow::Instance()->close();
+                      stayed =
+                          RecorderWindow::Instance() && RecorderWindow::Instance()->isVisible();
+                    });
+  {
+    HangGuard guard("the recorder's first listing");
+    RecorderWindow::ShowRecorder();
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(listings.size(), 1);
+  EXPECT_TRUE(AllEnd(listings));
   EXPECT_EQ(RecorderWindow::Instance(), nullptr);
-  EXPECT_TRUE(WaitFor([] { return ChildProcesses("ffmpeg").isEmpty(); }));
   EXPECT_TRUE(main.isVisible());
+}
+
+// After "Listar dispositivos" has shown ffmpeg's listing in the viewer, the
+// lists are filled from a listing of their own: it says so over the source
+// panel as the first one does, and when it hangs, closing the recorder stops
+// it. The recorder stays until the listing has gone, then closes.
+TEST_F(RecorderTest, TheListingAfterListarDispositivosShowsItselfAndClosingStopsIt) {
+  const QString listed = Folder() + "/listed";
+  FfmpegTools::State().FfmpegPath =
+      MadeExecutable(WriteFile("tools/ffmpeg", "#!/bin/sh\nif [ -e '" + listed.toUtf8() +
+                                                   "' ]; then exec sleep 1000000; fi\n: > '" +
+                                                   listed.toUtf8() + "'\n" + kCameraListing));
+  QList<qint64> listings;
+  bool panelShown = false;
+  QString said;
+  bool stayed = false;
+  WhenReady closing([] { return !ChildProcesses("sleep").isEmpty(); },
+                    [&] {
+                      listings = ChildProcesses("sleep");
+                      panelShown = window_->listingFrame->isVisible() &&
+                                   !window_->optionsMenu->isEnabled() &&
+                                   !window_->recordButton->isEnabled();
+                      said = window_->listingLabel->text();
+                      window_->close();
+                      stayed = window_ && window_->isVisible();
+                    });
+  QString shown;
+  {
+    HangGuard guard("the recorder's listing after Listar dispositivos");
+    shown = ViewerTextAfter([this] { window_->listDevicesAction->trigger(); });
+  }
+  EXPECT_TRUE(shown.contains("/dev/video0 [Camera]")) << shown.toStdString();
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(panelShown);
+  EXPECT_EQ(said, QString::fromUtf8("Obteniendo información de ffmpeg..."));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(listings.size(), 1);
+  EXPECT_TRUE(AllEnd(listings));
+  EXPECT_TRUE(WaitFor([this] {
+    Flush();
+    return !window_;
+  }));
 }
 
 // The recording module on its own: a request in, a plan and an end out, and

@@ -425,13 +425,10 @@ TEST_F(FormatEditorWindowTest, CodecPanelAsksFfmpegForTheChosenDecoder) {
   EXPECT_FALSE(window.codecPanel->isVisible());
 }
 
-TEST_F(FormatEditorWindowTest, CloseIsRefusedWhileTheListsAreRebuiltAndLeavesTheAboutPanel) {
+// A close while the lists are read from ffmpeg is tried with a real wait in
+// FormatEditorWaitTest: it stops the listing, and the editor closes.
+TEST_F(FormatEditorWindowTest, CloseLeavesTheAboutPanelFirst) {
   FormatEditorWindow& window = Open();
-  window.ShowWaiting(true);
-  EXPECT_FALSE(window.close());
-  EXPECT_TRUE(window.waitPanel->isVisible());
-  window.ShowWaiting(false);
-
   FormatEditor::State().CurrentFormat.VideoExtCodecName = "x264";
   window.SyncExtCodecMenus(FormatEditor::State().CurrentFormat);
   window.aboutVideoCodecAction->trigger();

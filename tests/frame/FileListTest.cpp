@@ -1,7 +1,15 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
+#include <algorithm>
+#include <functional>
+#include <string>
 
 #include "TestEnv.h"
 #include "core/frame/DesktopServices.h"
@@ -222,6 +230,50 @@ TEST_F(TempFolderTest, AFileWhereTheFolderMustGoGivesNothingAndAMessageWhenAsked
             QStringList{"No se pudo crear el directorio " + Folder() + "/" + OwnTemp() + "/temp"});
   EXPECT_EQ(dialogs.Shown()[0].style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+}
+
+// A named pipe, a device or a socket is no file to read: opening one may wait
+// for ever. Picked with "Agregar" (typed into the dialog) or dropped, each is
+// refused with one message naming it, and the files beside it are added.
+TEST_F(FileListTest, PipesDevicesAndSocketsPickedOrDroppedAreRefusedByName) {
+  const QString file = WriteFile("in/clip.wav", "c");
+  const QString pipe = Folder() + "/in/pipe.wav";
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString socketPath = Folder() + "/in/sock.wav";
+  const int socketFile = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socketFile, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketName = QFile::encodeName(socketPath);
+  ASSERT_LT(size_t(socketName.size()), sizeof(address.sun_path));
+  std::copy(socketName.begin(), socketName.end(), address.sun_path);
+  ASSERT_EQ(::bind(socketFile, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  const QString device = Folder() + "/in/zero.wav";
+  ASSERT_TRUE(QFile::link("/dev/zero", device));
+  const QStringList chosen = {pipe, file, device, socketPath};
+  const QString refusal =
+      QString::fromUtf8(
+          "No se pueden usar: no son archivos comunes, sino tuberías con nombre, "
+          "dispositivos o sockets:\n") +
+      QStringList{pipe, device, socketPath}.join('\n');
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Agregar", [this] { main_.AddFiles(); }},
+      {"dropped", [this, &chosen] { main_.AddDroppedPaths(chosen); }},
+  };
+  for (const auto& [way, add] : ways) {
+    SCOPED_TRACE(way);
+    Session::State().FileList.clear();
+    Session::RefreshFileList();
+    ScriptedDialogs dialogs;
+    if (std::string(way) == "Agregar") dialogs.Expect(Kind::OpenFile, chosen);
+    dialogs.ExpectMessage();
+    add();
+    EXPECT_EQ(Session::State().FileList, QStringList{file});
+    EXPECT_EQ(Lines(), QStringList{file});
+    ASSERT_EQ(dialogs.Messages(), QStringList{refusal});
+    EXPECT_EQ(dialogs.Shown().last().style.icon, Dialogs::Icon::Stop);
+  }
+  ::close(socketFile);
 }
 
 }  // namespace

@@ -562,6 +562,33 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
   }
 }
 
+// The refusal of what is no regular file names each path, one a line, in the
+// language in force.
+TEST_F(CatalogueTest, TheRefusalOfPipesDevicesAndSocketsFollowsTheLanguageInForce) {
+  const struct {
+    const char* language;
+    QString said;
+  } cases[] = {
+      {"<Spanish>",
+       "No se pueden usar: no son archivos comunes, sino tuberías con nombre, dispositivos o "
+       "sockets:\n/m/a pipe\n/dev/zero"},
+      {"<English>",
+       "These cannot be used: they are not regular files but named pipes, devices or "
+       "sockets:\n/m/a pipe\n/dev/zero"},
+      {"<Portuguese>",
+       "Não podem ser usados: não são arquivos comuns, mas pipes nomeados, dispositivos ou "
+       "sockets:\n/m/a pipe\n/dev/zero"},
+  };
+  for (const auto& c : cases) {
+    Lang::LoadLanguage(c.language);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    Lang::MsgNotRegularFiles({"/m/a pipe", "/dev/zero"});
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.said}) << c.language;
+    EXPECT_EQ(dialogs.Shown()[0].style, kStop) << c.language;
+  }
+}
+
 TEST_F(CatalogueTest, JoinsWithEmptyArguments) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage().Expect(Kind::Message, Dialogs::Button::Cancel);

@@ -49,6 +49,12 @@ QString TestEnv::WriteWaitingTool(const QString& relative, const QString& go,
   return path;
 }
 
+QString TestEnv::WriteNeverEndingTool(const QString& relative) const {
+  const QString path = WriteFile(relative, "#!/bin/sh\nexec sleep 1000000\n");
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+  return path;
+}
+
 QString TestEnv::TrashFiles() const { return dir_.path() + "/env/XDG_DATA_HOME/Trash/files"; }
 
 ScriptedDialogs::ScriptedDialogs() { Dialogs::SetResponder(this); }

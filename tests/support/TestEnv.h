@@ -26,6 +26,10 @@ class TestEnv : public ::testing::Test {
   // whose pace the test sets.
   QString WriteWaitingTool(const QString& relative, const QString& go,
                            const QByteArray& then) const;
+  // Writes a tool below the program folder that never answers (a file on a
+  // mount that hangs, a device that never replies): its process becomes a
+  // "sleep" of the test program's own, which ChildProcesses finds.
+  QString WriteNeverEndingTool(const QString& relative) const;
   // Where the desktop trash keeps trashed files for this test.
   QString TrashFiles() const;
 

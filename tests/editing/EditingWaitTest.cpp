@@ -1,0 +1,148 @@
+// The editing-profile editor's waits on a tool that never answers (a test
+// file on a mount that hangs, a named pipe): its close box ends the tool, and
+// the editor closes once the wait has returned.
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+#include "Children.h"
+#include "EditingFixture.h"
+#include "HangGuard.h"
+#include "core/frame/FfmpegTools.h"
+#include "core/frame/Session.h"
+#include "core/ground/ToolRunner.h"
+#include "gui/editing/EditingProfileWindow.h"
+
+namespace {
+
+using Dialogs::Kind;
+
+const QString kRefused = QString::fromUtf8(
+    "No se pueden usar: no son archivos comunes, sino tuberías con nombre, dispositivos o "
+    "sockets:\n");
+
+class EditingWaitTest : public EditingTest {
+ protected:
+  void TearDown() override {
+    delete window_.data();
+    EditingTest::TearDown();
+  }
+  EditingProfileWindow* Open() {
+    window_ = new EditingProfileWindow;
+    window_->Load();
+    return window_;
+  }
+  QString NamedPipe() const {
+    const QString pipe = Folder() + "/pipe.mkv";
+    EXPECT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    return pipe;
+  }
+
+  QPointer<EditingProfileWindow> window_;
+};
+
+// However the test file comes to be probed or its first frame taken, by a
+// tool that never ends: the close box ends the tool, the editor stays until
+// the tool has gone, then closes, and the editor's call returns.
+TEST_F(EditingWaitTest, TheCloseBoxEndsAToolThatNeverEndsAndTheEditorCloses) {
+  const QString clip = VideoClip();
+  const struct {
+    const char* way;
+    const char* hanging;  // the tool that never ends
+    QStringList listed;   // the main window's list as the editor opens
+    bool chosen;          // the file is chosen with the test file's "..."
+  } ways[] = {
+      {"first in the list, probed as the editor opens", "ffprobe", {clip}, false},
+      {"first in the list, its first frame taken", "ffmpeg", {clip}, false},
+      {"chosen with the test file's button", "ffprobe", {}, true},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    UseInstalledTools();
+    const QString tool = WriteNeverEndingTool(QString("tools/") + way.hanging);
+    (QString(way.hanging) == "ffmpeg" ? FfmpegTools::State().FfmpegPath
+                                      : FfmpegTools::State().FfprobePath) = tool;
+    Session::State().FileList = way.listed;
+    ScriptedDialogs dialogs;
+    if (way.chosen) dialogs.Expect(Kind::OpenFile, QStringList{clip});
+    WhenReady choose(
+        [&] {
+          return way.chosen && EditingProfileWindow::Instance() &&
+                 EditingProfileWindow::Instance()->isVisible() &&
+                 ToolRunner::GetState() == ToolRunner::RunState::Idle;
+        },
+        [] {
+          EditingProfileWindow* window = EditingProfileWindow::Instance();
+          window->OpenTestFileChooser();
+          window->browseTestFileButton->click();
+        });
+    QList<qint64> tools;
+    bool stayed = false;
+    WhenReady closing(
+        [] { return EditingProfileWindow::Instance() && !ChildProcesses("sleep").isEmpty(); },
+        [&] {
+          tools = ChildProcesses("sleep");
+          EditingProfileWindow::Instance()->close();
+          stayed = EditingProfileWindow::Instance()->isVisible();
+        });
+    {
+      HangGuard guard(std::string("the editing-profile editor: ") + way.way);
+      EditingProfileWindow::ShowEditor("", false);
+    }
+    ASSERT_TRUE(closing.Done());
+    EXPECT_EQ(choose.Done(), way.chosen);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(tools.size(), 1);
+    EXPECT_TRUE(AllEnd(tools));
+    EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
+    EXPECT_EQ(EditingProfileWindow::Instance(), nullptr);
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+  }
+}
+
+// A named pipe is no test file: typed into the file dialog or first in the
+// list as the editor opens, it is refused by name, and no probe starts that
+// would wait on it for ever.
+TEST_F(EditingWaitTest, APipeAsTheTestFileIsRefusedByName) {
+  const QString pipe = NamedPipe();
+  FfmpegTools::State().FfprobePath = WriteNeverEndingTool("tools/ffprobe");
+  {
+    SCOPED_TRACE("typed into the file dialog");
+    EditingProfileWindow* w = Open();
+    w->show();
+    w->OpenTestFileChooser();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Kind::OpenFile, QStringList{pipe}).ExpectMessage();
+    {
+      HangGuard guard("a pipe chosen as the test file");
+      w->browseTestFileButton->click();
+    }
+    EXPECT_EQ(dialogs.Messages(), QStringList{kRefused + pipe});
+    EXPECT_EQ(w->testFile, "");
+    EXPECT_FALSE(w->waitPanel->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    delete window_.data();
+  }
+  {
+    SCOPED_TRACE("first in the list");
+    Session::State().FileList = {pipe};
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    EditingProfileWindow* w = nullptr;
+    {
+      HangGuard guard("a pipe first in the list");
+      w = Open();
+    }
+    EXPECT_EQ(dialogs.Messages(), QStringList{kRefused + pipe});
+    EXPECT_EQ(w->testFile, "");
+    EXPECT_TRUE(w->fileMenu->isEnabled());
+    EXPECT_FALSE(w->waitPanel->isVisible());
+  }
+}
+
+}  // namespace

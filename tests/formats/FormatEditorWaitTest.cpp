@@ -1,0 +1,138 @@
+// The format editor's waits on a tool that never answers (a file on a mount
+// that hangs, a named pipe, an ffmpeg that never lists): its close box ends
+// the tool, and the editor closes once the wait has returned.
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "Children.h"
+#include "FormatEditorFixture.h"
+#include "HangGuard.h"
+#include "core/formats/FormatEditor.h"
+#include "core/frame/FfmpegTools.h"
+#include "core/ground/ToolRunner.h"
+#include "gui/formats/FormatEditorWindow.h"
+
+namespace {
+
+class FormatEditorWaitTest : public FormatEditorWindowFixture {
+ protected:
+  FormatEditorWindow& Open() {
+    Load();
+    FormatEditor::BuildCategoryParams(FormatEditor::Category::OutputGeneral);
+    window_->show();
+    return *window_;
+  }
+  QString Clip() {
+    const QString clip = Folder() + "/clip.wav";
+    QProcess make;
+    make.start(QStandardPaths::findExecutable("ffmpeg"),
+               {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", clip});
+    EXPECT_TRUE(make.waitForFinished(60000));
+    EXPECT_EQ(make.exitCode(), 0);
+    return clip;
+  }
+};
+
+// "Obtener valores de archivo" on a file whose probe never ends: the close
+// box stops the probe, the editor stays until the probe has gone, then closes
+// without a word; nothing was imported.
+TEST_F(FormatEditorWaitTest, TheCloseBoxEndsAProbeThatNeverEndsAndTheEditorCloses) {
+  const QString clip = Clip();
+  FfmpegTools::State().FfprobePath = WriteNeverEndingTool("tools/ffprobe");
+  FormatEditorWindow& window = Open();
+  ScriptedDialogs dialogs;
+  dialogs.Expect(Dialogs::Kind::OpenFile, QStringList{clip});
+  QList<qint64> probes;
+  bool waitShown = false;
+  bool stayedWhileProbing = false;
+  WhenReady closing([] { return !ChildProcesses("sleep").isEmpty(); },
+                    [&] {
+                      probes = ChildProcesses("sleep");
+                      waitShown = window.waitPanel->isVisible();
+                      window.close();
+                      stayedWhileProbing = window.isVisible();
+                    });
+  {
+    HangGuard guard("the probe's wait in the format editor");
+    window.importFromFileAction->trigger();
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(waitShown);
+  EXPECT_TRUE(stayedWhileProbing);
+  ASSERT_EQ(probes.size(), 1);
+  EXPECT_TRUE(AllEnd(probes));
+  EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
+  EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+  EXPECT_FALSE(window.waitPanel->isVisible());
+  EXPECT_FALSE(window.filePanel->isVisible());
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+// ffmpeg's lists read as the editor opens ("Obteniendo información de
+// ffmpeg..."), from an ffmpeg that never answers: the close box ends it and
+// the editor goes. No other listing starts, and the lists stay to be read.
+TEST_F(FormatEditorWaitTest, TheCloseBoxEndsAListingThatNeverEndsAndTheEditorGoes) {
+  FfmpegTools::State().FfmpegPath = WriteNeverEndingTool("tools/ffmpeg");
+  FormatEditor::State().FfmpegListsStale = true;
+  ScriptedDialogs dialogs;
+  QList<qint64> listings;
+  bool waitShown = false;
+  bool stayedWhileListing = false;
+  WhenReady closing(
+      [] { return FormatEditorWindow::Instance() && !ChildProcesses("sleep").isEmpty(); },
+      [&] {
+        FormatEditorWindow* window = FormatEditorWindow::Instance();
+        listings = ChildProcesses("sleep");
+        waitShown = window->waitPanel->isVisible();
+        window->close();
+        stayedWhileListing = window->isVisible();
+      });
+  {
+    HangGuard guard("ffmpeg's lists in the format editor");
+    FormatEditorWindow::ShowEditor("", false);
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(waitShown);
+  EXPECT_TRUE(stayedWhileListing);
+  ASSERT_EQ(listings.size(), 1);
+  EXPECT_TRUE(AllEnd(listings));
+  EXPECT_TRUE(ChildProcesses("sleep").isEmpty()) << "another listing started";
+  EXPECT_EQ(FormatEditorWindow::Instance(), nullptr);
+  EXPECT_TRUE(FormatEditor::State().FfmpegListsStale);
+  EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items,
+            QStringList({"copy", "aac", "mp2"}));
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+// A named pipe typed into the file dialog is no file to probe: it is refused
+// by name, and no probe starts that would wait on it for ever.
+TEST_F(FormatEditorWaitTest, APipeTypedInTheFileDialogIsRefusedByName) {
+  const QString pipe = Folder() + "/pipe.wav";
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  FfmpegTools::State().FfprobePath = WriteNeverEndingTool("tools/ffprobe");
+  FormatEditorWindow& window = Open();
+  ScriptedDialogs dialogs;
+  dialogs.Expect(Dialogs::Kind::OpenFile, QStringList{pipe}).ExpectMessage();
+  {
+    HangGuard guard("a pipe chosen in the format editor");
+    window.importFromFileAction->trigger();
+  }
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{QString::fromUtf8("No se pueden usar: no son archivos comunes, sino "
+                                          "tuberías con nombre, dispositivos o sockets:\n") +
+                        pipe});
+  EXPECT_FALSE(window.waitPanel->isVisible());
+  EXPECT_FALSE(window.filePanel->isVisible());
+  EXPECT_TRUE(window.fileMenu->menuAction()->isEnabled());
+  EXPECT_TRUE(window.acceptButton->isEnabled());
+  EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
