@@ -451,4 +451,113 @@ TEST(SourceVerdicts, AReadingIsJudgedByWhatIsKnownOfIt) {
     for (int b = 0; b < 4; ++b) EXPECT_EQ(Graver(order[a], order[b]), order[std::max(a, b)]);
 }
 
+// A join judged stream by stream against its files read alone, as a table:
+// three 4 s clips of 100 pictures and 174 packets of sound each, one of them
+// cut, joined through the concat list or a graph; an output that lacks any
+// of their pictures or sound holds none of them whole, and one that runs
+// longer than they do has a gap.
+TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
+  const auto file = [](std::optional<double> read, std::optional<qint64> pictures,
+                       std::optional<qint64> sound) {
+    SourceReading r;
+    r.Read = read;
+    r.Length = read;
+    r.Tolerance = 0.25;
+    r.Took.Pictures = pictures;
+    r.Took.SoundPackets = sound;
+    return r;
+  };
+  const auto joined = [](std::optional<double> read, std::optional<qint64> pictures,
+                         std::optional<qint64> sound, std::optional<double> seconds = {},
+                         bool graph = false) {
+    SourceReading r;
+    r.Read = read;
+    r.Took = {pictures, sound, seconds, graph};
+    return r;
+  };
+  const SourceReading whole = file(4.0, 100, 174);
+  SourceReading cut = file(1.75, 45, 74);
+  cut.Length = 4.0;
+  const SourceReading mute = file(4.0, std::nullopt, std::nullopt);
+  SourceReading subtitles = file(std::nullopt, std::nullopt, std::nullopt);
+  subtitles.Timed = false;
+  using V = ReadVerdict;
+  using L = JoinLack;
+  struct Case {
+    const char* name;
+    SourceReading joined;
+    QList<SourceReading> files;
+    JoinVerdict verdict;
+  } cases[] = {
+      {"all of them", joined(12, 300, 522), {whole, whole, whole}, {}},
+      {"within a few pictures and packets of each",
+       joined(11.9, 290, 516),
+       {whole, whole, whole},
+       {}},
+      {"the cut one's pictures and none of the next's, the sound to the end",
+       joined(9.8, 144, 419),
+       {whole, cut, whole},
+       {V::Partly, L::Pictures, 144, 245}},
+      {"every picture, the cut one's lost part left empty",
+       joined(12.04, 245, 519),
+       {whole, cut, whole},
+       {}},
+      {"every picture, put further apart than the cut one's length",
+       joined(14, 245, 519),
+       {whole, cut, whole},
+       {V::Unknown, L::Gap, 14, 12}},
+      {"the cut one first",
+       joined(9.8, 44, 419),
+       {cut, whole, whole},
+       {V::Partly, L::Pictures, 44, 245}},
+      {"sound lost where pictures are not",
+       joined(12, 300, 400),
+       {whole, whole, whole},
+       {V::Partly, L::SoundPackets, 400, 522}},
+      {"a graph stopped at the cut one",
+       joined(5.8, 145, 250, 5.8, true),
+       {whole, cut, whole},
+       {V::Partly, L::Time, 5.8, 9.75}},
+      {"a graph's sound short of the files' time",
+       joined(9.7, 245, 300, 6.0, true),
+       {whole, cut, whole},
+       {V::Partly, L::SoundSeconds, 6.0, 9.75}},
+      {"a graph's sound counted in its own packets",
+       joined(12, 300, 600, 12.0, true),
+       {whole, whole, whole},
+       {}},
+      {"a graph's black pictures for a file without",
+       joined(12, 300, 522, 12.0, true),
+       {whole, mute, whole},
+       {}},
+      {"shorter than the files together",
+       joined(8, 300, 522),
+       {whole, whole, whole},
+       {V::Partly, L::Time, 8, 12}},
+      {"a hole: a third of the pictures gone, the time run long",
+       joined(84.5, 200, 522),
+       {whole, whole, whole},
+       {V::Partly, L::Pictures, 200, 300}},
+      {"a gap: every picture, put seconds apart",
+       joined(17, 300, 522),
+       {whole, whole, whole},
+       {V::Unknown, L::Gap, 17, 12}},
+      {"sound alone taken from clips", joined(12, std::nullopt, 522), {whole, whole, whole}, {}},
+      {"subtitles beside them hold no time", joined(8, 200, 348), {whole, subtitles, whole}, {}},
+      {"a file read alone told no time",
+       joined(12, 300, 522),
+       {whole, file(std::nullopt, 100, 174), whole},
+       {V::Unknown}},
+      {"the output told no time",
+       joined(std::nullopt, 300, 522),
+       {whole, whole, whole},
+       {V::Unknown}},
+      {"the output told no time and lacks pictures",
+       joined(std::nullopt, 144, 522),
+       {whole, cut, whole},
+       {V::Partly, L::Pictures, 144, 245}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeJoined(c.joined, c.files), c.verdict) << c.name;
+}
+
 }  // namespace
