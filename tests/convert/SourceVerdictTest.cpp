@@ -343,11 +343,11 @@ TEST_F(SourceVerdictTest, TheWindowTrashesTheWholeSongAndTellsWhyTheDamagedClipS
   EXPECT_EQ(progress->failureDescription->text(), kKeptDamaged);
 }
 
-// Three clips joined through the concat list, the middle one's clock
-// starting at 10 h: the join puts it hours after the first, and its output
-// runs far longer than the three together. It is whole for none of them:
-// all stay.
-TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
+// Three clips, the middle one's clock starting at 10 h, joined by a profile
+// that copies their streams: the concat list would put it hours after the
+// first, so they are decoded, which a copy cannot write. The join fails and
+// says so; no output runs longer than the three, and all stay.
+TEST_F(SourceVerdictTest, AJoinOfClipsHoursApartIsNeverLongerThanThey) {
   FormatProfile copied;
   copied.VideoCodec = "copy";
   copied.AudioCodec = "copy";
@@ -359,13 +359,11 @@ TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
   };
   const QStringList files = {clip("a.mkv", "0"), clip("b.mkv", "36000"), clip("c.mkv", "0")};
   Convert(files, "joined.mkv");
-  EXPECT_GT(Duration(Path("out/joined.mkv")), 60);
+  EXPECT_LT(Duration(Path("out/joined.mkv")), 6 + 0.5);
   for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
   EXPECT_TRUE(Trashed().isEmpty());
-  QStringList kept;
-  for (const FailedStep& error : Errors())
-    if (error.Description == "Se conservó: no se pudo saber si se leyó entero") kept << error.File;
-  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+  ASSERT_FALSE(Errors().isEmpty());
+  EXPECT_EQ(Errors()[0].File, "<todos los archivos>");
 }
 
 // Two FLAC songs joined through the concat list, one with a noisy sector
