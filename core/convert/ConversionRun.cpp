@@ -8,12 +8,13 @@
 #include "core/convert/InputRecord.h"
 #include "core/convert/InputStaging.h"
 #include "core/convert/RunPort.h"
-#include "core/convert/RunSteps.h"
 #include "core/convert/SourceFate.h"
 #include "core/convert/SourceJudgement.h"
 #include "core/convert/StepRunner.h"
+#include "core/convert/TestReport.h"
 #include "core/frame/FfmpegReport.h"
 #include "core/frame/FfmpegValues.h"
+#include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileServices.h"
@@ -54,8 +55,7 @@ class ConversionRun::Batch : public RunPort {
 
   bool StopRequested() const override { return run_.stopRequested_; }
   bool ForcedStop() const override { return run_.forcedStop_; }
-  ToolRunner::RunResult RunTool(const CommandLine::Command& command, bool pipe, QString& capture,
-                                int& exitCode) override;
+  ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe) override;
   const FfmpegReport::Log& Log() const override { return *log_; }
   void StageStarted(const QString& caption, bool stopEnabled) override {
     emit run_.StageStarted(caption, stopEnabled);
@@ -105,7 +105,11 @@ void ConversionRun::Batch::RunInput(int i) {
   if (!input_.Failed() && !run_.stopRequested_ && !test_) {
     // The output is as ffmpeg finished it: a stop from here on ends only the reading.
     input_.OutputFinished = true;
-    SourceJudgement(*this, input_, fate_->VerdictNeeded(input_)).Judge();
+    const OutputMode mode = State().Choices.OutputMode;
+    SourceJudgement(*this, input_,
+                    {SourcesOfOutput(input_, mode, Session::State().FileList), mode == OutputJoined,
+                     fate_->VerdictNeeded(input_)})
+        .Judge();
   }
   if (input_.Failed() && !run_.stopRequested_) AddError(FailureRow(input_));
   if (input_.Failed() || (run_.stopRequested_ && !input_.OutputFinished))
@@ -116,8 +120,8 @@ void ConversionRun::Batch::RunInput(int i) {
 
 // Every ffmpeg step gets an input pipe, so that "Detener" reaches it. The
 // temporary folder is the working folder: two-pass log files land there.
-ToolRunner::RunResult ConversionRun::Batch::RunTool(const CommandLine::Command& command, bool pipe,
-                                                    QString& capture, int& exitCode) {
+ToolRunner::RunOutcome ConversionRun::Batch::RunTool(const CommandLine::Command& command,
+                                                     bool pipe) {
   const ToolRunner::RunOutcome outcome =
       ToolRunner::RunCaptured({.pipeline = {command},
                                .workDir = State().TempDir,
@@ -130,14 +134,12 @@ ToolRunner::RunResult ConversionRun::Batch::RunTool(const CommandLine::Command& 
                                    },
                                .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
                                .maxKeep = KeptOutput});
-  capture = outcome.output;
-  exitCode = outcome.exitCode;
-  const ToolRunner::RunResult result = outcome.result;
   // The program closing ended the tool: the run stops as "Detener" stops it.
   // A tool of something else still running ends the run there too, as
   // stopped, for nothing failed.
-  if (ToolRunner::Closing() || result == ToolRunner::RunResult::Busy) run_.stopRequested_ = true;
-  return result;
+  if (ToolRunner::Closing() || outcome.result == ToolRunner::RunResult::Busy)
+    run_.stopRequested_ = true;
+  return outcome;
 }
 
 void ConversionRun::Batch::AddError(const FailedStep& error) {

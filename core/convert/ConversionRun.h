@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "core/convert/FailedStep.h"
-#include "core/convert/RunSteps.h"
 
 // The conversion run: stages input by input, the error table, the end of a run.
 namespace Conversion {

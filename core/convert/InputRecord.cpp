@@ -3,16 +3,14 @@
 #include <QFileInfo>
 
 #include "core/convert/ConversionState.h"
-#include "core/frame/Session.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
 
 namespace Conversion {
 
-QStringList SourcesOfOutput(const InputRecord& input) {
-  const QStringList& list = Session::State().FileList;
-  if (State().Choices.OutputMode == OutputJoined) return list;
-  if (State().Choices.OutputMode != OutputOneFile) return {list.value(input.Place)};
+QStringList SourcesOfOutput(const InputRecord& input, OutputMode mode, const QStringList& list) {
+  if (mode == OutputJoined) return list;
+  if (mode != OutputOneFile) return {list.value(input.Place)};
   QStringList read;
   for (int place = 0; place < list.size(); ++place)
     if (input.InputsRead.contains(place)) read << list[place];

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/convert/CommandTable.h"
 #include "core/convert/FailedStep.h"
 #include "core/convert/SourceReach.h"
 #include "core/convert/StagedFiles.h"
@@ -61,9 +62,10 @@ struct InputRecord {
   bool Failed() const { return Failure != InputFailure::None; }
 };
 
-// The list entries the input's output was made from. Joined files all go into
-// it; of several files given to one command, ffmpeg may read only some.
-QStringList SourcesOfOutput(const InputRecord& input);
+// The entries of the run's file list that the input's output was made from,
+// as the run's output mode has it. Joined files all go into it; of several
+// files given to one command, ffmpeg may read only some.
+QStringList SourcesOfOutput(const InputRecord& input, OutputMode mode, const QStringList& list);
 // What the input produced, before anything of its sources may go.
 bool OutputWritten(const InputRecord& input);
 // The row of the error table that tells why the input failed.

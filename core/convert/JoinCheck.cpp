@@ -5,9 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
+#include "core/convert/ConcatList.h"
 #include "core/convert/ConversionState.h"
-#include "core/convert/RunSteps.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/FfmpegValues.h"
@@ -59,6 +60,7 @@ JoinStream ReadStream(const QJsonObject& object) {
   stream.Turn = Turn(object);
   stream.Picture =
       object.value(QLatin1String("disposition")).toObject().value("attached_pic").toInt() == 1;
+  stream.TimeBase = Text(object, "time_base");
   return stream;
 }
 
@@ -74,7 +76,18 @@ QString Ratio(const QString& text, const QString& fallback) {
 bool SameForTheDemuxer(const JoinStream& a, const JoinStream& b) {
   return a.Type == b.Type && a.Codec == b.Codec && a.SampleRate == b.SampleRate &&
          a.Channels == b.Channels && a.Size == b.Size && a.PixelFormat == b.PixelFormat &&
-         a.Turn == b.Turn && Ratio(a.SampleAspect, "1/1") == Ratio(b.SampleAspect, "1/1");
+         a.Turn == b.Turn && Ratio(a.SampleAspect, "1/1") == Ratio(b.SampleAspect, "1/1") &&
+         a.TimeBase == b.TimeBase;
+}
+
+// How far from 0 a clock may start and the demuxer still leave no gap worth
+// the name: what containers round a length to.
+constexpr double NearZero = 0.25;
+
+// Program and transport streams, whose first timestamp the concat demuxer
+// takes for the file's start, however late their clock starts.
+bool StartsAtFirstTimestamp(const QString& format) {
+  return format == QLatin1String("mpegts") || format == QLatin1String("mpeg");
 }
 
 // The streams the concat filter joins: pictures that move, and sounds.
@@ -259,7 +272,8 @@ JoinPlan DecodePlan(const QList<JoinSource>& sources) {
 
 JoinSource ProbeJoinSource(const QString& file) {
   const QString entries = QStringLiteral(
-      "format=duration:stream=index,codec_type,codec_name,sample_rate,channels,channel_layout,"
+      "format=duration,format_name,start_time:stream=index,time_base,codec_type,codec_name,sample_"
+      "rate,channels,channel_layout,"
       "width,height,pix_fmt,r_frame_rate,sample_aspect_ratio:stream_disposition=attached_pic:"
       "stream_side_data=rotation");
   const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
@@ -283,6 +297,10 @@ JoinSource ParseJoinProbe(const QString& file, const QString& json) {
       Text(document.object().value(QLatin1String("format")).toObject(), "duration")
           .toDouble(&known);
   if (known && seconds >= 0) source.Duration = seconds;
+  const QJsonObject format = document.object().value(QLatin1String("format")).toObject();
+  source.Format = Text(format, "format_name");
+  const double start = Text(format, "start_time").toDouble(&known);
+  if (known) source.Start = start;
   return source;
 }
 
@@ -291,11 +309,21 @@ bool JoinsAsItIs(const JoinSource& first, const JoinSource& other) {
                     other.Streams.end(), SameForTheDemuxer);
 }
 
+bool FollowsBackToBack(const JoinSource& first, const JoinSource& other) {
+  return other.Format == first.Format && (StartsAtFirstTimestamp(other.Format) || !other.Start ||
+                                          std::abs(*other.Start) <= NearZero);
+}
+
 JoinPlan PlanJoin(const QList<JoinSource>& sources) {
   for (const JoinSource& source : sources)
     if (!source.Read) return {JoinWay::Refused, source.File, QString()};
-  if (std::all_of(sources.begin(), sources.end(),
-                  [&](const JoinSource& source) { return JoinsAsItIs(sources.first(), source); }))
+  const auto every = [&](bool (*test)(const JoinSource&, const JoinSource&)) {
+    return std::all_of(sources.begin(), sources.end(),
+                       [&](const JoinSource& source) { return test(sources.first(), source); });
+  };
+  // Files with nothing the filter joins (subtitles alone) have no other way.
+  const Segments shape(sources);
+  if (every(JoinsAsItIs) && (every(FollowsBackToBack) || shape.Pictures + shape.Sounds == 0))
     return {JoinWay::Demuxer, QString(), QString()};
   return DecodePlan(sources);
 }

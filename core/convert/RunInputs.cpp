@@ -7,7 +7,6 @@
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
 #include "core/convert/JoinCheck.h"
-#include "core/convert/RunSteps.h"
 #include "core/frame/Session.h"
 
 namespace Conversion {

@@ -19,10 +19,10 @@ class RunPort {
   virtual bool StopRequested() const = 0;
   // The stop killed the running tool, leaving its output cut.
   virtual bool ForcedStop() const = 0;
-  // Runs one step's tool, telling its status line as it changes. pipe: the
-  // tool gets an input pipe and its console is read as ffmpeg's.
-  virtual ToolRunner::RunResult RunTool(const CommandLine::Command& command, bool pipe,
-                                        QString& capture, int& exitCode) = 0;
+  // Runs one step's tool, telling its status line as it changes, and returns
+  // how it ended, with its console. pipe: the tool gets an input pipe and its
+  // console is read as ffmpeg's.
+  virtual ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe) = 0;
   // Where ffmpeg reports each step.
   virtual const FfmpegReport::Log& Log() const = 0;
   // A stage begins; stopEnabled says whether "Detener" may reach its tool.

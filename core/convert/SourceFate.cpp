@@ -1,8 +1,8 @@
 #include "core/convert/SourceFate.h"
 
 #include "core/convert/ConversionState.h"
+#include "core/convert/FinishingMoves.h"
 #include "core/convert/InputStaging.h"
-#include "core/convert/RunSteps.h"
 #include "core/frame/Session.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
@@ -26,7 +26,8 @@ bool SourceFate::VerdictNeeded(const InputRecord& input) const {
 }
 
 void SourceFate::Finish(const InputRecord& input) {
-  const QStringList read = SourcesOfOutput(input);
+  const QStringList read =
+      SourcesOfOutput(input, State().Choices.OutputMode, Session::State().FileList);
   if (State().Choices.DeleteOriginals) {
     TrashWholeSources(input, read);
     ReportUnreadSources(input, read);

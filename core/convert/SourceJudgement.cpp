@@ -1,6 +1,5 @@
 #include "core/convert/SourceJudgement.h"
 
-#include "core/convert/ConversionState.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/lang/Lang.h"
 
@@ -14,12 +13,11 @@ namespace Conversion {
 // what was read; the output stays, as ffmpeg wrote it. Where the options ask
 // for a part or a new pace, only damage met on the way tells.
 void SourceJudgement::Judge() {
-  const QStringList sources = SourcesOfOutput(input_);
   bool readShort = false;
   if (input_.Reach.StandsAside()) {
-    JudgeDamageOnly(sources);
-  } else if (!sources.isEmpty()) {
-    readShort = JudgeReach(sources);
+    JudgeDamageOnly();
+  } else if (!scope_.Sources.isEmpty()) {
+    readShort = JudgeReach();
     if (run_.StopRequested()) return;
   }
   // A cut source is why ffmpeg could not read on; without one the step failed.
@@ -32,35 +30,40 @@ void SourceJudgement::Judge() {
 }
 
 // The output's length tells nothing of its sources': only damage met in them does.
-void SourceJudgement::JudgeDamageOnly(const QStringList& sources) {
-  for (const QString& source : sources)
+void SourceJudgement::JudgeDamageOnly() {
+  for (const QString& source : scope_.Sources)
     if (input_.Reach.Damaged(int(input_.Files.indexOf(source))))
       input_.Verdicts.Each.insert(source, ReadVerdict::Damaged);
 }
 
-// Each source judged by how far it was read; true when one was read short.
-bool SourceJudgement::JudgeReach(const QStringList& sources) {
-  const QList<SourceVerdict> judged = JudgeSources(sources);
+// Each source judged by how far it was read, and a join by what it took of
+// them all; true when one was read short. Where ffmpeg could not read on and
+// no source was read short, the step failed and nothing more is told.
+bool SourceJudgement::JudgeReach() {
+  const QStringList& sources = scope_.Sources;
+  QList<SourceReading> readings;
+  const QList<SourceVerdict> judged = JudgeSources(readings);
   if (run_.StopRequested()) return false;
   bool readShort = false;
   for (int k = 0; k < sources.size(); ++k) {
     input_.Verdicts.Each.insert(sources[k], judged[k].Kind);
     readShort = readShort || judged[k].Kind == ReadVerdict::Partly;
   }
-  if (!input_.Unread || readShort)
-    for (int k = 0; k < sources.size(); ++k)
-      if (judged[k].Kind == ReadVerdict::Partly)
-        ReportPartlyRead(sources[k], judged[k].Read, judged[k].Length);
+  if (input_.Unread && !readShort) return false;
+  if (scope_.Joined) JudgeJoin(readings);
+  for (int k = 0; k < sources.size(); ++k)
+    if (judged[k].Kind == ReadVerdict::Partly)
+      ReportLack(sources[k], Lang::TxtPartlyRead(judged[k].Read, judged[k].Length));
   return readShort;
 }
 
 // One file made the output: the steps tell how far they got through it.
-// Several: each is read alone, and a join must hold what they hold.
-QList<SourceVerdict> SourceJudgement::JudgeSources(const QStringList& sources) {
-  if (State().Choices.OutputMode != OutputJoined && sources.size() == 1)
-    return {
-        JudgeSteps(State().Choices.OutputMode == OutputOneFile ? input_.InputsRead.first() : 0)};
-  QList<SourceReading> readings;
+// Several: each is read alone (its reading goes into readings), and a join
+// must hold what they hold.
+QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& readings) {
+  const QStringList& sources = scope_.Sources;
+  if (!scope_.Joined && sources.size() == 1)
+    return {JudgeSteps(input_.Files.size() == 1 ? 0 : int(input_.Files.indexOf(sources.first())))};
   for (const QString& source : sources) {
     if (run_.StopRequested()) return {};
     readings << ReadAlone(source);
@@ -73,7 +76,6 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(const QStringList& sources) {
     if (input_.Reach.Damaged(int(input_.Files.indexOf(sources[k]))))
       judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
   }
-  if (State().Choices.OutputMode == OutputJoined && !input_.Unread) JudgeJoin(readings);
   return judged;
 }
 
@@ -87,7 +89,7 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
   SourceVerdict gravest;
   for (const SourceReading& reading : readings) {
     SourceVerdict verdict = Conversion::Judge(reading);
-    if (verdict.Kind == ReadVerdict::Unknown && verdictNeeded_ && reading.Read) {
+    if (verdict.Kind == ReadVerdict::Unknown && scope_.VerdictNeeded && reading.Read) {
       verdict = JudgeAgainst(reading, ReadAlone(input_.Files.value(place), reading.Streams));
       if (run_.StopRequested()) return {ReadVerdict::Unknown};
     }
@@ -100,59 +102,69 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
 SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& streams) {
   CommandLine::Command command = ReadAloneCommand(FfmpegTools::State().FfmpegPath, file, streams);
   run_.Log().Attach(command, true);
-  QString console;
-  int exitCode = 0;
-  const ToolRunner::RunResult result = run_.RunTool(command, true, console, exitCode);
+  const ToolRunner::RunOutcome ran = run_.RunTool(command, true);
   const std::optional<FfmpegReport::Reading> read = run_.Log().Read();
   // A file renamed over the source since it was staged is not what the steps read.
-  if (result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file)) return {};
+  if (ran.result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file)) return {};
   const SourceReading reading = ReadingOf(*read, 0);
   // Subtitles alone are no stream the null muxer takes: ffmpeg refuses them.
   if (!reading.Timed) return reading;
-  if (exitCode != 0 || !read->Report.Summarised()) return {};
+  if (ran.exitCode != 0 || !read->Report.Summarised()) return {};
   return reading;
 }
 
 // The joined output must hold what its files hold, as far as ffmpeg reads
-// each alone: one that holds less lost a file or part of one on the way, and
-// one that holds more has put them at places they do not hold (a file whose
-// clock starts hours later leaves a gap): no source goes. Nor does any where
-// the join met damage that no file's reading alone tells of (a FLAC reader
-// skips frames without a word, and only the sound the join decoded shows
-// it): which file lacks a part is not known.
+// each alone, stream by stream: one that holds less lost a file or part of
+// one on the way (ffmpeg may stop at a cut file, and its sound, read on, carry
+// the output's time to the end), and one that runs longer has put them at
+// places they do not hold (a file whose clock starts hours later leaves a
+// gap). Which file it lacks is not known: none goes, and the output is
+// listed. Nor does any where the join met damage that no file's reading
+// alone tells of (a FLAC reader skips frames without a word, and only the
+// sound the join decoded shows it).
 void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
   bool told = false;
   for (const SourceReading& reading : readings)
     told = told || JudgeAlone(reading).Kind != ReadVerdict::Whole;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
-  joined.Length = 0.0;
-  for (const SourceReading& reading : readings) {
-    if (!reading.Timed) continue;
-    if (!reading.Read) {
-      input_.Verdicts.Joined = ReadVerdict::Unknown;
-      return;
-    }
-    *joined.Length += *reading.Read;
-    joined.Tolerance += reading.Tolerance;
-  }
-  const SourceVerdict verdict = Conversion::Judge(joined);
+  joined.Took = input_.Reach.LeastTaken(0);
+  const JoinVerdict verdict = JudgeJoined(joined, readings);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;
-  if (kind == ReadVerdict::Partly) ReportPartlyRead(input_.File, verdict.Read, verdict.Length);
-  if (kind == ReadVerdict::Whole && joined.Read && *joined.Read > *joined.Length + joined.Tolerance)
-    kind = ReadVerdict::Unknown;
+  ReportJoinLack(verdict);
   if (kind == ReadVerdict::Whole && input_.Reach.Damaged(0) && !told) kind = ReadVerdict::Damaged;
 }
 
-void SourceJudgement::ReportPartlyRead(const QString& file, double read, double length) {
-  FailedStep partly;
-  partly.File = file;
-  partly.Stage = input_.Stage;
-  partly.Description = Lang::TxtPartlyRead(read, length);
-  partly.Command = input_.LastCommand;
-  partly.Console = input_.LastConsole;
-  run_.AddError(partly);
+void SourceJudgement::ReportJoinLack(const JoinVerdict& verdict) {
+  switch (verdict.Lack) {
+    case JoinLack::Time:
+    case JoinLack::SoundSeconds:
+      ReportLack(input_.File, Lang::TxtPartlyRead(verdict.Got, verdict.Held));
+      break;
+    case JoinLack::Pictures:
+      ReportLack(input_.File, Lang::TxtJoinedPictures(qint64(verdict.Got), qint64(verdict.Held)));
+      break;
+    case JoinLack::SoundPackets:
+      ReportLack(input_.File,
+                 Lang::TxtJoinedSoundPackets(qint64(verdict.Got), qint64(verdict.Held)));
+      break;
+    case JoinLack::Gap:
+      ReportLack(input_.File, Lang::TxtJoinGap(verdict.Got, verdict.Held));
+      break;
+    case JoinLack::None:
+      break;
+  }
+}
+
+void SourceJudgement::ReportLack(const QString& file, const QString& description) {
+  FailedStep lack;
+  lack.File = file;
+  lack.Stage = input_.Stage;
+  lack.Description = description;
+  lack.Command = input_.LastCommand;
+  lack.Console = input_.LastConsole;
+  run_.AddError(lack);
 }
 
 }  // namespace Conversion

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "core/convert/InputRecord.h"
 #include "core/convert/RunPort.h"
@@ -18,25 +19,34 @@ namespace Conversion {
 // read short explains it.
 class SourceJudgement {
  public:
-  // verdictNeeded: the finishing options will act on the sources or on an
-  // older file, so that a source the steps leave unknown is read alone.
-  SourceJudgement(RunPort& run, InputRecord& input, bool verdictNeeded)
-      : run_(run), input_(input), verdictNeeded_(verdictNeeded) {}
+  // What is judged: the output's sources (SourcesOfOutput), whether they
+  // were joined into it, and whether the verdict is needed: the finishing
+  // options will act on the sources or on an older file, so that a source
+  // the steps leave unknown is read alone.
+  struct Scope {
+    QStringList Sources;
+    bool Joined = false;
+    bool VerdictNeeded = false;
+  };
+
+  SourceJudgement(RunPort& run, InputRecord& input, Scope scope)
+      : run_(run), input_(input), scope_(std::move(scope)) {}
 
   void Judge();
 
  private:
-  void JudgeDamageOnly(const QStringList& sources);
-  bool JudgeReach(const QStringList& sources);
-  QList<SourceVerdict> JudgeSources(const QStringList& sources);
+  void JudgeDamageOnly();
+  bool JudgeReach();
+  QList<SourceVerdict> JudgeSources(QList<SourceReading>& readings);
   SourceVerdict JudgeSteps(int place);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {});
   void JudgeJoin(const QList<SourceReading>& readings);
-  void ReportPartlyRead(const QString& file, double read, double length);
+  void ReportJoinLack(const JoinVerdict& verdict);
+  void ReportLack(const QString& file, const QString& description);
 
   RunPort& run_;
   InputRecord& input_;
-  const bool verdictNeeded_;
+  const Scope scope_;
 };
 
 }  // namespace Conversion

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-
 namespace Conversion {
 
 namespace {
@@ -16,6 +15,11 @@ constexpr int FewPictures = 5;
 constexpr double MostForPictures = 2;
 // Two of the largest packets of sound (FLAC's).
 constexpr int FewSamples = 2 * 4096;
+// Of a file of a join: the pictures a decoder may hold back, and the packets
+// of sound a decoder may make no frame of (a priming packet) or a join drop
+// where two files meet.
+constexpr int FewJoinedPictures = FewPictures;
+constexpr int FewJoinedPackets = 2;
 
 // The option's name without a stream specifier ("-frames:v" is "-frames").
 QString OptionName(const QString& argument) { return argument.section(':', 0, 0); }
@@ -103,6 +107,33 @@ int InputPlace(const QStringList& arguments, const QString& file) {
   return -1;
 }
 
+// The least of two counts, either of which may be missing.
+template <typename T>
+std::optional<T> Least(std::optional<T> a, std::optional<T> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+// What the statistics count of the input's streams that the output took:
+// the first of moving pictures and the first of sound.
+StreamAmounts AmountsTaken(const QString& text, int input, const QList<int>& taken) {
+  StreamAmounts amounts;
+  amounts.FromGraph = FfmpegReport::InputFormat(text, input) == QLatin1String("lavfi");
+  for (const FfmpegReport::StreamTally& stream : FfmpegReport::StreamTallies(text, input)) {
+    if (!taken.contains(stream.Stream)) continue;
+    const qint64 count = stream.Frames.value_or(stream.Packets);
+    if (stream.Kind == QLatin1String("video") && !stream.Still && !amounts.Pictures) {
+      amounts.Pictures = count;
+    } else if (stream.Kind == QLatin1String("audio") && !amounts.SoundPackets) {
+      amounts.SoundPackets = count;
+      if (stream.Samples && stream.SampleRate > 0)
+        amounts.SoundSeconds = double(*stream.Samples) / stream.SampleRate;
+    }
+  }
+  return amounts;
+}
+
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
 // jumped over the gap.
@@ -178,6 +209,41 @@ SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {
   return gravity(b.Kind) > gravity(a.Kind) ? b : a;
 }
 
+JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>& files) {
+  double length = 0, placed = 0, tolerance = 0;
+  qint64 pictures = 0, packets = 0;
+  int timed = 0;
+  for (const SourceReading& file : files) {
+    if (!file.Timed) continue;
+    if (!file.Read) return {ReadVerdict::Unknown};
+    ++timed;
+    length += *file.Read;
+    // The concat demuxer puts the next file where a cut one's container
+    // says it ends: what it lost is a gap of its own, listed with it.
+    placed += file.Stated && file.Length ? std::max(*file.Read, *file.Length) : *file.Read;
+    tolerance += file.Tolerance;
+    pictures += file.Took.Pictures.value_or(0);
+    packets += file.Took.SoundPackets.value_or(0);
+  }
+  const StreamAmounts& took = joined.Took;
+  if (joined.Read && *joined.Read < length - tolerance)
+    return {ReadVerdict::Partly, JoinLack::Time, *joined.Read, length};
+  if (took.Pictures && *took.Pictures < pictures - FewJoinedPictures * timed)
+    return {ReadVerdict::Partly, JoinLack::Pictures, double(*took.Pictures), double(pictures)};
+  // A graph made its sound from its files' decoded, resampled and, where a
+  // file lacks sound, from silence: only its length compares.
+  if (took.FromGraph && took.SoundSeconds && *took.SoundSeconds < length - tolerance)
+    return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, length};
+  if (!took.FromGraph && took.SoundPackets &&
+      *took.SoundPackets < packets - FewJoinedPackets * timed)
+    return {ReadVerdict::Partly, JoinLack::SoundPackets, double(*took.SoundPackets),
+            double(packets)};
+  if (!joined.Read) return {ReadVerdict::Unknown};
+  if (*joined.Read > placed + tolerance)
+    return {ReadVerdict::Unknown, JoinLack::Gap, *joined.Read, placed};
+  return {};
+}
+
 ReadVerdict SourceVerdicts::Of(const QString& source) const {
   const ReadVerdict own = Each.value(source, ReadVerdict::Whole);
   return own == ReadVerdict::Whole ? Joined : own;
@@ -208,7 +274,11 @@ CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file
                                       const QList<int>& streams) {
   QStringList arguments{"-i", file};
   for (int stream : streams) arguments << "-map" << QStringLiteral("0:%1").arg(stream);
-  return {ffmpeg, arguments << "-c" << "copy" << "-f" << "null" << "-"};
+  return {ffmpeg, arguments << "-c"
+                            << "copy"
+                            << "-f"
+                            << "null"
+                            << "-"};
 }
 
 SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
@@ -220,15 +290,16 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
     unknown.Damaged = FfmpegReport::DamagedInputs(read.Tagged).contains(input);
     return unknown;
   }
-  return {read.Report.OutputSeconds(),
-          FfmpegReport::InputLength(text, input),
-          ToleranceFor(FfmpegReport::LongestFrameInterval(text),
-                       FfmpegReport::LowestSampleRate(text)),
-          FfmpegReport::InputHoldsTime(text, input).value_or(true),
-          FfmpegReport::InputLengthStated(text, input) &&
-              FfmpegReport::TakesAllThatRuns(text, input),
-          FfmpegReport::DamagedInputs(read.Tagged).contains(input),
-          FfmpegReport::TakenStreams(text, input)};
+  const QList<int> taken = FfmpegReport::TakenStreams(text, input);
+  return {
+      read.Report.OutputSeconds(),
+      FfmpegReport::InputLength(text, input),
+      ToleranceFor(FfmpegReport::LongestFrameInterval(text), FfmpegReport::LowestSampleRate(text)),
+      FfmpegReport::InputHoldsTime(text, input).value_or(true),
+      FfmpegReport::InputLengthStated(text, input) && FfmpegReport::TakesAllThatRuns(text, input),
+      FfmpegReport::DamagedInputs(read.Tagged).contains(input),
+      taken,
+      AmountsTaken(text, input, taken)};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
@@ -263,6 +334,17 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     readings_[place] << reading;
   }
+}
+
+StreamAmounts StepsReach::LeastTaken(int place) const {
+  StreamAmounts least;
+  for (const SourceReading& reading : readings_.value(place)) {
+    least.Pictures = Least(least.Pictures, reading.Took.Pictures);
+    least.SoundPackets = Least(least.SoundPackets, reading.Took.SoundPackets);
+    least.SoundSeconds = Least(least.SoundSeconds, reading.Took.SoundSeconds);
+    least.FromGraph = least.FromGraph || reading.Took.FromGraph;
+  }
+  return least;
 }
 
 QList<SourceReading> StepsReach::Source(int place) const {

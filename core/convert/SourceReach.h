@@ -15,6 +15,21 @@
 // source whose output holds all of it goes.
 namespace Conversion {
 
+// What a reading took of the streams a join joins, counted by ffmpeg's
+// statistics of the streams its output took: moving pictures, and sound.
+// A count is the frames decoded where the stream was decoded, else the
+// packets read; a stream not taken has none.
+struct StreamAmounts {
+  std::optional<qint64> Pictures;
+  std::optional<qint64> SoundPackets;
+  // The seconds of sound decoded, where it was.
+  std::optional<double> SoundSeconds;
+  // The input is a filter graph, whose packets are frames it made: its
+  // sound is counted in seconds, not in its files' packets.
+  bool FromGraph = false;
+  bool operator==(const StreamAmounts&) const = default;
+};
+
 // What one step, or one reading alone, tells of one source.
 struct SourceReading {
   // The seconds the step's output got to from its first moment.
@@ -35,6 +50,8 @@ struct SourceReading {
   bool Damaged = false;
   // The source's streams that the output took, by index.
   QList<int> Streams;
+  // What the output took of them.
+  StreamAmounts Took;
   bool operator==(const SourceReading&) const = default;
 };
 
@@ -76,6 +93,33 @@ SourceVerdict JudgeAlone(const SourceReading& alone);
 // The graver of two verdicts: read short, then damaged, then unknown.
 SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b);
 
+// What a joined output lacks of its files, or holds beyond them.
+enum class JoinLack {
+  None,
+  Time,          // it got less far than its files together
+  Pictures,      // it holds fewer pictures than they do
+  SoundPackets,  // it holds fewer packets of sound than they do
+  SoundSeconds,  // it holds less sound than they run for
+  Gap,           // it runs longer than they do: a file put at a place it does not hold
+};
+// The verdict on a join, with what the lack names: pictures, packets or seconds.
+struct JoinVerdict {
+  ReadVerdict Kind = ReadVerdict::Whole;
+  JoinLack Lack = JoinLack::None;
+  double Got = 0;
+  double Held = 0;
+  bool operator==(const JoinVerdict&) const = default;
+};
+// What the steps that read a join took of it (Read: how far its output
+// got; Took: the least they took of each stream), against what each of its
+// files holds, read alone: each stream the output took must hold what the
+// files' same streams hold, within a few pictures or packets of each file,
+// and the output must run as long as they do together. Partly where it holds
+// less; unknown where it runs longer (a gap) or a file's reading told no time.
+// A file cut short of the length its container states may leave the rest
+// of that length empty: it is judged, and listed, on its own.
+JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>& files);
+
 // The options ask for a part of the input or a new pace, so that the output
 // is meant to be shorter or longer than its source: a start, length, end,
 // size or frame count, a shifted or rescaled input or one given a new picture
@@ -114,6 +158,9 @@ class StepsReach {
   QList<SourceReading> Source(int place) const;
   // How far the step that got least got; nothing when a step told no time.
   std::optional<double> Reached() const { return unknown_ ? std::nullopt : reached_; }
+  // The least that the steps reading the source at this place took of each
+  // stream; nothing of a stream none of them took.
+  StreamAmounts LeastTaken(int place) const;
 
  private:
   bool asked_ = false;

@@ -3,6 +3,8 @@
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputStaging.h"
 #include "core/convert/SourceReach.h"
+#include "core/convert/StepEnd.h"
+#include "core/convert/TrackMoves.h"
 #include "core/frame/FfmpegConsole.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
@@ -118,13 +120,13 @@ void StepRunner::RunConvertingStages() {
 bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& output) {
   StepCommand step = RowStep(State().Commands, row, inputs, output);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
-  if (!TakenName(output) && !input_.Created.contains(output)) input_.Created << output;
+  if (!FileServices::NameTaken(output) && !input_.Created.contains(output))
+    input_.Created << output;
   if (!isEncoder) run_.Log().Attach(step.Command, true);
-  int exitCode = 0;
-  const ToolRunner::RunResult result =
-      run_.RunTool(step.Command, !isEncoder, input_.Capture, exitCode);
-  if (result == ToolRunner::RunResult::Busy) return false;
-  const bool started = result == ToolRunner::RunResult::Ran;
+  const ToolRunner::RunOutcome ran = run_.RunTool(step.Command, !isEncoder);
+  input_.Capture = ran.output;
+  if (ran.result == ToolRunner::RunResult::Busy) return false;
+  const bool started = ran.result == ToolRunner::RunResult::Ran;
   if (!isEncoder)
     input_.Capture = FfmpegReport::WithoutNotice(FfmpegReport::WithoutLevelTags(input_.Capture));
   const std::optional<FfmpegReport::Reading> read = isEncoder ? std::nullopt : run_.Log().Read();
@@ -143,8 +145,11 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
   const bool writeFailed =
       !isEncoder && (!logged || !logged->Summarised() || logged->WriteFailed() ||
                      logged->InputLost() || (inputUnread && !judged));
-  const bool succeeded =
-      StepSucceeded(started, exitCode, isEncoder, FileServices::FileSize(output), writeFailed);
+  const bool succeeded = StepSucceeded({.Started = started,
+                                        .ExitCode = ran.exitCode,
+                                        .IsEncoder = isEncoder,
+                                        .OutputSize = FileServices::FileSize(output),
+                                        .WriteFailed = writeFailed});
   if (succeeded && !(logged && logged->OutputEmpty())) {
     NoteStepDone(row, step, inputs, read, judged);
     return true;

@@ -6,7 +6,7 @@
 
 #include "core/convert/InputRecord.h"
 #include "core/convert/RunPort.h"
-#include "core/convert/RunSteps.h"
+#include "core/convert/StepCommand.h"
 
 namespace Conversion {
 

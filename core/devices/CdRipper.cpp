@@ -166,7 +166,7 @@ QStringList ParseTrackTitles(const QString& listing) {
 
 QStringList RipArguments(const QString& device, const QString& format, bool removeSilence,
                          int track) {
-  QStringList arguments = Conversion::SplitArguments(device);
+  QStringList arguments = CommandLine::SplitCommandLine(device);
   arguments << "-B"
             << "-x"
             << "-s"

@@ -225,7 +225,7 @@ Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner
     Player::PlayFile({}, params);
     return Refusal::None;
   }
-  ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, Conversion::SplitArguments(params)},
+  ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)},
                              companionOwner);
   return Refusal::None;
 }
@@ -250,7 +250,7 @@ Conversion::StepCommand RecordCommand(const CompiledFormat& format, const QStrin
 Conversion::StepCommand FfmpegOutputStep(const QString& options, const QString& output) {
   Conversion::StepCommand step;
   step.Command.program = FfmpegTools::State().FfmpegPath;
-  step.Command.arguments = Conversion::SplitArguments(options) << output;
+  step.Command.arguments = CommandLine::SplitCommandLine(options) << output;
   step.Shown = CommandLine::CommandText(step.Command);
   return step;
 }

@@ -726,6 +726,39 @@ class LineKeeper {
 
 }  // namespace
 
+QList<StreamTally> StreamTallies(const QString& text, int input) {
+  static const QRegularExpression tally(
+      QStringLiteral(R"(^  Input stream #(\d+):(\d+) \((\w+)\): (\d+) packets read \(\d+ bytes\);)"
+                     R"((?: (\d+) frames decoded(?: \((\d+) samples\))?;)?)"));
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  QList<StreamTally> tallies;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = tally.match(line);
+    if (!match.hasMatch() || match.captured(1).toInt() != input) continue;
+    StreamTally stream;
+    stream.Stream = match.captured(2).toInt();
+    stream.Kind = match.captured(3);
+    stream.Packets = match.captured(4).toLongLong();
+    if (match.hasCaptured(5)) stream.Frames = match.captured(5).toLongLong();
+    if (match.hasCaptured(6)) stream.Samples = match.captured(6).toLongLong();
+    for (const QString& described : section ? section->Lines : QStringList())
+      if (StreamIndex(described) == stream.Stream && !StreamKind(described).isEmpty()) {
+        stream.Still = IsStill(described);
+        stream.SampleRate = SampleRateOf(described);
+        break;
+      }
+    tallies << stream;
+  }
+  return tallies;
+}
+
+QString InputFormat(const QString& text, int input) {
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  return section ? section->Format : QString();
+}
+
 std::optional<Reading> Read(const QString& file) {
   QFile report(file);
   if (!report.open(QIODevice::ReadOnly)) return std::nullopt;

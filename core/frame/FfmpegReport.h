@@ -169,6 +169,27 @@ std::optional<int> LowestSampleRate(const QString& text);
 // single picture.
 bool OutputHoldsTime(const QString& text);
 
+// What the verbose level's statistics count of one stream of an input: the
+// packets its demuxer read and, where the stream was decoded, the frames and
+// samples decoded from them.
+struct StreamTally {
+  int Stream = -1;
+  QString Kind;        // "video", "audio", "subtitle", "data", ...
+  bool Still = false;  // a picture that stands for the file (a cover)
+  int SampleRate = 0;  // of sound, as the input's description gives it
+  qint64 Packets = 0;
+  std::optional<qint64> Frames;
+  std::optional<qint64> Samples;
+  bool operator==(const StreamTally&) const = default;
+};
+// The tallies of the streams of the command's input at this place among its
+// "-i" options (from 0); none when the report holds no statistics of it.
+// text: a Reading's Text.
+QList<StreamTally> StreamTallies(const QString& text, int input);
+// The name of the demuxer that read that input ("concat", "lavfi", ...); ""
+// when the report names no such input.
+QString InputFormat(const QString& text, int input);
+
 // What the report file says; nothing when it cannot be read.
 std::optional<Reading> Read(const QString& file);
 

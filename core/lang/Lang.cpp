@@ -293,13 +293,22 @@ void MsgOutputInWorkingFolder() {
   Box(DesktopText(3).arg(choice), kStop);
 }
 QString TxtNothingWritten() { return DesktopText(4); }
+namespace {
+// Seconds with one decimal, with a decimal comma but in English.
+QString SecondsText(double value) {
+  QString text = QString::number(value, 'f', 1);
+  return DesktopTable() != BuiltInLanguage::English ? text.replace('.', ',') : text;
+}
+}  // namespace
 QString TxtPartlyRead(double readSeconds, double totalSeconds) {
-  const bool decimalComma = DesktopTable() != BuiltInLanguage::English;
-  const auto seconds = [decimalComma](double value) {
-    QString text = QString::number(value, 'f', 1);
-    return decimalComma ? text.replace('.', ',') : text;
-  };
-  return DesktopText(5).arg(seconds(readSeconds), seconds(totalSeconds));
+  return DesktopText(5).arg(SecondsText(readSeconds), SecondsText(totalSeconds));
+}
+QString TxtJoinedPictures(qint64 got, qint64 held) { return DesktopText(20).arg(got).arg(held); }
+QString TxtJoinedSoundPackets(qint64 got, qint64 held) {
+  return DesktopText(21).arg(got).arg(held);
+}
+QString TxtJoinGap(double seconds, double heldSeconds) {
+  return DesktopText(22).arg(SecondsText(seconds), SecondsText(heldSeconds));
 }
 QString TxtKeptReadUnknown() { return DesktopText(9); }
 QString TxtKeptNewFileUnknown() { return DesktopText(10); }

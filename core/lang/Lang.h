@@ -231,6 +231,16 @@ QString TxtKeptDamaged();
 // 13: "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo",
 // of an older file kept because ffmpeg met damage in its replacement's source.
 QString TxtKeptSourceDamaged();
+// 20: "La salida tiene <got> de las <held> imágenes de sus archivos", of a
+// joined output that lacks pictures of its files.
+QString TxtJoinedPictures(qint64 got, qint64 held);
+// 21: "La salida tiene <got> de los <held> paquetes de sonido de sus
+// archivos", of a joined output that lacks sound of its files.
+QString TxtJoinedSoundPackets(qint64 got, qint64 held);
+// 22: "La salida dura <seconds> s, más que sus archivos juntos (<held> s):
+// tiene un hueco", of a joined output that runs longer than its files;
+// seconds as in line 5.
+QString TxtJoinGap(double seconds, double heldSeconds);
 // 14: "Estos valores del archivo no se importaron porque no son una sola
 // palabra:" and the probe lines, one a line, of values a profile cannot hold.
 void MsgProbedValuesNotWords(const QStringList& lines);

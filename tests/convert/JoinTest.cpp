@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -116,9 +117,20 @@ class JoinTest : public ConversionFixture {
     for (int i = 0; i < messages; ++i) dialogs.ExpectMessage();
     Convert("", main_->fileList);
     const QStringList shown = dialogs.Messages();
+    errors_ = Conversion::State().Errors;
     CloseProgress();
     return shown;
   }
+  // How many pictures ffprobe finds in the file's first picture stream.
+  static int PictureCount(const QString& path) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets",
+                            "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+  }
+  // The rows of the error table of the last join, as it was before its window closed.
+  QList<FailedStep> errors_;
 };
 
 // Files that differ in sound or picture are decoded and joined whole: the
@@ -289,6 +301,161 @@ TEST_F(JoinTest, EveryPartOfAJoinOfTurnedClipsStandsUpright) {
         EXPECT_LT(MeanDifference(shown, Fitted(upright[part], shown.size())), 8);
       }
     }
+  }
+}
+
+// A cut clip in a join: ffmpeg may stop taking pictures at its cut while
+// its sound, read on, carries the output to the end, or read on past it.
+// No file goes to the trash that the output does not hold whole: the cut one
+// stays, listed with what was read of it; where the output lacks pictures of
+// the others, they all stay and the output is listed with what it lacks;
+// where it holds them whole, they go. The same three clips whole all go.
+TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
+  const auto clip = [this](const QString& relative, const QString& size, int hertz = 440) {
+    return Make(relative, {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25", "-f", "lavfi",
+                           "-i", QString("sine=frequency=%1").arg(hertz), "-t", "4", "-c:v",
+                           "libx264", "-c:a", "aac", "-movflags", "+faststart"});
+  };
+  // A download that stopped halfway: the index, first, still tells all of it.
+  const auto cut = [this](const QString& whole, const QString& relative) {
+    QFile file(whole);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    return WriteFile(relative, bytes.left(bytes.size() / 2));
+  };
+  // Cut halfway through a picture, and the decoder takes no more pictures
+  // after it; cut between two, and it reads on.
+  const QString stopping = clip("made/stopping.mp4", "160x120", 660);
+  const QString passing = clip("made/passing.mp4", "160x120");
+  const QString small = clip("made/small.mp4", "160x120");
+  struct Case {
+    const char* name;
+    QStringList files;
+    int cutAt;  // the cut file's place; -1: none
+    JoinWay way;
+    bool lacksOthers;  // the output lacks pictures of the whole files
+  };
+  const Case cases[] = {
+      {"the cut one between two whole",
+       {clip("mid/a.mp4", "160x120"), cut(stopping, "mid/b.mp4"), clip("mid/c.mp4", "160x120")},
+       1,
+       JoinWay::Demuxer,
+       true},
+      {"the cut one first",
+       {cut(stopping, "first/b.mp4"), clip("first/a.mp4", "160x120"),
+        clip("first/c.mp4", "160x120")},
+       0,
+       JoinWay::Demuxer,
+       true},
+      {"the cut one between two, the pictures read on past it",
+       {clip("on/a.mp4", "160x120"), cut(passing, "on/b.mp4"), clip("on/c.mp4", "160x120")},
+       1,
+       JoinWay::Demuxer,
+       false},
+      {"decoded: a cut clip of another size between two",
+       {clip("decoded/a.mp4", "320x240"), cut(small, "decoded/small.mp4"),
+        clip("decoded/c.mp4", "320x240")},
+       1,
+       JoinWay::Decode,
+       true},
+      {"all three whole",
+       {clip("whole/a.mp4", "160x120"), clip("whole/b.mp4", "160x120"),
+        clip("whole/c.mp4", "160x120")},
+       -1,
+       JoinWay::Demuxer,
+       false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<JoinSource> sources;
+    for (const QString& file : c.files) sources << ProbeJoinSource(file);
+    EXPECT_EQ(PlanJoin(sources).Way, c.way);
+    const QStringList trashedBefore = Trashed();
+    const QString output = Path(QString("out/joined%1.mp4").arg(++run));
+    EXPECT_EQ(Join(c.files, QFileInfo(output).fileName()), QStringList());
+    QStringList described;
+    for (const FailedStep& error : errors_) described << error.File + ": " + error.Description;
+    const std::string told = described.join('\n').toStdString();
+    // The whole files hold 100 pictures each, the cut one 45.
+    const int pictures = PictureCount(output);
+    EXPECT_EQ(pictures < 200, c.lacksOthers) << pictures;
+    if (c.cutAt < 0) {
+      EXPECT_TRUE(described.isEmpty()) << told;
+      for (const QString& file : c.files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+      EXPECT_EQ(Trashed().size(), trashedBefore.size() + c.files.size());
+      continue;
+    }
+    const QString cutFile = c.files[c.cutAt];
+    EXPECT_TRUE(QFile::exists(cutFile));
+    EXPECT_EQ(described
+                  .filter(QRegularExpression("^" + QRegularExpression::escape(cutFile) +
+                                             ": Se leyeron \\d+,\\d s de 4,0 s$"))
+                  .size(),
+              1)
+        << told;
+    EXPECT_TRUE(QFile::exists(output));
+    for (const QString& file : c.files) {
+      if (file == cutFile) continue;
+      EXPECT_EQ(QFile::exists(file), c.lacksOthers) << file.toStdString();
+    }
+    EXPECT_EQ(Trashed().size(), trashedBefore.size() + (c.lacksOthers ? 0 : 2));
+    // The output is listed with what it lacks of them.
+    EXPECT_EQ(described.filter(QRegularExpression("^<todos los archivos>: \\S")).size(),
+              c.lacksOthers ? 1 : 0)
+        << told;
+  }
+}
+
+// The same codecs in an MP4, an MKV and a TS, and MP4s alike whose clocks
+// start at 0, 5 s and an hour: the concat list would leave a hole or a gap
+// among them. They join back to back, every picture in order and none apart
+// from the next by more than its frame's time, and go to the trash.
+TEST_F(JoinTest, UnlikeFilesJoinBackToBackWithEveryPicture) {
+  const auto clip = [this](const QString& relative, const QString& offset) {
+    return Make(relative,
+                {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i", "sine",
+                 "-t", "4", "-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset});
+  };
+  struct Case {
+    const char* name;
+    QStringList files;
+  };
+  const Case cases[] = {
+      {"MP4, MKV and TS",
+       {clip("kinds/a.mp4", "0"), clip("kinds/b.mkv", "0"), clip("kinds/c.ts", "0")}},
+      {"clocks at 0, 5 s and an hour",
+       {clip("clocks/a.mp4", "0"), clip("clocks/b.mp4", "5"), clip("clocks/c.mp4", "3600")}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<JoinSource> sources;
+    for (const QString& file : c.files) sources << ProbeJoinSource(file);
+    EXPECT_EQ(PlanJoin(sources).Way, JoinWay::Decode);
+    const QStringList trashedBefore = Trashed();
+    const QString output = Path(QString("out/back to back %1.mp4").arg(++run));
+    EXPECT_EQ(Join(c.files, QFileInfo(output).fileName()), QStringList());
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_NEAR(Duration(output), 12, kSlack);
+    QList<double> pictures;
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "packet=pts_time", "-of", "csv=p=0", output});
+    probe.waitForFinished(-1);
+    for (const QString& time : QString::fromUtf8(probe.readAll()).split('\n', Qt::SkipEmptyParts))
+      pictures << time.toDouble();
+    std::sort(pictures.begin(), pictures.end());
+    // Every picture of the three, and no more than the one or two ffmpeg
+    // repeats where two meet to keep the pace.
+    EXPECT_GE(pictures.size(), 300);
+    EXPECT_LE(pictures.size(), 303);
+    double widest = 0;
+    for (qsizetype k = 1; k < pictures.size(); ++k)
+      widest = std::max(widest, pictures[k] - pictures[k - 1]);
+    EXPECT_LT(widest, 0.05);
+    for (const QString& file : c.files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(Trashed().size(), trashedBefore.size() + c.files.size());
   }
 }
 
@@ -473,52 +640,99 @@ TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
     JoinWay way;
     QString culprit;
   };
+  JoinStream rescaled = mpeg4;
+  rescaled.TimeBase = "1/90000";
+  const auto late = [](JoinSource source, const QString& format, std::optional<double> start) {
+    source.Format = format;
+    source.Start = start;
+    return source;
+  };
+  const JoinSource wav{"/a", true, 1, {pcm}, "wav", 0.0};
   const Case cases[] = {
-      {"alike", {{"/a", true, 1, {pcm}}, {"/b", true, 2, {pcm}}}, JoinWay::Demuxer, ""},
+      {"transport streams, their clocks wherever they start",
+       {late(wav, "mpegts", 1.4), late(wav, "mpegts", 3600)},
+       JoinWay::Demuxer,
+       ""},
+      {"alike but in another container",
+       {wav, late(wav, "matroska,webm", 0.0)},
+       JoinWay::Decode,
+       ""},
+      {"alike but a clock starting at 5 s", {wav, late(wav, "wav", 5)}, JoinWay::Decode, ""},
+      {"alike but a clock starting hours later",
+       {late(wav, "mov,mp4,m4a,3gp,3g2,mj2", 0.0), late(wav, "mov,mp4,m4a,3gp,3g2,mj2", 3600)},
+       JoinWay::Decode,
+       ""},
+      {"alike, no clock told", {wav, late(wav, "wav", std::nullopt)}, JoinWay::Demuxer, ""},
+      {"a clock a few hundredths off 0",
+       {late(wav, "wav", -0.02), late(wav, "wav", 0.1)},
+       JoinWay::Demuxer,
+       ""},
+      {"alike but another time base",
+       {{"/a", true, 1, {mpeg4}, "matroska,webm", 0.0},
+        {"/b", true, 1, {rescaled}, "matroska,webm", 0.0}},
+       JoinWay::Decode,
+       ""},
+      {"alike",
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0}, {"/b", true, 2, {pcm}, "matroska,webm", 0.0}},
+       JoinWay::Demuxer,
+       ""},
       {"another rate",
-       {{"/a", true, 1, {pcm}}, {"/b", true, 2, {Sound(0, "pcm_s16le", "22050", "2")}}},
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0},
+        {"/b", true, 2, {Sound(0, "pcm_s16le", "22050", "2")}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"another codec",
-       {{"/a", true, 1, {pcm}}, {"/b", true, 2, {Sound(0, "mp3", "44100", "2")}}},
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0},
+        {"/b", true, 2, {Sound(0, "mp3", "44100", "2")}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"the streams in another order",
-       {{"/a", true, 1, {mpeg4, Sound(1, "aac", "8000", "1")}},
-        {"/b", true, 1, {Sound(0, "aac", "8000", "1"), Picture(1, "mpeg4", "160x120")}}},
+       {{"/a", true, 1, {mpeg4, Sound(1, "aac", "8000", "1")}, "matroska,webm", 0.0},
+        {"/b",
+         true,
+         1,
+         {Sound(0, "aac", "8000", "1"), Picture(1, "mpeg4", "160x120")},
+         "matroska,webm",
+         0.0}},
        JoinWay::Decode,
        ""},
       {"another turn",
-       {{"/a", true, 1, {mpeg4}}, {"/b", true, 1, {portrait}}},
+       {{"/a", true, 1, {mpeg4}, "matroska,webm", 0.0},
+        {"/b", true, 1, {portrait}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"square samples told or not",
-       {{"/a", true, 1, {mpeg4}}, {"/b", true, 1, {square}}},
+       {{"/a", true, 1, {mpeg4}, "matroska,webm", 0.0},
+        {"/b", true, 1, {square}, "matroska,webm", 0.0}},
        JoinWay::Demuxer,
        ""},
       {"another sample shape",
-       {{"/a", true, 1, {square}}, {"/b", true, 1, {anamorphic}}},
+       {{"/a", true, 1, {square}, "matroska,webm", 0.0},
+        {"/b", true, 1, {anamorphic}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"another picture size",
-       {{"/a", true, 1, {mpeg4}}, {"/b", true, 1, {Picture(0, "mpeg4", "320x240")}}},
+       {{"/a", true, 1, {mpeg4}, "matroska,webm", 0.0},
+        {"/b", true, 1, {Picture(0, "mpeg4", "320x240")}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"a cover picture of its own",
-       {{"/a", true, 1, {pcm}}, {"/b", true, 1, {pcm, Picture(1, "mjpeg", "300x300", true)}}},
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0},
+        {"/b", true, 1, {pcm, Picture(1, "mjpeg", "300x300", true)}, "matroska,webm", 0.0}},
        JoinWay::Decode,
        ""},
       {"a later file ffprobe cannot open",
-       {{"/a", true, 1, {pcm}}, {"/b", false, -1, {}}, {"/c", false, -1, {}}},
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0}, {"/b", false, -1, {}}, {"/c", false, -1, {}}},
        JoinWay::Refused,
        "/b"},
       {"no sound and no length to fill it with",
-       {{"/a", true, 1, {mpeg4, Sound(1, "aac", "8000", "1")}},
-        {"/b", true, -1, {Picture(0, "mpeg4", "320x240")}}},
+       {{"/a", true, 1, {mpeg4, Sound(1, "aac", "8000", "1")}, "matroska,webm", 0.0},
+        {"/b", true, -1, {Picture(0, "mpeg4", "320x240")}, "matroska,webm", 0.0}},
        JoinWay::Refused,
        "/b"},
       {"subtitles alone, unlike",
-       {{"/a", true, 1, {Subtitle(0)}}, {"/b", true, 1, {Subtitle(0), Subtitle(1)}}},
+       {{"/a", true, 1, {Subtitle(0)}, "matroska,webm", 0.0},
+        {"/b", true, 1, {Subtitle(0), Subtitle(1)}, "matroska,webm", 0.0}},
        JoinWay::Refused,
        "/b"},
   };
@@ -546,6 +760,10 @@ TEST_F(JoinTest, FfprobesReportIsReadStreamByStream) {
   EXPECT_EQ(source.Streams[1].SampleRate, "8000");
   EXPECT_EQ(source.Streams[1].Channels, "1");
   EXPECT_EQ(source.Streams[1].Index, 1);
+  EXPECT_EQ(source.Streams[1].TimeBase, "1/8000");
+  EXPECT_EQ(source.Format, "mov,mp4,m4a,3gp,3g2,mj2");
+  ASSERT_TRUE(source.Start);
+  EXPECT_NEAR(*source.Start, 0, 0.05);
   EXPECT_FALSE(ProbeJoinSource(WriteFile("in/text.mp3", "no sound")).Read);
 }
 

@@ -18,7 +18,6 @@
 #include "TestEnv.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
-#include "core/convert/RunSteps.h"
 #include "core/formats/FormatEditor.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
@@ -332,7 +331,7 @@ TEST_F(MainWindowTest, TheCommandViewerShowsTheTableTheRunWillUseAsAShellReadsIt
   const auto& table = Conversion::State().Commands;
   ASSERT_TRUE(table.At(7, 3).contains("crop=160:120:(iw-ow)/2:(ih-oh)/2"));
   const auto arguments = [&](int row, int column) {
-    return Conversion::SplitArguments(table.At(row, column));
+    return CommandLine::SplitCommandLine(table.At(row, column));
   };
   const QStringList video = shown[1].split('\n');
   const QStringList mixed = shown[3].split('\n');

@@ -123,28 +123,24 @@ TEST_F(RunPartsTest, AnEncoderRowReplacesTheMarkersInsideTheSplitTemplate) {
 
 TEST_F(RunPartsTest, AStepSucceedsOnlyOnANormalExitWithCodeZeroAndEveryWriteFinished) {
   struct Case {
-    bool started;
-    int exitCode;
-    bool encoder;
-    qint64 size;
-    bool writeFailed;
+    StepEnd end;
     bool success;
   };
   const Case cases[] = {
-      {true, 0, false, 0, false, true},
-      {true, 1, false, 100, false, false},
-      {true, 255, false, 100, false, false},
-      {true, 139, false, 100, false, false},  // killed by SIGSEGV: 128 + 11
-      {true, -1, false, 100, false, false},
-      {false, 0, false, 100, false, false},
-      {true, 0, true, 100, false, true},
-      {true, 0, true, 0, false, false},
-      {true, 2, true, 100, false, false},
-      {true, 0, false, 61440, true, false},  // a full disk: ffmpeg ends with 0 all the same
+      {{true, 0, false, 0, false}, true},
+      {{true, 1, false, 100, false}, false},
+      {{true, 255, false, 100, false}, false},
+      {{true, 139, false, 100, false}, false},  // killed by SIGSEGV: 128 + 11
+      {{true, -1, false, 100, false}, false},
+      {{false, 0, false, 100, false}, false},
+      {{true, 0, true, 100, false}, true},
+      {{true, 0, true, 0, false}, false},
+      {{true, 2, true, 100, false}, false},
+      {{true, 0, false, 61440, true}, false},  // a full disk: ffmpeg ends with 0 all the same
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StepSucceeded(c.started, c.exitCode, c.encoder, c.size, c.writeFailed), c.success)
-        << c.exitCode << " " << c.encoder << " " << c.size << " " << c.writeFailed;
+    EXPECT_EQ(StepSucceeded(c.end), c.success) << c.end.ExitCode << " " << c.end.IsEncoder << " "
+                                               << c.end.OutputSize << " " << c.end.WriteFailed;
 }
 
 TEST_F(RunPartsTest, FilesAtInputsCountsEveryInputOptionOfTheStep) {

@@ -72,9 +72,9 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
        12, song("whole.mp3", 44100), song("other.mp3", 22050)},
   };
   // The concat demuxer places the file after a cut one at the length the
-  // cut one's container claims: a cut first file leaves a gap, no shortfall,
-  // and the join runs longer than its files: the whole one stays too, listed
-  // as not known whole.
+  // cut one's container claims: a cut first file leaves a gap of its own,
+  // and the output still holds every picture and sound of the whole one,
+  // which goes.
   enum Way { Alone, ListFirst, ListLast, GraphLast };
   int run = 0;
   const Medium& m = media[GetParam()];
@@ -96,7 +96,7 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
     }
     QStringList described;
     for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
-    ASSERT_EQ(Errors().size(), way == ListFirst ? 2 : 1) << described.join(QChar(10)).toStdString();
+    ASSERT_EQ(Errors().size(), 1) << described.join(QChar(10)).toStdString();
     const FailedStep listed = Errors()[0];
     EXPECT_EQ(listed.File, damaged);
     EXPECT_EQ(listed.Stage, "Convirtiendo");
@@ -108,14 +108,8 @@ TEST_P(SourceReachMediumTest, AFileReadOnlyInPartStaysAndIsListedAloneAndJoined)
     EXPECT_TRUE(listed.Command.endsWith(output)) << listed.Command.toStdString();
     EXPECT_GT(Duration(output), read->read - 0.5);
     EXPECT_TRUE(QFile::exists(damaged));
-    if (way == ListFirst) {
-      EXPECT_EQ(Errors()[1].File, whole);
-      EXPECT_EQ(Errors()[1].Description, "Se conservó: no se pudo saber si se leyó entero");
-      EXPECT_TRUE(Trashed().isEmpty());
-    } else {
-      EXPECT_EQ(Trashed(),
-                whole.isEmpty() ? QStringList() : QStringList{QFileInfo(whole).fileName()});
-    }
+    EXPECT_EQ(Trashed(),
+              whole.isEmpty() ? QStringList() : QStringList{QFileInfo(whole).fileName()});
     CloseProgress();
     EmptyTrash();
   }

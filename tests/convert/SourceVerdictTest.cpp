@@ -413,11 +413,11 @@ TEST_F(SourceVerdictTest, TheWindowTrashesTheWholeSongAndTellsWhyTheDamagedClipS
   EXPECT_EQ(progress->failureDescription->text(), kKeptDamaged);
 }
 
-// Three clips joined through the concat list, the middle one's clock
-// starting at 10 h: the join puts it hours after the first, and its output
-// runs far longer than the three together. It is whole for none of them:
-// all stay.
-TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
+// Three clips, the middle one's clock starting at 10 h, joined by a profile
+// that copies their streams: the concat list would put it hours after the
+// first, so they are decoded, which a copy cannot write. The join fails and
+// says so; no output runs longer than the three, and all stay.
+TEST_F(SourceVerdictTest, AJoinOfClipsHoursApartIsNeverLongerThanThey) {
   FormatProfile copied;
   copied.VideoCodec = "copy";
   copied.AudioCodec = "copy";
@@ -429,13 +429,11 @@ TEST_F(SourceVerdictTest, AJoinLongerThanItsFilesKeepsThemAll) {
   };
   const QStringList files = {clip("a.mkv", "0"), clip("b.mkv", "36000"), clip("c.mkv", "0")};
   Convert(files, "joined.mkv");
-  EXPECT_GT(Duration(Path("out/joined.mkv")), 60);
+  EXPECT_LT(Duration(Path("out/joined.mkv")), 6 + 0.5);
   for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
   EXPECT_TRUE(Trashed().isEmpty());
-  QStringList kept;
-  for (const FailedStep& error : Errors())
-    if (error.Description == "Se conservó: no se pudo saber si se leyó entero") kept << error.File;
-  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
+  ASSERT_FALSE(Errors().isEmpty());
+  EXPECT_EQ(Errors()[0].File, "<todos los archivos>");
 }
 
 // Two FLAC songs joined through the concat list, one with a noisy sector
@@ -519,6 +517,115 @@ TEST(SourceVerdicts, AReadingIsJudgedByWhatIsKnownOfIt) {
   const SourceVerdict order[] = {{}, {V::Unknown}, {V::Damaged}, {V::Partly, 1, 2}};
   for (int a = 0; a < 4; ++a)
     for (int b = 0; b < 4; ++b) EXPECT_EQ(Graver(order[a], order[b]), order[std::max(a, b)]);
+}
+
+// A join judged stream by stream against its files read alone, as a table:
+// three 4 s clips of 100 pictures and 174 packets of sound each, one of them
+// cut, joined through the concat list or a graph; an output that lacks any
+// of their pictures or sound holds none of them whole, and one that runs
+// longer than they do has a gap.
+TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
+  const auto file = [](std::optional<double> read, std::optional<qint64> pictures,
+                       std::optional<qint64> sound) {
+    SourceReading r;
+    r.Read = read;
+    r.Length = read;
+    r.Tolerance = 0.25;
+    r.Took.Pictures = pictures;
+    r.Took.SoundPackets = sound;
+    return r;
+  };
+  const auto joined = [](std::optional<double> read, std::optional<qint64> pictures,
+                         std::optional<qint64> sound, std::optional<double> seconds = {},
+                         bool graph = false) {
+    SourceReading r;
+    r.Read = read;
+    r.Took = {pictures, sound, seconds, graph};
+    return r;
+  };
+  const SourceReading whole = file(4.0, 100, 174);
+  SourceReading cut = file(1.75, 45, 74);
+  cut.Length = 4.0;
+  const SourceReading mute = file(4.0, std::nullopt, std::nullopt);
+  SourceReading subtitles = file(std::nullopt, std::nullopt, std::nullopt);
+  subtitles.Timed = false;
+  using V = ReadVerdict;
+  using L = JoinLack;
+  struct Case {
+    const char* name;
+    SourceReading joined;
+    QList<SourceReading> files;
+    JoinVerdict verdict;
+  } cases[] = {
+      {"all of them", joined(12, 300, 522), {whole, whole, whole}, {}},
+      {"within a few pictures and packets of each",
+       joined(11.9, 290, 516),
+       {whole, whole, whole},
+       {}},
+      {"the cut one's pictures and none of the next's, the sound to the end",
+       joined(9.8, 144, 419),
+       {whole, cut, whole},
+       {V::Partly, L::Pictures, 144, 245}},
+      {"every picture, the cut one's lost part left empty",
+       joined(12.04, 245, 519),
+       {whole, cut, whole},
+       {}},
+      {"every picture, put further apart than the cut one's length",
+       joined(14, 245, 519),
+       {whole, cut, whole},
+       {V::Unknown, L::Gap, 14, 12}},
+      {"the cut one first",
+       joined(9.8, 44, 419),
+       {cut, whole, whole},
+       {V::Partly, L::Pictures, 44, 245}},
+      {"sound lost where pictures are not",
+       joined(12, 300, 400),
+       {whole, whole, whole},
+       {V::Partly, L::SoundPackets, 400, 522}},
+      {"a graph stopped at the cut one",
+       joined(5.8, 145, 250, 5.8, true),
+       {whole, cut, whole},
+       {V::Partly, L::Time, 5.8, 9.75}},
+      {"a graph's sound short of the files' time",
+       joined(9.7, 245, 300, 6.0, true),
+       {whole, cut, whole},
+       {V::Partly, L::SoundSeconds, 6.0, 9.75}},
+      {"a graph's sound counted in its own packets",
+       joined(12, 300, 600, 12.0, true),
+       {whole, whole, whole},
+       {}},
+      {"a graph's black pictures for a file without",
+       joined(12, 300, 522, 12.0, true),
+       {whole, mute, whole},
+       {}},
+      {"shorter than the files together",
+       joined(8, 300, 522),
+       {whole, whole, whole},
+       {V::Partly, L::Time, 8, 12}},
+      {"a hole: a third of the pictures gone, the time run long",
+       joined(84.5, 200, 522),
+       {whole, whole, whole},
+       {V::Partly, L::Pictures, 200, 300}},
+      {"a gap: every picture, put seconds apart",
+       joined(17, 300, 522),
+       {whole, whole, whole},
+       {V::Unknown, L::Gap, 17, 12}},
+      {"sound alone taken from clips", joined(12, std::nullopt, 522), {whole, whole, whole}, {}},
+      {"subtitles beside them hold no time", joined(8, 200, 348), {whole, subtitles, whole}, {}},
+      {"a file read alone told no time",
+       joined(12, 300, 522),
+       {whole, file(std::nullopt, 100, 174), whole},
+       {V::Unknown}},
+      {"the output told no time",
+       joined(std::nullopt, 300, 522),
+       {whole, whole, whole},
+       {V::Unknown}},
+      {"the output told no time and lacks pictures",
+       joined(std::nullopt, 144, 522),
+       {whole, cut, whole},
+       {V::Partly, L::Pictures, 144, 245}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeJoined(c.joined, c.files), c.verdict) << c.name;
 }
 
 }  // namespace

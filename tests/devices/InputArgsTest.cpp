@@ -6,6 +6,7 @@
 #include "core/devices/Recorder.h"
 #include "core/devices/Streamer.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/ground/CommandLine.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(InputArgsTest, PreviewNeverBuffersAndJoinsTwoDevicesInOneGraph) {
 
   const Recorder::Source both =
       DeviceSource(true, "lavfi:sine=f=440:d=5", true, "lavfi:testsrc=size=160x120:rate=10");
-  const QStringList words = Conversion::SplitArguments(Recorder::PreviewArgs(both));
+  const QStringList words = CommandLine::SplitCommandLine(Recorder::PreviewArgs(both));
   ASSERT_EQ(words.size(), 8);
   EXPECT_EQ(words.mid(0, 7), QStringList({"-x", "640", "-y", "480", "-f", "lavfi", "-i"}));
   // ffmpeg opens the very graph ffplay gets, with both streams.

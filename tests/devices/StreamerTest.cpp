@@ -27,6 +27,7 @@
 #include "core/devices/Streamer.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
+#include "core/ground/CommandLine.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/FormatProfile.h"
 #include "core/ground/RecordFile.h"
@@ -463,7 +464,7 @@ TEST_F(StreamerTest, TheFileListInputIsAConcatListInAFolderOfItsOwn) {
   Session::State().FileList << Folder() + "/a b.mkv";
   const Streamer::ListInput input = Streamer::WriteListInput();
   ASSERT_TRUE(input.InputArgs.startsWith("-f concat -safe 0 -i ")) << input.InputArgs.toStdString();
-  const QString list = Conversion::SplitArguments(input.InputArgs).last();
+  const QString list = CommandLine::SplitCommandLine(input.InputArgs).last();
   EXPECT_EQ(QFileInfo(list).path(), input.Folder);
   EXPECT_TRUE(QFile::exists(list));
   FileServices::DeleteFolder(input.Folder);
@@ -483,7 +484,7 @@ TEST_F(StreamerTest, TheFileListStreamsEndlesslyAndItsListFolderGoesAtTheEnd) {
       [&] {
         StreamerWindow* window = StreamerWindow::Instance();
         args = Streamer::State().StreamInputArgs;
-        list = Conversion::SplitArguments(args).last();
+        list = CommandLine::SplitCommandLine(args).last();
         EXPECT_TRUE(QFile::exists(list));
         window->repeatCheck->setChecked(true);
         window->addressCombo->setEditText(receiver.Address());
@@ -516,7 +517,7 @@ TEST_F(StreamerTest, TheListFolderGoesAlsoWhenNothingWasStreamed) {
         return StreamerWindow::Instance() && StreamerWindow::Instance()->waitFrame->isHidden();
       },
       [&list] {
-        list = Conversion::SplitArguments(Streamer::State().StreamInputArgs).last();
+        list = CommandLine::SplitCommandLine(Streamer::State().StreamInputArgs).last();
         StreamerWindow::Instance()->close();
       });
   StreamerWindow::StreamFileList();

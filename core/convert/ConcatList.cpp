@@ -1,0 +1,58 @@
+#include "core/convert/ConcatList.h"
+
+#include <QFile>
+
+#include "core/frame/Session.h"
+#include "core/ground/FileServices.h"
+#include "core/lang/Lang.h"
+
+namespace Conversion {
+
+namespace {
+bool HoldsLineBreak(const QString& file) { return file.contains('\n') || file.contains('\r'); }
+}  // namespace
+
+QString UnjoinableFile(const QStringList& files) {
+  for (const QString& file : files)
+    if (HoldsLineBreak(file)) return file;
+  return QString();
+}
+
+bool ConcatListText(const QStringList& files, QByteArray& text) {
+  QString list;
+  for (const QString& file : files) {
+    if (HoldsLineBreak(file)) return false;
+    // Inside the demuxer's single quotes only a quote is special: close, escape, reopen.
+    QString escaped = file;
+    escaped.replace("'", "'\\''");
+    list += "file '" + escaped + "'\n";
+  }
+  text = list.toUtf8();
+  return true;
+}
+
+QString WriteConcatList() {
+  if (const QString unjoinable = UnjoinableFile(Session::State().FileList); !unjoinable.isEmpty()) {
+    Lang::MsgInvalidFileName(unjoinable);
+    return QString();
+  }
+  const QString folder = Session::CreateTempFolder(false);
+  const QString path = folder + "/concat.txt";
+  if (folder.isEmpty()) {
+    Lang::MsgCannotWriteFile(path);
+    return QString();
+  }
+  QByteArray text;
+  QFile file(path);
+  if (!ConcatListText(Session::State().FileList, text) || !file.open(QIODevice::WriteOnly) ||
+      file.write(text) != text.size() || !file.flush()) {
+    file.close();
+    FileServices::DeleteFolder(folder);
+    Lang::MsgCannotWriteFile(path);
+    return QString();
+  }
+  file.close();
+  return path;
+}
+
+}  // namespace Conversion

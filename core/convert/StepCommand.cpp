@@ -1,0 +1,69 @@
+#include "core/convert/StepCommand.h"
+
+namespace Conversion {
+
+namespace {
+
+// Both markers in one pass, so that a file name holding "<outfile>" is never
+// itself rewritten.
+QString ReplaceFileMarkers(const QString& text, const QString& input, const QString& output) {
+  static const QString inMarker = QStringLiteral("<infile>");
+  static const QString outMarker = QStringLiteral("<outfile>");
+  QString result;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.mid(i, inMarker.size()) == inMarker) {
+      result += input;
+      i += inMarker.size();
+    } else if (text.mid(i, outMarker.size()) == outMarker) {
+      result += output;
+      i += outMarker.size();
+    } else {
+      result += text.at(i++);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
+                    const QString& output) {
+  StepCommand step;
+  step.Command.program = table.Program(row);
+  if (table.Kind(row) == StageKind::Encoder) {
+    const QString input = inputs.value(0);
+    for (const QString& argument :
+         CommandLine::SplitCommandLine(table.At(row, TableColumn::BeforeInput)))
+      step.Command.arguments << ReplaceFileMarkers(argument, input, output);
+  } else {
+    for (const QString& input : inputs)
+      step.Command.arguments << CommandLine::SplitCommandLine(
+                                    table.At(row, TableColumn::BeforeInput))
+                             << input;
+    step.Command.arguments << CommandLine::SplitCommandLine(
+                                  table.At(row, TableColumn::BeforeOutput))
+                           << output;
+  }
+  step.Shown = CommandLine::CommandText(step.Command);
+  return step;
+}
+
+QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
+                         const QList<int>& inputPositions) {
+  QList<int> places;
+  int input = -1;
+  qsizetype next = 0;  // the file expected next: each comes after the ones before it
+  for (qsizetype k = 0; k + 1 < arguments.size(); ++k) {
+    if (arguments[k] != QLatin1String("-i")) continue;
+    ++input;
+    ++k;
+    if (next < files.size() && arguments[k] == files[next]) {
+      if (inputPositions.contains(input)) places << int(next);
+      ++next;
+    }
+  }
+  return places;
+}
+
+}  // namespace Conversion

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/convert/CommandTable.h"
+#include "core/ground/CommandLine.h"
+
+// The command of one step of a run, made from a row of the command table.
+namespace Conversion {
+
+// One step of a run: what runs, and the command line as the user sees it,
+// which run in a terminal gives the same arguments.
+struct StepCommand {
+  CommandLine::Command Command;
+  QString Shown;
+  bool operator==(const StepCommand&) const = default;
+};
+// The command of one row of the table run on these files. An ffmpeg row:
+// its program, then for every input the text before an input followed by the
+// input, then the text before the output followed by the output. An encoder
+// row: its template split into arguments, with <infile> and <outfile> replaced
+// inside the arguments they stand in. Every file name is one whole argument.
+StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
+                    const QString& output);
+
+// Which of the files, given to a step in this order, stand at these input
+// positions (counted from 0 over the step's "-i" options): their places in
+// files, in order. A file that no "-i" option introduces is never among them.
+QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
+                         const QList<int>& inputPositions);
+
+}  // namespace Conversion
