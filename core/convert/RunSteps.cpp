@@ -9,6 +9,7 @@
 #include "core/frame/DesktopServices.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
 
@@ -58,7 +59,7 @@ bool TakenName(const QString& path) { return FileServices::NameTaken(path); }
 QStringList SplitArguments(const QString& text) { return CommandLine::SplitCommandLine(text); }
 
 StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
-                    const QString& output) {
+                    const QString& output, bool numberedOutput) {
   StepCommand step;
   step.Command.program = table.Program(row);
   if (table.Kind(row) == StageKind::Encoder) {
@@ -66,9 +67,14 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
     for (const QString& argument : SplitArguments(table.At(row, TableColumn::BeforeInput)))
       step.Command.arguments << ReplaceFileMarkers(argument, input, output);
   } else {
+    const QStringList beforeInput = SplitArguments(table.At(row, TableColumn::BeforeInput));
     for (const QString& input : inputs)
-      step.Command.arguments << SplitArguments(table.At(row, TableColumn::BeforeInput)) << input;
-    step.Command.arguments << SplitArguments(table.At(row, TableColumn::BeforeOutput)) << output;
+      step.Command.arguments << beforeInput << FileArguments::Input(input, beforeInput);
+    step.Command.arguments << SplitArguments(table.At(row, TableColumn::BeforeOutput));
+    if (numberedOutput)
+      step.Command.arguments << output;
+    else
+      step.Command.arguments << FileArguments::SingleOutput(output);
   }
   step.Shown = CommandLine::CommandText(step.Command);
   return step;
@@ -110,10 +116,7 @@ bool ConcatListText(const QStringList& files, QByteArray& text) {
   QString list;
   for (const QString& file : files) {
     if (HoldsLineBreak(file)) return false;
-    // Inside the demuxer's single quotes only a quote is special: close, escape, reopen.
-    QString escaped = file;
-    escaped.replace("'", "'\\''");
-    list += "file '" + escaped + "'\n";
+    list += FileArguments::ConcatEntry(file);
   }
   text = list.toUtf8();
   return true;

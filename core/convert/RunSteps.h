@@ -44,9 +44,11 @@ QStringList SplitArguments(const QString& text);
 // its program, then for every input the text before an input followed by the
 // input, then the text before the output followed by the output. An encoder
 // row: its template split into arguments, with <infile> and <outfile> replaced
-// inside the arguments they stand in. Every file name is one whole argument.
+// inside the arguments they stand in. Every file name is one whole argument,
+// read and written as the file it names; numberedOutput: the output is the
+// program's own numbered pattern.
 StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
-                    const QString& output);
+                    const QString& output, bool numberedOutput = false);
 
 // A step succeeded only when it started, its tool ended by itself with code
 // 0 and no output was left unfinished (writeFailed: ffmpeg reported a write it

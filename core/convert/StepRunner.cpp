@@ -1,9 +1,12 @@
 #include "core/convert/StepRunner.h"
 
+#include <QFileInfo>
+
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputStaging.h"
 #include "core/convert/SourceReach.h"
 #include "core/frame/FfmpegConsole.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
 
@@ -116,7 +119,8 @@ void StepRunner::RunConvertingStages() {
 // how far the step got through its inputs. A step whose report cannot be
 // read has not shown that its output is whole.
 bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& output) {
-  StepCommand step = RowStep(State().Commands, row, inputs, output);
+  const bool numbered = State().MultiOutput && output == OutputForFfmpeg();
+  StepCommand step = RowStep(State().Commands, row, inputs, output, numbered);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
   if (!TakenName(output) && !input_.Created.contains(output)) input_.Created << output;
   if (!isEncoder) run_.Log().Attach(step.Command, true);
@@ -145,7 +149,7 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
                      logged->InputLost() || (inputUnread && !judged));
   const bool succeeded =
       StepSucceeded(started, exitCode, isEncoder, FileServices::FileSize(output), writeFailed);
-  if (succeeded && !(logged && logged->OutputEmpty())) {
+  if (succeeded && !(logged && logged->OutputEmpty()) && OutputExists(output, numbered)) {
     NoteStepDone(row, step, inputs, read, judged);
     return true;
   }
@@ -195,8 +199,15 @@ void StepRunner::NoteInputsRead(const StepCommand& step, bool isEncoder, const Q
 // own name must be doubled to stay a '%'.
 QString StepRunner::OutputForFfmpeg() const {
   if (!State().MultiOutput) return input_.Output;
-  const qsizetype slash = input_.Output.lastIndexOf('/');
-  return input_.Output.left(slash).replace("%", "%%") + input_.Output.mid(slash);
+  const QFileInfo output(input_.Output);
+  return FileArguments::NumberedOutput(output.path(), output.fileName());
+}
+
+// A step that ended well has written what it names: numbered outputs into
+// their folder, any other output under its own name.
+bool StepRunner::OutputExists(const QString& output, bool numbered) const {
+  if (numbered) return FileServices::FolderSize(QFileInfo(input_.Output).path()) > 0;
+  return FileServices::FileExists(output);
 }
 
 void StepRunner::SetStage(const QString& caption, bool stopEnabled) {

@@ -309,6 +309,7 @@ void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);
 }
+void MsgNameNotForFfmpeg(const QString& name) { Box(DesktopText(15).arg(name), kStop); }
 void MsgNoProgramToOpen(const QString& target) {
   const int line = FileServices::FolderExists(target)      ? 11
                    : target.contains(QLatin1String("://")) ? 8

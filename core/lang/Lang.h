@@ -234,6 +234,10 @@ QString TxtKeptSourceDamaged();
 // 14: "Estos valores del archivo no se importaron porque no son una sola
 // palabra:" and the probe lines, one a line, of values a profile cannot hold.
 void MsgProbedValuesNotWords(const QStringList& lines);
+// With the stop icon, 15: "ffmpeg no puede tomar "<name>" como nombre de
+// archivo: elíjalo de nuevo con su ruta completa", for a name ffmpeg would read
+// as an option or another protocol; nothing runs on it.
+void MsgNameNotForFfmpeg(const QString& name);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();
