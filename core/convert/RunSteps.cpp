@@ -69,7 +69,7 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
   } else {
     const QStringList beforeInput = SplitArguments(table.At(row, TableColumn::BeforeInput));
     for (const QString& input : inputs)
-      step.Command.arguments << beforeInput << FileArguments::Input(input, beforeInput);
+      step.Command.arguments << FileArguments::AfterInputOptions(beforeInput, input);
     step.Command.arguments << SplitArguments(table.At(row, TableColumn::BeforeOutput));
     if (numberedOutput)
       step.Command.arguments << output;

@@ -101,6 +101,12 @@ QStringList Input(const QString& file, const QStringList& optionsBefore) {
   return {"-i", file};
 }
 
+QStringList AfterInputOptions(const QStringList& options, const QString& file) {
+  if (options.isEmpty() || options.last() != QLatin1String("-i")) return options + QStringList{file};
+  const QStringList before = options.first(options.size() - 1);
+  return before + Input(file, before);
+}
+
 QStringList ProbeInput(const QString& file) {
   if (file.contains('%')) return {"-pattern_type", "none", "-i", file};
   return {"-i", file};

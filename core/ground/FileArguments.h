@@ -15,6 +15,9 @@ namespace FileArguments {
 // the picture reader would take the name for a series: ffmpeg refuses that
 // option for every other reader, so it is given only where that one reads.
 QStringList Input(const QString& file, const QStringList& optionsBefore = {});
+// Typed options that end with the "-i" of an input, followed by the file as
+// Input() hands it over; options that end otherwise, followed by the file.
+QStringList AfterInputOptions(const QStringList& options, const QString& file);
 // The same for ffprobe, which accepts "-pattern_type none" for every reader.
 QStringList ProbeInput(const QString& file);
 // The file as ffmpeg's one output: "-update 1" first where the name holds a

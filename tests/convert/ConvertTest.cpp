@@ -778,13 +778,16 @@ TEST_F(ConvertTest, PictureNamesHoldingPercentNameTheirOwnFiles) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.source);
     const QString source = Path(row.source);
-    if (source.endsWith(".mkv"))
+    if (source.endsWith(".mkv")) {
       Make(row.source, {"-f", "lavfi", "-i", "color=c=red:s=32x24:r=5", "-t", "1"});
-    else
+    } else {
       ASSERT_TRUE(Pictures::Make(source, "red", "32x24"));
+    }
     const QString bystander = QString(row.bystander).isEmpty() ? QString() : Path(row.bystander);
-    if (!bystander.isEmpty()) ASSERT_TRUE(Pictures::Make(bystander, "blue", "16x16"));
-    const QByteArray bystanderBytes = Bytes(bystander);
+    if (!bystander.isEmpty()) {
+      ASSERT_TRUE(Pictures::Make(bystander, "blue", "16x16"));
+    }
+    const QByteArray bystanderBytes = bystander.isEmpty() ? QByteArray() : Bytes(bystander);
     Conversion::State().Choices.ExtensionText = row.extension;
     List({source});
     {
@@ -797,10 +800,13 @@ TEST_F(ConvertTest, PictureNamesHoldingPercentNameTheirOwnFiles) {
                            "." + row.extension;
     const QString pixel = Pictures::FirstPixel(output);
     EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
-    EXPECT_EQ(Probe(output, "stream=width,height"), "32,24");
-    if (!bystander.isEmpty()) EXPECT_EQ(Bytes(bystander), bystanderBytes);
-    if (QString(row.bystanderOutput).size() > 0)
+    EXPECT_EQ(Pictures::Size(output), "32,24");
+    if (!bystander.isEmpty()) {
+      EXPECT_EQ(Bytes(bystander), bystanderBytes);
+    }
+    if (QString(row.bystanderOutput).size() > 0) {
       EXPECT_FALSE(QFileInfo::exists(Path(row.bystanderOutput)));
+    }
     CloseProgress();
   }
 }
