@@ -822,7 +822,7 @@ TEST_F(ConvertTest, AnOutputThatWasNeverWrittenIsAFailure) {
     ScriptedDialogs dialogs;
     Convert("", main_->fileList);
   }
-  ExpectEndedWithFailedSteps(1);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedWithFailedSteps(1));
   EXPECT_EQ(Conversion::State().Errors[0].Description,
             "No se escribió nada en el archivo de salida");
   EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files), QStringList{"a.mkv"});
