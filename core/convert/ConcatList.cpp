@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/frame/Session.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
 
@@ -22,10 +23,7 @@ bool ConcatListText(const QStringList& files, QByteArray& text) {
   QString list;
   for (const QString& file : files) {
     if (HoldsLineBreak(file)) return false;
-    // Inside the demuxer's single quotes only a quote is special: close, escape, reopen.
-    QString escaped = file;
-    escaped.replace("'", "'\\''");
-    list += "file '" + escaped + "'\n";
+    list += FileArguments::ConcatEntry(file);
   }
   text = list.toUtf8();
   return true;

@@ -15,6 +15,7 @@
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 
@@ -276,9 +277,10 @@ JoinSource ProbeJoinSource(const QString& file) {
       "rate,channels,channel_layout,"
       "width,height,pix_fmt,r_frame_rate,sample_aspect_ratio:stream_disposition=attached_pic:"
       "stream_side_data=rotation");
-  const CommandLine::Command probe{FfmpegTools::State().FfprobePath,
-                                   {"-v", "quiet", "-show_entries", entries, "-of", "json", "-i",
-                                    QFileInfo(file).absoluteFilePath()}};
+  const CommandLine::Command probe{
+      FfmpegTools::State().FfprobePath,
+      QStringList{"-v", "quiet", "-show_entries", entries, "-of", "json"} +
+          FileArguments::ProbeInput(QFileInfo(file).absoluteFilePath())};
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {probe}, .maxKeep = -1});
   if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0) return {file, false, -1, {}};
   return ParseJoinProbe(file, run.output);

@@ -8,6 +8,8 @@
 #include "core/convert/ConversionState.h"
 #include "core/convert/JoinCheck.h"
 #include "core/frame/Session.h"
+#include "core/ground/FileArguments.h"
+#include "core/lang/Lang.h"
 
 namespace Conversion {
 
@@ -38,6 +40,17 @@ bool WritesIntoWorkingFolders(OutputMode mode) {
   return std::any_of(folders.begin(), folders.end(), &Session::LiesInWorkingFolders);
 }
 
+// Every file the run gives the tools is taken by them for a file; else the
+// first that is not is named, and nothing runs.
+bool TakenAsFiles(const QStringList& files) {
+  for (const QString& file : files) {
+    if (FileArguments::TakenAsFile(file)) continue;
+    Lang::MsgNameNotForFfmpeg(file);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StartRefusal CheckStart(const QString& testTime, int selected) {
@@ -56,6 +69,9 @@ StartRefusal CheckStart(const QString& testTime, int selected) {
 
 std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
   const QStringList& files = Session::State().FileList;
+  const bool testOfOne = !testTime.isEmpty() && !JoinsInputs(State().Choices.OutputMode);
+  if (!TakenAsFiles(testOfOne ? QStringList{files.value(std::max(selected, 0))} : files))
+    return std::nullopt;
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {

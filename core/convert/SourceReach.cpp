@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/ground/FileArguments.h"
+
 namespace Conversion {
 
 namespace {
@@ -272,7 +274,7 @@ bool AsksPartOrPace(const QStringList& arguments) {
 
 CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
                                       const QList<int>& streams) {
-  QStringList arguments{"-i", file};
+  QStringList arguments = FileArguments::Input(file);
   for (int stream : streams) arguments << "-map" << QStringLiteral("0:%1").arg(stream);
   return {ffmpeg, arguments << "-c"
                             << "copy"

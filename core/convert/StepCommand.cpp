@@ -1,5 +1,7 @@
 #include "core/convert/StepCommand.h"
 
+#include "core/ground/FileArguments.h"
+
 namespace Conversion {
 
 namespace {
@@ -28,7 +30,7 @@ QString ReplaceFileMarkers(const QString& text, const QString& input, const QStr
 }  // namespace
 
 StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
-                    const QString& output) {
+                    const QString& output, bool numberedOutput) {
   StepCommand step;
   step.Command.program = table.Program(row);
   if (table.Kind(row) == StageKind::Encoder) {
@@ -37,13 +39,16 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
          CommandLine::SplitCommandLine(table.At(row, TableColumn::BeforeInput)))
       step.Command.arguments << ReplaceFileMarkers(argument, input, output);
   } else {
+    const QStringList beforeInput =
+        CommandLine::SplitCommandLine(table.At(row, TableColumn::BeforeInput));
     for (const QString& input : inputs)
-      step.Command.arguments << CommandLine::SplitCommandLine(
-                                    table.At(row, TableColumn::BeforeInput))
-                             << input;
+      step.Command.arguments << FileArguments::AfterInputOptions(beforeInput, input);
     step.Command.arguments << CommandLine::SplitCommandLine(
-                                  table.At(row, TableColumn::BeforeOutput))
-                           << output;
+        table.At(row, TableColumn::BeforeOutput));
+    if (numberedOutput)
+      step.Command.arguments << output;
+    else
+      step.Command.arguments << FileArguments::SingleOutput(output);
   }
   step.Shown = CommandLine::CommandText(step.Command);
   return step;

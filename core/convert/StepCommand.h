@@ -21,9 +21,11 @@ struct StepCommand {
 // its program, then for every input the text before an input followed by the
 // input, then the text before the output followed by the output. An encoder
 // row: its template split into arguments, with <infile> and <outfile> replaced
-// inside the arguments they stand in. Every file name is one whole argument.
+// inside the arguments they stand in. Every file name is one whole argument,
+// read and written as the file it names; numberedOutput: the output is the
+// program's own numbered pattern.
 StepCommand RowStep(const CommandTable& table, int row, const QStringList& inputs,
-                    const QString& output);
+                    const QString& output, bool numberedOutput = false);
 
 // Which of the files, given to a step in this order, stand at these input
 // positions (counted from 0 over the step's "-i" options): their places in

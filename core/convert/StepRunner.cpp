@@ -1,11 +1,14 @@
 #include "core/convert/StepRunner.h"
 
+#include <QFileInfo>
+
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputStaging.h"
 #include "core/convert/SourceReach.h"
 #include "core/convert/StepEnd.h"
 #include "core/convert/TrackMoves.h"
 #include "core/frame/FfmpegConsole.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
 
@@ -118,7 +121,8 @@ void StepRunner::RunConvertingStages() {
 // how far the step got through its inputs. A step whose report cannot be
 // read has not shown that its output is whole.
 bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& output) {
-  StepCommand step = RowStep(State().Commands, row, inputs, output);
+  const bool numbered = State().MultiOutput && output == OutputForFfmpeg();
+  StepCommand step = RowStep(State().Commands, row, inputs, output, numbered);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
   if (!FileServices::NameTaken(output) && !input_.Created.contains(output))
     input_.Created << output;
@@ -150,7 +154,7 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
                                         .IsEncoder = isEncoder,
                                         .OutputSize = FileServices::FileSize(output),
                                         .WriteFailed = writeFailed});
-  if (succeeded && !(logged && logged->OutputEmpty())) {
+  if (succeeded && !(logged && logged->OutputEmpty()) && OutputExists(output, numbered)) {
     NoteStepDone(row, step, inputs, read, judged);
     return true;
   }
@@ -200,8 +204,15 @@ void StepRunner::NoteInputsRead(const StepCommand& step, bool isEncoder, const Q
 // own name must be doubled to stay a '%'.
 QString StepRunner::OutputForFfmpeg() const {
   if (!State().MultiOutput) return input_.Output;
-  const qsizetype slash = input_.Output.lastIndexOf('/');
-  return input_.Output.left(slash).replace("%", "%%") + input_.Output.mid(slash);
+  const QFileInfo output(input_.Output);
+  return FileArguments::NumberedOutput(output.path(), output.fileName());
+}
+
+// A step that ended well has written what it names: numbered outputs into
+// their folder, any other output under its own name.
+bool StepRunner::OutputExists(const QString& output, bool numbered) const {
+  if (numbered) return FileServices::FolderSize(QFileInfo(input_.Output).path()) > 0;
+  return FileServices::FileExists(output);
 }
 
 void StepRunner::SetStage(const QString& caption, bool stopEnabled) {

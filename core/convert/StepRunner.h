@@ -36,6 +36,7 @@ class StepRunner {
   void NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
                       const QList<int>& mappedInputs);
   QString OutputForFfmpeg() const;
+  bool OutputExists(const QString& output, bool numbered) const;
   void SetStage(const QString& caption, bool stopEnabled);
 
   RunPort& run_;

@@ -11,6 +11,7 @@
 #include "core/frame/Player.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
@@ -250,7 +251,8 @@ Conversion::StepCommand RecordCommand(const CompiledFormat& format, const QStrin
 Conversion::StepCommand FfmpegOutputStep(const QString& options, const QString& output) {
   Conversion::StepCommand step;
   step.Command.program = FfmpegTools::State().FfmpegPath;
-  step.Command.arguments = CommandLine::SplitCommandLine(options) << output;
+  step.Command.arguments =
+      CommandLine::SplitCommandLine(options) + FileArguments::SingleOutput(output);
   step.Shown = CommandLine::CommandText(step.Command);
   return step;
 }

@@ -6,6 +6,7 @@
 #include "core/editing/EditFields.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/FfmpegValues.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
 
 namespace EditPreview {
@@ -35,7 +36,7 @@ RunOutcome OutcomeOf(ToolRunner::RunResult result, int exitCode) {
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText) {
   QStringList args;
   if (!seekText.isEmpty()) args << Opt().Seek << seekText;
-  args << "-i" << testFile << Opt().Format << "mjpeg" << Opt().NoAudio << Opt().VideoFrames << "1"
+  args << FileArguments::Input(testFile) << Opt().Format << "mjpeg" << Opt().NoAudio << Opt().VideoFrames << "1"
        << Opt().Overwrite << frameFile;
   return {FfmpegTools::State().FfmpegPath, args};
 }
@@ -55,8 +56,9 @@ Command Audition(const QString& testFile, const QString& posText, const QString&
 
 Command BorderDetection(const QString& testFile, const QString& posText) {
   return {FfmpegTools::State().FfmpegPath,
-          {Opt().Seek, posText, "-i", testFile, Opt().Format, "null", Opt().Duration, "1",
-           Opt().VideoFilter, "cropdetect", "md5:"}};
+          QStringList{Opt().Seek, posText} + FileArguments::Input(testFile) +
+              QStringList{Opt().Format, "null", Opt().Duration, "1", Opt().VideoFilter,
+                          "cropdetect", "md5:"}};
 }
 
 std::optional<Rect> ParseCropDetect(const QString& output, int exitCode, int frameWidth,
@@ -207,7 +209,7 @@ QString EqualizerChain(const std::array<QString, 10>& frequencies,
 }
 
 Pipeline EqualizerPipeline(const QString& testFile, const QString& chain) {
-  QStringList args{"-i", testFile};
+  QStringList args = FileArguments::Input(testFile);
   if (!chain.isEmpty()) args << Opt().AudioFilter << chain;
   args << PipeOutputArguments();
   return {{FfmpegTools::State().FfmpegPath, args}, {FfmpegTools::State().FfplayPath, {"pipe:0"}}};

@@ -7,6 +7,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
 #include "core/lang/Lang.h"
@@ -112,7 +113,7 @@ CommandLine::Pipeline TestCommand(const QStringList& inputs, std::optional<Filte
                                   const QString& filterText, bool playMode, bool silence) {
   const FfmpegOptionNames& opt = FfmpegTools::State().OptNames;
   QStringList args;
-  for (const QString& input : inputs) args << "-i" << input;
+  for (const QString& input : inputs) args << FileArguments::Input(input);
   args << opt.Format << "matroska" << opt.AudioCodec << "pcm_s16le" << opt.VideoCodec << "rawvideo"
        << opt.PixelFormat << "yuv420p";
   if (type == FilterType::Audio) args << opt.AudioFilter;

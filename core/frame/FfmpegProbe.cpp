@@ -9,6 +9,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 
@@ -135,7 +136,7 @@ std::optional<MediaInfo> ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   const auto probe = [&path](const QStringList& arguments) {
     return ToolRunner::RunCaptured(
-        {.pipeline = {{FfmpegTools::State().FfprobePath, QStringList(arguments) << "-i" << path}},
+        {.pipeline = {{FfmpegTools::State().FfprobePath, arguments + FileArguments::ProbeInput(path)}},
          .maxKeep = -1});
   };
   const ToolRunner::RunOutcome run =

@@ -5,6 +5,7 @@
 
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
 
 namespace Player {
@@ -20,8 +21,10 @@ PlayCommand PipeCommand(const QString& audio, const QString& video) {
   const FfmpegOptionNames& o = FfmpegTools::State().OptNames;
   const CommandLine::Command mux{
       FfmpegTools::State().FfmpegPath,
-      {o.NoVideo, "-i", audio, o.NoAudio, "-i", video, o.Format, "matroska", o.AudioCodec,
-       "pcm_s16le", o.VideoCodec, "rawvideo", o.PixelFormat, "yuv420p", "pipe:1"}};
+      QStringList{o.NoVideo} + FileArguments::Input(audio) + QStringList{o.NoAudio} +
+          FileArguments::Input(video) +
+          QStringList{o.Format, "matroska", o.AudioCodec, "pcm_s16le", o.VideoCodec, "rawvideo",
+                      o.PixelFormat, "yuv420p", "pipe:1"}};
   const CommandLine::Command play{FfmpegTools::State().FfplayPath, {"-i", "pipe:0"}};
   return {{mux, play}, QFileInfo(FfmpegTools::State().FfmpegPath).path(), true};
 }
@@ -34,7 +37,9 @@ PlayCommand BuildPlayCommand(const QStringList& files, const QString& params) {
   if (paths.isEmpty())
     return {{{FfmpegTools::State().FfplayPath, OptionWords(params)}}, QString(), false};
   if (paths.size() >= 2) return PipeCommand(paths.first(), paths.last());
-  return {{{FfmpegTools::State().FfplayPath, OptionWords(params) << "-i" << paths.first()}},
+  const QStringList options = OptionWords(params);
+  return {{{FfmpegTools::State().FfplayPath,
+            options + FileArguments::Input(paths.first(), options)}},
           QString(),
           0};
 }

@@ -322,6 +322,7 @@ void MsgProbedValuesNotWords(const QStringList& lines) {
 void MsgNotRegularFiles(const QStringList& paths) {
   Box(DesktopText(19) + "\n" + paths.join('\n'), kStop);
 }
+void MsgNameNotForFfmpeg(const QString& name) { Box(DesktopText(23).arg(name), kStop); }
 void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
   const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
   const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)

@@ -252,6 +252,10 @@ QString TxtKeptChanged();
 // dispositivos o sockets:" and the paths, one a line, of what was chosen or
 // added and refused.
 void MsgNotRegularFiles(const QStringList& paths);
+// With the stop icon, 23: "ffmpeg no puede tomar "<name>" como nombre de
+// archivo: elíjalo de nuevo con su ruta completa", for a name ffmpeg would read
+// as an option or another protocol; nothing runs on it.
+void MsgNameNotForFfmpeg(const QString& name);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

@@ -26,6 +26,7 @@
 #include "FileSizeLimit.h"
 #include "HangGuard.h"
 #include "Keyboard.h"
+#include "Pictures.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
 #include "core/frame/FfmpegTools.h"
@@ -760,6 +761,92 @@ TEST_F(ConvertTest, OddInputNamesConvertAndRunNothing) {
   }
   EXPECT_FALSE(QFile::exists(Path("in/x")));
   EXPECT_FALSE(QFile::exists(Path("in/y")));
+}
+
+// Names holding '%' beside the files ffmpeg's picture reader and writer
+// would take them for: each run reads and writes only the file it names.
+TEST_F(ConvertTest, PictureNamesHoldingPercentNameTheirOwnFiles) {
+  const struct {
+    const char* source;     // red: a picture, or a clip where it ends in .mkv
+    const char* bystander;  // blue, the user's: "" for none
+    const char* extension;
+    const char* bystanderOutput;  // what the series would have written; "" for none
+  } rows[] = {
+      {"in/pic%d.png", "in/pic1.png", "bmp", "in/pic1.bmp"},
+      {"in/clip%d.mkv", "in/clip1.jpg", "jpg", "in/clip2.jpg"},
+      {"in/My%20dog.png", "in/My                   1og.png", "jpg",
+       "in/My                   1og.jpg"},
+      {"in/song%20x.png", "", "jpg", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.source);
+    const QString source = Path(row.source);
+    if (source.endsWith(".mkv")) {
+      Make(row.source, {"-f", "lavfi", "-i", "color=c=red:s=32x24:r=5", "-t", "1"});
+    } else {
+      ASSERT_TRUE(Pictures::Make(source, "red", "32x24"));
+    }
+    const QString bystander = QString(row.bystander).isEmpty() ? QString() : Path(row.bystander);
+    if (!bystander.isEmpty()) {
+      ASSERT_TRUE(Pictures::Make(bystander, "blue", "16x16"));
+    }
+    const QByteArray bystanderBytes = bystander.isEmpty() ? QByteArray() : Bytes(bystander);
+    Conversion::State().Choices.ExtensionText = row.extension;
+    List({source});
+    {
+      ScriptedDialogs dialogs;
+      Convert("", main_->fileList);
+    }
+    ASSERT_TRUE(Progress());
+    EXPECT_EQ(Progress()->errorCountBox->text(), "Errores: 0");
+    const QString output = QFileInfo(source).path() + "/" + QFileInfo(source).completeBaseName() +
+                           "." + row.extension;
+    const QString pixel = Pictures::FirstPixel(output);
+    EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
+    EXPECT_EQ(Pictures::Size(output), "32,24");
+    if (!bystander.isEmpty()) {
+      EXPECT_EQ(Bytes(bystander), bystanderBytes);
+    }
+    if (QString(row.bystanderOutput).size() > 0) {
+      EXPECT_FALSE(QFileInfo::exists(Path(row.bystanderOutput)));
+    }
+    CloseProgress();
+  }
+}
+
+// A step that ends well but leaves no file of the output's name fails.
+TEST_F(ConvertTest, AnOutputThatWasNeverWrittenIsAFailure) {
+  FormatProfile profile;
+  profile.OutputExtraParams = "-f null";
+  Session::State().FormatProfilePath = SaveFormat(profile);
+  const QString clip = Clip("in/a.mkv");
+  List({clip});
+  {
+    ScriptedDialogs dialogs;
+    Convert("", main_->fileList);
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedWithFailedSteps(1));
+  EXPECT_EQ(Conversion::State().Errors[0].Description,
+            "No se escribió nada en el archivo de salida");
+  EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files), QStringList{"a.mkv"});
+}
+
+// A name ffmpeg would take for an option or a protocol is refused before anything runs.
+TEST_F(ConvertTest, ANameFfmpegTakesForNoFileIsRefused) {
+  const QString clip = Clip("in/a.mkv");
+  Clip("in/a:b.mkv");
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(Path("in"));
+  List({clip, "a:b.mkv"});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  Convert("", main_->fileList);
+  QDir::setCurrent(previous);
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0],
+            "ffmpeg no puede tomar \"a:b.mkv\" como nombre de archivo: elíjalo de nuevo con su "
+            "ruta completa");
+  EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files), (QStringList{"a.mkv", "a:b.mkv"}));
 }
 
 TEST_F(ConvertTest, DetenerEndsALongRunAndLeavesTheSourcesAlone) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "Pictures.h"
 #include "ProbeClips.h"
 #include "ShellSplit.h"
 #include "TestEnv.h"
@@ -228,6 +229,25 @@ TEST_F(MainWindowTest, AnalysingAnAudioFileShowsAllTwentyOneLabels) {
   EXPECT_EQ(lines[13], "Video codec: ");
   EXPECT_EQ(lines[20], "Subtitle codec: ");
   EXPECT_TRUE(form->isEnabled());
+}
+
+// "Analizar" on a picture whose name ffmpeg's picture reader would take for
+// a series reports that picture, not the first of the series beside it.
+TEST_F(MainWindowTest, AnalysingAPictureNamedLikeASeriesReportsItself) {
+  const QString picture = Folder() + "/pic%d.png";
+  ASSERT_TRUE(Pictures::Make(picture, "red", "32x24"));
+  ASSERT_TRUE(Pictures::Make(Folder() + "/pic1.png", "blue", "16x16"));
+  FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
+  Session::State().FileList = {picture};
+  Session::RefreshFileList();
+
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  form->fileList->setCurrentRow(0);
+  form->AnalyseSelectedFile();
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].split('\n').value(16),
+            "Video size (width x height, pixels): 32x24");
 }
 
 // The report's lines of each file, as the user reads them after "Analizar".

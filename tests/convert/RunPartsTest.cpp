@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "Pictures.h"
 #include "TestEnv.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
@@ -368,6 +369,27 @@ TEST_F(RunPartsTest, ConcatListJoinsOddlyNamedFilesThroughTheRealDemuxer) {
   EXPECT_NEAR(probe.readAll().trimmed().toDouble(), 2.0, 0.05);
   EXPECT_FALSE(QFile::exists(Path("x")));
   EXPECT_FALSE(QFile::exists(QDir::currentPath() + "/x"));
+}
+
+// The demuxer opens each file of the list as ffmpeg opens an input: a
+// picture named like a series beside that series is read itself.
+TEST_F(RunPartsTest, ConcatListReadsAPictureNamedLikeASeriesItself) {
+  ASSERT_TRUE(Pictures::Make(Path("pic1.png"), "blue", "16x16"));
+  ASSERT_TRUE(Pictures::Make(Path("pic%d.png"), "red", "32x24"));
+  ASSERT_TRUE(Pictures::Make(Path("song%20x.png"), "red", "32x24"));
+  for (const QString name : {"pic%d.png", "song%20x.png"}) {
+    SCOPED_TRACE(name.toStdString());
+    Session::State().FileList = {Path(name)};
+    ScriptedDialogs dialogs;
+    const QString list = WriteConcatList();
+    ASSERT_FALSE(list.isEmpty());
+    const QString out = Path("joined.bmp");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i",
+                                           list, "-frames:v", "1", out}),
+              0);
+    const QString pixel = Pictures::FirstPixel(out);
+    EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
+  }
 }
 
 TEST_F(RunPartsTest, ConcatListWithALineBreakInANameNamesTheFileThatCannotBeJoined) {

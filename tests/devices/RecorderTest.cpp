@@ -21,6 +21,7 @@
 #include "DeviceFixture.h"
 #include "FileSizeLimit.h"
 #include "HangGuard.h"
+#include "Pictures.h"
 #include "core/devices/DeviceRun.h"
 #include "core/devices/Recorder.h"
 #include "core/devices/Streamer.h"
@@ -560,6 +561,21 @@ TEST_F(RecorderTest, RecordsBothDevicesForTheDuration) {
   EXPECT_FALSE(window_->stopButton->isEnabled());
   EXPECT_FALSE(window_->optionsMenu->isEnabled());
   EXPECT_FALSE(Recorder::State().RecRunning);
+}
+
+// A recording into a picture whose name holds "%d" writes that one picture,
+// never the series its name would start beside the user's own picture.
+TEST_F(RecorderTest, ARecordingIntoAPictureNamedLikeASeriesWritesThatPicture) {
+  const QString mine = Folder() + "/shot1.png";
+  ASSERT_TRUE(Pictures::Make(mine, "blue", "16x16"));
+  const QByteArray mineBytes = Pictures::Bytes(mine);
+  UseDevices("", kVideo, "0.5");
+  ScriptedDialogs dialogs;
+  RecordInto("shot%d.png");
+  EXPECT_EQ(window_->consoleLine->text(), "Terminado");
+  EXPECT_EQ(Pictures::Size(Folder() + "/shot%d.png"), "160,120");
+  EXPECT_EQ(Pictures::Bytes(mine), mineBytes);
+  EXPECT_FALSE(QFile::exists(Folder() + "/shot2.png"));
 }
 
 TEST_F(RecorderTest, ANamedProfileGivesTheExtensionAndTheAudioDeviceAlone) {

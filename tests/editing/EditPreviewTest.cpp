@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "EditingFixture.h"
+#include "Pictures.h"
 #include "ProbeClips.h"
 #include "core/editing/EditPreview.h"
 #include "core/frame/FfmpegProbe.h"
@@ -246,6 +247,24 @@ TEST_F(EditPreviewTest, FrameGrabsWriteAJpegOfTheFrame) {
   QFile::remove(frame);
   EXPECT_EQ(Run(EditPreview::FrameGrab(clip, frame, "1.5"), output), 0);
   EXPECT_FALSE(QImage(frame).isNull());
+}
+
+// A picture whose name holds "%d" beside the series that name would read
+// (blue frames in a black border): the grab and the detection read the picture.
+TEST_F(EditPreviewTest, GrabsAndDetectionsReadAPictureNamedLikeASeries) {
+  const QString picture = Folder() + "/pic%d.png";
+  ASSERT_TRUE(Pictures::Make(picture, "red", "32x24"));
+  for (int n = 1; n <= 5; ++n)
+    MakeClip(QString("pic%1.png").arg(n), {"color=c=blue:size=128x96"},
+             {"-frames:v", "1", "-vf", "pad=160:120:16:12:black"});
+  const QString frame = Folder() + "/frame.jpg";
+  EXPECT_EQ(EditPreview::GrabFrame(picture, frame, QString()), EditPreview::RunOutcome::Done);
+  EXPECT_EQ(QImage(frame).size(), QSize(32, 24));
+  const QString pixel = Pictures::FirstPixel(frame);
+  EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
+  // One picture leaves cropdetect nothing to report: no border of the series is found.
+  EXPECT_EQ(EditPreview::DetectBorders(picture, "0", 32, 24).outcome,
+            EditPreview::RunOutcome::Failed);
 }
 
 // A grab, a detection or an equalised play asked for while another tool holds

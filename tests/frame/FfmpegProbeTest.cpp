@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "InstalledTools.h"
+#include "Pictures.h"
 #include "ProbeClips.h"
 #include "TestEnv.h"
 #include "core/frame/FfmpegProbe.h"
@@ -65,6 +66,20 @@ TEST_F(FfmpegProbeTest, ProbeDescribesAnMp4WithAudioVideoAndTags) {
   EXPECT_EQ(info.Album, "Disco");
   EXPECT_EQ(info.Genre, "Rock");
   EXPECT_EQ(info.Track, "3");
+}
+
+// A name ffmpeg's picture reader would take for a series beside its first
+// file, and a downloaded name whose "%20" numbers nothing: each probe reads
+// the file it names.
+TEST_F(FfmpegProbeTest, APictureNamedLikeASeriesIsProbedItself) {
+  ASSERT_TRUE(Pictures::Make(Folder() + "/pic1.png", "blue", "16x16"));
+  for (const QString name : {"pic%d.png", "song%20x.png"}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = Folder() + "/" + name;
+    ASSERT_TRUE(Pictures::Make(path, "red", "32x24"));
+    const MediaInfo info = FfmpegProbe::ProbeMedia(path);
+    EXPECT_EQ(info.VideoSize, "32x24");
+  }
 }
 
 TEST_F(FfmpegProbeTest, ProbeOfMatroskaNeverHoldsNotAvailable) {
