@@ -77,7 +77,7 @@ TEST_F(FfmpegProbeTest, APictureNamedLikeASeriesIsProbedItself) {
     SCOPED_TRACE(name.toStdString());
     const QString path = Folder() + "/" + name;
     ASSERT_TRUE(Pictures::Make(path, "red", "32x24"));
-    const MediaInfo info = FfmpegProbe::ProbeMedia(path);
+    const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
     EXPECT_EQ(info.VideoSize, "32x24");
   }
 }
