@@ -34,6 +34,13 @@ class FormatEditorWindowFixture : public TestEnv {
     window_->Load();
     return *window_;
   }
+  // The window loaded and shown on its first category, as a user opens it.
+  FormatEditorWindow& Open() {
+    Load();
+    FormatEditor::BuildCategoryParams(FormatEditor::Category::OutputGeneral);
+    window_->show();
+    return *window_;
+  }
   // The rows of a category, as picking it in the window shows them.
   void Show(FormatEditor::Category category) {
     FormatEditor::State().CurrentCategory = category;

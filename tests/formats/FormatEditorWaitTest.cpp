@@ -23,12 +23,6 @@ namespace {
 
 class FormatEditorWaitTest : public FormatEditorWindowFixture {
  protected:
-  FormatEditorWindow& Open() {
-    Load();
-    FormatEditor::BuildCategoryParams(FormatEditor::Category::OutputGeneral);
-    window_->show();
-    return *window_;
-  }
   QString Clip() {
     const QString clip = Folder() + "/clip.wav";
     QProcess make;

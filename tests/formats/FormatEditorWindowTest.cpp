@@ -66,15 +66,7 @@ QList<int> ShownRows(const FormatEditorWindow& window) {
   return shown;
 }
 
-class FormatEditorWindowTest : public FormatEditorWindowFixture {
- protected:
-  FormatEditorWindow& Open() {
-    Load();
-    FormatEditor::BuildCategoryParams(FormatEditor::Category::OutputGeneral);
-    window_->show();
-    return *window_;
-  }
-};
+using FormatEditorWindowTest = FormatEditorWindowFixture;
 
 TEST_F(FormatEditorWindowTest, RowsOfACategoryWithTheirListsAndMarks) {
   FormatEditorWindow& window = Open();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "ChattyReport.h"
 #include "TestEnv.h"
 #include "core/frame/FfmpegConsole.h"
 #include "core/frame/FfmpegReport.h"
@@ -272,31 +273,6 @@ constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// The most memory the process has held at once, in KB, since the mark was
-// set: the peak resident size, which setting the mark brings down to the
-// present one.
-class PeakMemory {
- public:
-  PeakMemory() {
-    QFile marks("/proc/self/clear_refs");
-    if (marks.open(QIODevice::WriteOnly)) reset_ = marks.write("5") == 1;
-    start_ = Kb("VmRSS:");
-  }
-  bool Measures() const { return reset_; }
-  qint64 Growth() const { return Kb("VmHWM:") - start_; }
-
- private:
-  static qint64 Kb(const char* name) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith(name))
-        return line.mid(qstrlen(name)).trimmed().split(' ')[0].toLongLong();
-    return 0;
-  }
-  bool reset_ = false;
-  qint64 start_ = 0;
-};
 
 // A chatty run's report, tens of MB of debugging lines, timestamps and ever
 // new warnings around the description, the damage met and the statistics:
@@ -304,45 +280,10 @@ class PeakMemory {
 // process's memory hardly grows while it reads.
 TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
   const QString path = Folder() + "/chatty.log";
-  {
-    QFile report(path);
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.write(
-        "[info] Input #0, matroska,webm, from 'a.mkv':\n"
-        "[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 51 kb/s\n"
-        "[info]   Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps, 25 tbr, 1k tbn\n"
-        "[info] Stream mapping:\n"
-        "[info]   Stream #0:0 -> #0:0 (h264 (native) -> h264 (libx264))\n"
-        "[info] Output #0, matroska, to 'out.mkv':\n"
-        "[info]   Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 1k tbn\n");
-    QByteArray block;
-    for (int k = 0; k < 400000; ++k) {
-      block += "[debug] demuxer -> ist_index:0 type:video next_dts:" + QByteArray::number(k * 40) +
-               " pkt_pts:" + QByteArray::number(k) + " pkt_dts:" + QByteArray::number(k) +
-               " off:0 off_time:0\n[libx264 @ 0x55d0c] [debug] frame=" + QByteArray::number(k) +
-               " QP=23.1 NAL=2 Slice:P Poc:" + QByteArray::number(2 * k) + " size=512 bytes\n";
-      if (k % 8 == 0)
-        block += "[warning] Past duration 0." + QByteArray::number(900000 + k) + " too large\n";
-      if (k % 4 == 0)
-        block += "[info] frame=" + QByteArray::number(k) +
-                 " fps=25 q=28.0 size=" + QByteArray::number(k) +
-                 "kB time=00:00:01.00 bitrate=1.0kbits/s speed=1x\r";
-      if (block.size() > (1 << 20)) {
-        report.write(block);
-        block.clear();
-      }
-    }
-    report.write(block +
-                 "[h264 @ 0x55d0d] [error] error while decoding MB 6 5, bytestream -6\n"
-                 "[info] video:300kB audio:0kB subtitle:0kB other streams:0kB global "
-                 "headers:0kB muxing overhead: 1.0%\n"
-                 "[error] Error closing file out.mkv: No space left on device\n"
-                 "[verbose] Input file #0 (a.mkv):\n"
-                 "[verbose]   Input stream #0:0 (video): 250 packets read (9000 bytes); \n"
-                 "[verbose]   Total: 250 packets (9000 bytes) demuxed\n");
-  }
+  ASSERT_TRUE(ChattyReport::Write(path, 45 << 20,
+                                  "[error] Error closing file out.mkv: No space left on device\n"));
   ASSERT_GT(QFileInfo(path).size(), 40 << 20);
-  const PeakMemory peak;
+  const ChattyReport::PeakMemory peak;
   const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(path);
   const qint64 growth = peak.Growth();
   ASSERT_TRUE(read);

@@ -1,0 +1,82 @@
+#pragma once
+
+// ffmpeg's report of a chatty run (a profile asking for debugging output):
+// tens of MB of debugging lines, timestamps and ever new warnings around the
+// description, the damage met and the statistics. The report test and its
+// benchmark read the same text, and measure what reading it costs in memory.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace ChattyReport {
+
+// Writes at least `size` bytes of such a report, `closing` just before the
+// statistics; false when the file cannot be written.
+inline bool Write(const QString& path, qint64 size, const QByteArray& closing = {}) {
+  QFile report(path);
+  if (!report.open(QIODevice::WriteOnly)) return false;
+  qint64 written = report.write(
+      "[info] Input #0, matroska,webm, from 'a.mkv':\n"
+      "[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 51 kb/s\n"
+      "[info]   Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps, 25 tbr, 1k tbn\n"
+      "[info] Stream mapping:\n"
+      "[info]   Stream #0:0 -> #0:0 (h264 (native) -> h264 (libx264))\n"
+      "[info] Output #0, matroska, to 'out.mkv':\n"
+      "[info]   Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 1k tbn\n");
+  QByteArray block;
+  for (qint64 k = 0; written + block.size() < size; ++k) {
+    block += "[debug] demuxer -> ist_index:0 type:video next_dts:" + QByteArray::number(k * 40) +
+             " pkt_pts:" + QByteArray::number(k) + " pkt_dts:" + QByteArray::number(k) +
+             " off:0 off_time:0\n[libx264 @ 0x55d0c] [debug] frame=" + QByteArray::number(k) +
+             " QP=23.1 NAL=2 Slice:P Poc:" + QByteArray::number(2 * k) + " size=512 bytes\n";
+    if (k % 8 == 0)
+      block += "[warning] Past duration 0." + QByteArray::number(900000 + k) + " too large\n";
+    if (k % 4 == 0)
+      block += "[info] frame=" + QByteArray::number(k) +
+               " fps=25 q=28.0 size=" + QByteArray::number(k) +
+               "kB time=00:00:01.00 bitrate=1.0kbits/s speed=1x\r";
+    if (block.size() > (1 << 20)) {
+      written += report.write(block);
+      block.clear();
+    }
+  }
+  report.write(block +
+               "[h264 @ 0x55d0d] [error] error while decoding MB 6 5, bytestream -6\n"
+               "[info] video:300kB audio:0kB subtitle:0kB other streams:0kB global "
+               "headers:0kB muxing overhead: 1.0%\n" +
+               closing +
+               "[verbose] Input file #0 (a.mkv):\n"
+               "[verbose]   Input stream #0:0 (video): 250 packets read (9000 bytes); \n"
+               "[verbose]   Total: 250 packets (9000 bytes) demuxed\n");
+  return report.error() == QFile::NoError;
+}
+
+// The process's peak memory from now on: the kernel's peak is brought down
+// to what is held at the start, where it lets itself be.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    QFile marks("/proc/self/clear_refs");
+    if (marks.open(QIODevice::WriteOnly)) reset_ = marks.write("5") == 1;
+    start_ = Kb("VmRSS:");
+  }
+  // The peak could be brought down, so that Growth tells of this stretch alone.
+  bool Measures() const { return reset_; }
+  qint64 StartKb() const { return start_; }
+  qint64 PeakKb() const { return Kb("VmHWM:"); }
+  qint64 Growth() const { return PeakKb() - start_; }
+
+ private:
+  static qint64 Kb(const char* name) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(name))
+        return line.mid(qstrlen(name)).trimmed().split(' ')[0].toLongLong();
+    return 0;
+  }
+  bool reset_ = false;
+  qint64 start_ = 0;
+};
+
+}  // namespace ChattyReport
