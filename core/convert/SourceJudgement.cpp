@@ -1,5 +1,8 @@
 #include "core/convert/SourceJudgement.h"
 
+#include <algorithm>
+
+#include "core/convert/AviPictures.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/lang/Lang.h"
 
@@ -95,7 +98,39 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
     }
     gravest = Graver(gravest, verdict);
   }
-  return gravest;
+  // An AVI's lost pictures beside whole sound that runs on: nothing else tells.
+  if (gravest.Kind != ReadVerdict::Whole || !scope_.VerdictNeeded) return gravest;
+  std::optional<qint64> pictures;
+  for (const SourceReading& reading : readings)
+    if (reading.AviPictures)
+      pictures = std::min(pictures.value_or(*reading.AviPictures), *reading.AviPictures);
+  if (!pictures) return gravest;
+  const ReadVerdict verdict = AviPicturesRead(input_.Files.value(place), *pictures);
+  if (run_.StopRequested()) return {ReadVerdict::Unknown};
+  return {verdict};
+}
+
+// The step read as many pictures of the AVI as its header states, or the
+// packets read alone end where that count does: whole. Fewer may be read of
+// a whole one, whose empty packets the demuxer skips; only where the
+// pictures end tells them from lost ones, which end them early.
+ReadVerdict SourceJudgement::AviPicturesRead(const QString& file, qint64 read) {
+  const QString& ffprobe = FfmpegTools::State().FfprobePath;
+  const ToolRunner::RunOutcome stated =
+      run_.RunTool(AviPictures::StatedCommand(ffprobe, file), false);
+  if (stated.result != ToolRunner::RunResult::Ran || stated.exitCode != 0)
+    return ReadVerdict::Unknown;
+  const std::optional<qint64> count = AviPictures::StatedCount(stated.output);
+  if (!count || read >= *count) return ReadVerdict::Whole;
+  if (run_.StopRequested()) return ReadVerdict::Unknown;
+  const ToolRunner::RunOutcome places =
+      run_.RunTool(AviPictures::PlacesCommand(ffprobe, file), false);
+  const std::optional<qint64> end = AviPictures::EndOfPlaces(places.output);
+  // A file renamed over the source since it was staged is not what the step read.
+  if (places.result != ToolRunner::RunResult::Ran || places.exitCode != 0 || !end ||
+      !input_.Staged.Unchanged(file))
+    return ReadVerdict::Unknown;
+  return *end < *count ? ReadVerdict::Damaged : ReadVerdict::Whole;
 }
 
 // ffmpeg reads the file alone, copying it to nothing, as far as it can.
@@ -105,7 +140,8 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
   const ToolRunner::RunOutcome ran = run_.RunTool(command, true);
   const std::optional<FfmpegReport::Reading> read = run_.Log().Read();
   // A file renamed over the source since it was staged is not what the steps read.
-  if (ran.result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file)) return {};
+  if (ran.result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file))
+    return {};
   const SourceReading reading = ReadingOf(*read, 0);
   // Subtitles alone are no stream the null muxer takes: ffmpeg refuses them.
   if (!reading.Timed) return reading;

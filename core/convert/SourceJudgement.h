@@ -39,6 +39,7 @@ class SourceJudgement {
   bool JudgeReach();
   QList<SourceVerdict> JudgeSources(QList<SourceReading>& readings);
   SourceVerdict JudgeSteps(int place);
+  ReadVerdict AviPicturesRead(const QString& file, qint64 read);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {});
   void JudgeJoin(const QList<SourceReading>& readings);
   void ReportJoinLack(const JoinVerdict& verdict);

@@ -136,6 +136,16 @@ StreamAmounts AmountsTaken(const QString& text, int input, const QList<int>& tak
   return amounts;
 }
 
+// The packets of the first stream of moving pictures read from an AVI input,
+// where the output took that stream.
+std::optional<qint64> AviPicturesRead(const QString& text, int input, const QList<int>& taken) {
+  if (FfmpegReport::InputFormat(text, input) != QLatin1String("avi")) return std::nullopt;
+  for (const FfmpegReport::StreamTally& stream : FfmpegReport::StreamTallies(text, input))
+    if (stream.Kind == QLatin1String("video") && !stream.Still)
+      return taken.contains(stream.Stream) ? std::optional<qint64>(stream.Packets) : std::nullopt;
+  return std::nullopt;
+}
+
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
 // jumped over the gap.
@@ -301,7 +311,8 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
       FfmpegReport::InputLengthStated(text, input) && FfmpegReport::TakesAllThatRuns(text, input),
       FfmpegReport::DamagedInputs(read.Tagged).contains(input),
       taken,
-      AmountsTaken(text, input, taken)};
+      AmountsTaken(text, input, taken),
+      AviPicturesRead(text, input, taken)};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
@@ -332,7 +343,7 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     reading.Damaged = reading.Damaged ||
                       (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
                       (wholeBesideOthers && SoundShortOfLength(read, input, reading)) ||
-                    (!asksPart && PacketsShortOfLength(read, input, reading));
+                      (!asksPart && PacketsShortOfLength(read, input, reading));
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     readings_[place] << reading;
   }

@@ -52,6 +52,9 @@ struct SourceReading {
   QList<int> Streams;
   // What the output took of them.
   StreamAmounts Took;
+  // The packets of moving pictures read from an AVI, each one picture,
+  // where the output took them.
+  std::optional<qint64> AviPictures;
   bool operator==(const SourceReading&) const = default;
 };
 

@@ -285,13 +285,14 @@ TEST_F(SourceVerdictTest, NoClipWhoseOutputLacksPicturesGoesToTheTrash) {
 }
 
 // AVI clips, as ffmpeg makes them (MPEG-4 pictures, MP3 sound): a whole one
-// goes to the trash; one cut short (whose index, at the end, is gone, and
+// goes to the trash, converted or copied; so does one whose pictures were
+// dropped where they came (the muxer writes an empty packet for each, which
+// the demuxer skips). One cut short (whose index, at the end, is gone, and
 // whose demuxer at most warns of a corrupt packet), one whose index alone is
 // cut off, all stay, converted or copied, and say why; so does one with a
-// sector of noise that costs it a few pictures and some sound without a word
-// from ffmpeg, converted: its decoded sound and counted pictures fall short
-// of its length. (Pictures lost beside whole sound that runs longer than
-// they do leave nothing in ffmpeg's report to tell them by.)
+// sector of noise that costs it a few pictures without a word from ffmpeg,
+// and some of its sound or none: whole sound runs longer than the pictures
+// left, and only the pictures' count against the header's tells.
 TEST_F(SourceVerdictTest, AnAviThatLostPicturesOrItsIndexStays) {
   const QString whole = Make("made/whole.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
                                                 "-f", "lavfi", "-i", "sine", "-t", "4"});
@@ -307,36 +308,45 @@ TEST_F(SourceVerdictTest, AnAviThatLostPicturesOrItsIndexStays) {
   struct Case {
     QString name;
     QByteArray bytes;
-    bool copiedToo = true;
   };
   QList<Case> cases = {{"index cut off", bytes.left(index)}};
   for (const int percent : {30, 45, 61, 77, 90})
     cases.append({QString("cut at %1 %").arg(percent), bytes.left(bytes.size() * percent / 100)});
   // Sectors of noise, each over a different place of the pictures and sound.
   std::mt19937 random(20261212);
-  int fewLost = 0;
+  int fewLostBesideWholeSound = 0;
   const int sound = Packets(whole, "a:0");
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < 12; ++k) {
     QByteArray noisy = bytes;
     const qsizetype at = 12288 + qsizetype(random() % (index - 12288 - 8192));
     for (qsizetype b = at; b < at + 4096; ++b) noisy[b] = char(random());
     const QString made = WriteFile("made/noisy.avi", noisy);
     const int lost = pictures - Pictures(made);
-    if (lost <= 0 || Packets(made, "a:0") == sound) continue;
-    fewLost += lost <= 5;
-    cases.append({QString("noise at %1, %2 pictures lost").arg(at).arg(lost), noisy, false});
+    if (lost <= 0) continue;
+    const bool wholeSound = Packets(made, "a:0") == sound;
+    fewLostBesideWholeSound += lost <= 5 && wholeSound;
+    cases.append({QString("noise at %1, %2 pictures lost, sound %3")
+                      .arg(at)
+                      .arg(lost)
+                      .arg(wholeSound ? "whole" : "short"),
+                  noisy});
   }
-  EXPECT_GT(fewLost, 0) << "no sector of noise cost a few pictures";
+  EXPECT_GT(fewLostBesideWholeSound, 0) << "no sector of noise cost a few pictures alone";
+  const QString dropped =
+      Make("made/dropped.avi",
+           {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i", "sine", "-t",
+            "4", "-vf", "select='not(between(n,10,30))'", "-fps_mode", "passthrough"});
+  ASSERT_LT(Pictures(dropped), pictures);
+  cases.prepend({"pictures dropped where they came", Bytes(dropped)});
   cases.prepend({"whole", bytes});
   int run = 0;
   for (const Case& c : cases) {
     for (const bool copy : {false, true}) {
-      if (copy && !c.copiedToo) continue;
       SCOPED_TRACE((c.name + (copy ? ", copied" : ", converted")).toStdString());
       Session::State().FormatProfilePath = copy ? copyProfile : QString();
       const QString source = WriteFile(QString("in%1/clip.avi").arg(++run), c.bytes);
       Convert({source});
-      const bool kept = c.name != "whole";
+      const bool kept = c.name != "whole" && !c.name.startsWith("pictures dropped");
       EXPECT_EQ(QFile::exists(source), kept) << Described().join('\n').toStdString();
       if (kept) {
         EXPECT_FALSE(Errors().isEmpty());
