@@ -118,11 +118,13 @@ std::optional<T> Least(std::optional<T> a, std::optional<T> b) {
 }
 
 // What the statistics count of the input's streams that the output took:
-// the first of moving pictures and the first of sound.
-StreamAmounts AmountsTaken(const QString& text, int input, const QList<int>& taken) {
+// the first of moving pictures and the first of sound. format: the demuxer
+// that read the input.
+StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::StreamTally>& tallies,
+                           const QList<int>& taken) {
   StreamAmounts amounts;
-  amounts.FromGraph = FfmpegReport::InputFormat(text, input) == QLatin1String("lavfi");
-  for (const FfmpegReport::StreamTally& stream : FfmpegReport::StreamTallies(text, input)) {
+  amounts.FromGraph = format == QLatin1String("lavfi");
+  for (const FfmpegReport::StreamTally& stream : tallies) {
     if (!taken.contains(stream.Stream)) continue;
     const qint64 count = stream.Frames.value_or(stream.Packets);
     if (stream.Kind == QLatin1String("video") && !stream.Still && !amounts.Pictures) {
@@ -138,9 +140,11 @@ StreamAmounts AmountsTaken(const QString& text, int input, const QList<int>& tak
 
 // The packets of the first stream of moving pictures read from an AVI input,
 // where the output took that stream.
-std::optional<qint64> AviPicturesRead(const QString& text, int input, const QList<int>& taken) {
-  if (FfmpegReport::InputFormat(text, input) != QLatin1String("avi")) return std::nullopt;
-  for (const FfmpegReport::StreamTally& stream : FfmpegReport::StreamTallies(text, input))
+std::optional<qint64> AviPicturesRead(const QString& format,
+                                      const QList<FfmpegReport::StreamTally>& tallies,
+                                      const QList<int>& taken) {
+  if (format != QLatin1String("avi")) return std::nullopt;
+  for (const FfmpegReport::StreamTally& stream : tallies)
     if (stream.Kind == QLatin1String("video") && !stream.Still)
       return taken.contains(stream.Stream) ? std::optional<qint64>(stream.Packets) : std::nullopt;
   return std::nullopt;
@@ -303,6 +307,8 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
     return unknown;
   }
   const QList<int> taken = FfmpegReport::TakenStreams(text, input);
+  const QString format = FfmpegReport::InputFormat(text, input);
+  const QList<FfmpegReport::StreamTally> tallies = FfmpegReport::StreamTallies(text, input);
   return {
       read.Report.OutputSeconds(),
       FfmpegReport::InputLength(text, input),
@@ -311,8 +317,8 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
       FfmpegReport::InputLengthStated(text, input) && FfmpegReport::TakesAllThatRuns(text, input),
       FfmpegReport::DamagedInputs(read.Tagged).contains(input),
       taken,
-      AmountsTaken(text, input, taken),
-      AviPicturesRead(text, input, taken)};
+      AmountsTaken(format, tallies, taken),
+      AviPicturesRead(format, tallies, taken)};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
