@@ -13,6 +13,7 @@
 #include "core/convert/StepRunner.h"
 #include "core/convert/TestReport.h"
 #include "core/frame/FfmpegReport.h"
+#include "core/frame/FfmpegReportLog.h"
 #include "core/frame/FfmpegValues.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"

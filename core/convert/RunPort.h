@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/convert/FailedStep.h"
-#include "core/frame/FfmpegReport.h"
+#include "core/frame/FfmpegReportLog.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
 

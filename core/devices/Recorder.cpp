@@ -6,6 +6,7 @@
 
 #include "core/frame/FfmpegConsole.h"
 #include "core/frame/FfmpegReport.h"
+#include "core/frame/FfmpegReportLog.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/FfmpegValues.h"
 #include "core/frame/Player.h"

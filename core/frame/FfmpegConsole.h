@@ -43,6 +43,8 @@ class Report {
   // how long the output has become; nothing without such a line or a time in it.
   std::optional<double> OutputSeconds() const { return outputSeconds_; }
 
+  bool operator==(const Report&) const = default;
+
  private:
   void AddToLine(QStringView part);
   void EndLine();

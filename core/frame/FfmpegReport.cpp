@@ -1,21 +1,15 @@
 #include "core/frame/FfmpegReport.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
-#include "core/frame/Session.h"
-#include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
-#include "core/ground/FileServices.h"
 
 namespace FfmpegReport {
 
@@ -38,24 +32,6 @@ QString WithoutLevelTags(const QString& console) {
   static const QRegularExpression everyLine(LevelTag().pattern(),
                                             QRegularExpression::MultilineOption);
   return QString(console).replace(everyLine, QStringLiteral("\\1"));
-}
-
-QString MakeFolder() {
-  const QString working = Session::CreateTempFolder(false);
-  if (!working.isEmpty()) return working;
-  QTemporaryDir system(QDir::tempPath() + "/quillmoor-XXXXXX");
-  if (!system.isValid()) return QString();
-  system.setAutoRemove(false);
-  return system.path();
-}
-
-QString EnvironmentEntry(const QString& file, int level) {
-  // The value is read as ffmpeg reads option values: single quotes keep
-  // ':' and blanks, a quote is closed, escaped and reopened. Its file name
-  // is a template in which only a doubled '%' is a '%'.
-  QString name = file;
-  name.replace("%", "%%").replace("'", R"('\'')");
-  return "FFREPORT=file='" + name + "':level=" + QString::number(level);
 }
 
 QString TaggedText(const QString& report) {
@@ -620,22 +596,21 @@ bool IsDescriptionHead(const QString& line) {
 // only counted in. Every line is read by its start, as the console's are.
 class LineKeeper {
  public:
-  // More of the report's text, as the file holds it.
+  // The next line of the report's text, decoded, without its line break.
   void Add(QStringView text) {
+    line_.resize(0);
     for (const QChar c : text) {
       const char16_t u = c.unicode();
-      if (u == '\n' || u == '\r') {
-        EndLine();
-        continue;
-      }
       const bool control = u < 32 && u != '\t';
       const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
-      if (!control && !c1 && line_.size() < FfmpegConsole::Report::LineHeadLength) line_ += c;
+      if (control || c1) continue;
+      if (line_.size() == FfmpegConsole::Report::LineHeadLength) break;
+      line_ += c;
     }
+    if (!line_.isEmpty()) ReadLine(line_);
   }
 
   Reading Finish() {
-    EndLine();
     QString end;
     for (const QString& line : end_) end += line + '\n';
     read_.End = end.right(EndLength);
@@ -643,11 +618,6 @@ class LineKeeper {
   }
 
  private:
-  void EndLine() {
-    if (!line_.isEmpty()) ReadLine(line_);
-    line_.resize(0);
-  }
-
   void ReadLine(const QString& tagged) {
     const QRegularExpressionMatch tag = LevelTag().match(tagged);
     const QString console =
@@ -759,36 +729,45 @@ QString InputFormat(const QString& text, int input) {
   return section ? section->Format : QString();
 }
 
+struct Reader::Lines {
+  LineKeeper keeper;
+};
+
+Reader::Reader() : lines_(std::make_unique<Lines>()) {}
+
+Reader::~Reader() = default;
+
+void Reader::Add(QByteArrayView bytes) {
+  while (!bytes.empty()) {
+    const auto end =
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+    const qsizetype length = end - bytes.begin();
+    line_.append(bytes.first(std::min(length, LineBytesKept - line_.size())));
+    if (end == bytes.end()) return;
+    EndLine();
+    bytes = bytes.sliced(length + 1);
+  }
+}
+
+Reading Reader::Finish() {
+  EndLine();
+  return lines_->keeper.Finish();
+}
+
+void Reader::EndLine() {
+  lines_->keeper.Add(QString::fromUtf8(line_));
+  line_.resize(0);
+}
+
 std::optional<Reading> Read(const QString& file) {
   QFile report(file);
   if (!report.open(QIODevice::ReadOnly)) return std::nullopt;
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  LineKeeper keeper;
+  Reader reader;
   QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
   for (qint64 got = report.read(chunk.data(), chunk.size()); got > 0;
-       got = report.read(chunk.data(), chunk.size())) {
-    const QString text = utf8(QByteArrayView(chunk.constData(), got));
-    keeper.Add(text);
-  }
-  return keeper.Finish();
-}
-
-Log::Log(int level) : folder_(MakeFolder()), level_(level) {}
-
-Log::~Log() {
-  if (!folder_.isEmpty()) FileServices::DeleteFolder(folder_);
-}
-
-void Log::Attach(CommandLine::Command& command, bool tagLevels) const {
-  if (folder_.isEmpty()) return;
-  QFile::remove(File());
-  command.environment << EnvironmentEntry(File(), level_);
-  if (tagLevels) command.arguments << QStringLiteral("-loglevel") << QStringLiteral("+level");
-}
-
-std::optional<Reading> Log::Read() const {
-  if (folder_.isEmpty()) return std::nullopt;
-  return FfmpegReport::Read(File());
+       got = report.read(chunk.data(), chunk.size()))
+    reader.Add(QByteArrayView(chunk.constData(), got));
+  return reader.Finish();
 }
 
 }  // namespace FfmpegReport

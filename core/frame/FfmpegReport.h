@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "core/frame/FfmpegConsole.h"
-#include "core/ground/CommandLine.h"
 
 // ffmpeg's own report file: the log of a run at the level asked for, whatever
 // level or line prefix the command's options ask of the console. Read after
@@ -18,15 +20,6 @@ namespace FfmpegReport {
 // file got.
 constexpr int InfoLevel = 32;
 constexpr int VerboseLevel = 40;
-
-// A new folder for ffmpeg's reports: a working folder of this copy or, when
-// the program folder cannot hold one (installed read-only), a folder in the
-// system's temporary folder; "" when neither can be made. The caller removes it.
-QString MakeFolder();
-
-// The environment entry ("FFREPORT=...") that has ffmpeg write its report to
-// file at this level.
-QString EnvironmentEntry(const QString& file, int level = InfoLevel);
 
 // The report's text as the console runner hands out ffmpeg's output: lines
 // ending in LF (a status line ended by a lone CR is a line of its own),
@@ -62,6 +55,7 @@ struct Reading {
   QString Text;
   QString Tagged;
   QString End;
+  bool operator==(const Reading&) const = default;
 };
 
 // ffmpeg could not go on reading one of the command's inputs (the value of an
@@ -190,31 +184,34 @@ QList<StreamTally> StreamTallies(const QString& text, int input);
 // when the report names no such input.
 QString InputFormat(const QString& text, int input);
 
-// What the report file says; nothing when it cannot be read.
-std::optional<Reading> Read(const QString& file);
-
-// A folder of its own for the reports of one run's ffmpeg steps, written at
-// the level given, removed with the object. Without a folder (none could be
-// made) nothing is reported.
-class Log {
+// Reads a report as its bytes come, in pieces of any size. The bytes are
+// cut into lines before each line is decoded whole, so that the reading is
+// the same wherever the pieces fall: Qt 6.4's stateful QStringDecoder drops
+// the byte after a UTF-8 sequence cut at a piece's end, even a line break.
+class Reader {
  public:
-  explicit Log(int level = InfoLevel);
-  ~Log();
-  Log(const Log&) = delete;
-  Log& operator=(const Log&) = delete;
+  Reader();
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
-  // Has the command write a new report here, in place of the last one. With
-  // tagLevels, every message of the report (and of the console) says its
-  // level ("-loglevel +level", last, so that it keeps whatever level the
-  // command's options ask for).
-  void Attach(CommandLine::Command& command, bool tagLevels = false) const;
-  // What the last report says; nothing without a folder or a readable report.
-  std::optional<Reading> Read() const;
+  void Add(QByteArrayView bytes);
+  // The reading of all the bytes added; the reader is spent.
+  Reading Finish();
 
  private:
-  QString File() const { return folder_ + "/ffmpeg.log"; }
-  QString folder_;
-  int level_;
+  // A line's head is decoded from its first bytes, enough for
+  // FfmpegConsole::Report::LineHeadLength characters and what is dropped.
+  static constexpr qsizetype LineBytesKept = 4 * FfmpegConsole::Report::LineHeadLength;
+
+  void EndLine();
+
+  struct Lines;
+  std::unique_ptr<Lines> lines_;
+  QByteArray line_;  // the bytes of the line not yet ended
 };
+
+// What the report file says; nothing when it cannot be read.
+std::optional<Reading> Read(const QString& file);
 
 }  // namespace FfmpegReport

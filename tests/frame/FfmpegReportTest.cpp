@@ -10,6 +10,7 @@
 #include "TestEnv.h"
 #include "core/frame/FfmpegConsole.h"
 #include "core/frame/FfmpegReport.h"
+#include "core/frame/FfmpegReportLog.h"
 #include "core/frame/FfmpegValues.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
@@ -299,6 +300,45 @@ TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
     GTEST_SKIP() << "AddressSanitizer holds freed memory back: the process's size tells nothing";
   if (!peak.Measures()) GTEST_SKIP() << "the peak memory cannot be brought down here";
   EXPECT_LT(growth, 16 << 10) << "KB more at the peak";
+}
+
+// A report reads the same wherever the pieces it comes in fall. A tag in
+// Latin-1 whose last byte ends a piece keeps the line break after it, and
+// with it the input's length on the next line.
+TEST_F(FfmpegReportTest, AReportReadsTheSameWhereverItsPiecesFall) {
+  const QString tags = Folder() + "/tags.txt";
+  QFile tagFile(tags);
+  ASSERT_TRUE(tagFile.open(QIODevice::WriteOnly));
+  tagFile.write(";FFMETADATA1\ntitle=caf\xe9\n");
+  tagFile.close();
+  const QString memo = Folder() + "/memo.wav";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=2", "-i",
+                                         tags, "-map_metadata", "1", "-fflags", "+bitexact", memo}),
+            0);
+  const QString report = Folder() + "/report.log";
+  Run({"-nostdin", "-i", memo, "-y", Folder() + "/out.mka"}, report, FfmpegReport::VerboseLevel);
+  QFile reportFile(report);
+  ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
+  const QByteArray written = reportFile.readAll();
+  reportFile.close();
+  const qsizetype tagEnd = written.indexOf("caf\xe9\n") + 3;
+  ASSERT_GE(tagEnd, 3) << written.toStdString();
+  // Empty lines before it put the tag's last byte at the end of the file's first 64 KB.
+  const QByteArray bytes = QByteArray(65535 - tagEnd, '\n') + written;
+  FfmpegReport::Reader whole;
+  whole.Add(bytes);
+  const FfmpegReport::Reading expected = whole.Finish();
+  EXPECT_EQ(FfmpegReport::InputLength(expected.Text, 0), 2.0) << expected.Text.toStdString();
+  ASSERT_TRUE(reportFile.open(QIODevice::WriteOnly));
+  reportFile.write(bytes);
+  reportFile.close();
+  EXPECT_EQ(FfmpegReport::Read(report), expected);
+  for (const qsizetype piece : {1, 2, 3, 7, 4096}) {
+    FfmpegReport::Reader pieces;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+      pieces.Add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    EXPECT_EQ(pieces.Finish(), expected) << "pieces of " << piece << " bytes";
+  }
 }
 
 // Level tags go, whether the line starts with one or it follows the tags
