@@ -6,12 +6,12 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/convert/ConcatList.h"
 #include "core/convert/ConversionState.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
-#include "core/frame/FfmpegValues.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
@@ -119,20 +119,6 @@ QString AsShown(const JoinStream& stream, const QString& pair, QChar separator) 
              : pair;
 }
 
-// The filters that turn a decoded picture upright, as ffmpeg does when it
-// reads the file itself; the movie source leaves it as stored.
-QString Upright(const JoinStream& stream) {
-  switch (stream.Turn) {
-    case 90:
-      return QStringLiteral("transpose=clock,");
-    case 180:
-      return QStringLiteral("hflip,vflip,");
-    case 270:
-      return QStringLiteral("transpose=cclock,");
-  }
-  return QString();
-}
-
 // A width of samples shaped "n/d", in square pixels as shown.
 QString WidthAsShown(const QString& width, const QString& aspect) {
   return QString::number(qRound(width.toDouble() * aspect.section('/', 0, 0).toDouble() /
@@ -154,12 +140,9 @@ struct PictureShape {
   // one) is fitted as shown: made square, fitted into the first picture as
   // shown, then given the first picture's pixels and sample shape.
   QString Fit(const JoinStream& stream) const {
-    // The movie source does not pass the sample shape on to scale's "sar":
-    // ffprobe's is written out.
-    const QString start = Upright(stream) + "setpts=PTS-STARTPTS,";
     const QString own = Ratio(AsShown(stream, stream.SampleAspect, ':'), "1/1");
-    if (own == Aspect) return start + Boxed(Width) + ",setsar=" + Aspect;
-    return start + "scale=iw*" + own + ":ih,setsar=1," + Boxed(WidthAsShown(Width, Aspect)) +
+    if (own == Aspect) return Boxed(Width) + ",setsar=" + Aspect;
+    return "scale=iw*" + own + ":ih,setsar=1," + Boxed(WidthAsShown(Width, Aspect)) +
            ",scale=" + Width + ":" + Height + ",setsar=" + Aspect;
   }
   // Scaled whole into the middle of a picture this wide and the first's
@@ -184,28 +167,27 @@ struct SoundShape {
                : !first.Channels.isEmpty()    ? first.Channels + "c"
                                               : QStringLiteral("stereo")) {}
 
-  QString Fit() const {
-    return "asetpts=PTS-STARTPTS,aformat=sample_rates=" + Rate + ":channel_layouts=" + Layout;
-  }
+  QString Fit() const { return "aformat=sample_rates=" + Rate + ":channel_layouts=" + Layout; }
   QString Silence(double seconds) const {
-    return "anullsrc=r=" + Rate + ":cl=" + Layout + ",atrim=duration=" + Seconds(seconds);
+    return "anullsrc=r=" + Rate + ":cl=" + Layout + ":d=" + Seconds(seconds);
   }
 };
 
 QString Label(const QString& name) { return "[" + name + "]"; }
 
 // What each segment of the join holds: as many pictures and sounds as the
-// file with most of them, shaped like the first file's.
+// file with most of them, shaped like the first file's; none of a kind the
+// command does not take.
 struct Segments {
   qsizetype Pictures = 0;
   qsizetype Sounds = 0;
   std::optional<PictureShape> Picture;
   std::optional<SoundShape> Sound;
 
-  explicit Segments(const QList<JoinSource>& sources) {
+  Segments(const QList<JoinSource>& sources, const JoinTake& take) {
     for (const JoinSource& source : sources) {
-      Pictures = std::max(Pictures, Content(source, "video").size());
-      Sounds = std::max(Sounds, Content(source, "audio").size());
+      if (take.Pictures) Pictures = std::max(Pictures, Content(source, "video").size());
+      if (take.Sounds) Sounds = std::max(Sounds, Content(source, "audio").size());
     }
     if (const auto first = FirstContent(sources, "video")) Picture.emplace(*first);
     if (const auto first = FirstContent(sources, "audio")) Sound.emplace(*first);
@@ -215,33 +197,30 @@ struct Segments {
   }
 };
 
-// The chains of one file: its streams read by a movie source, each fitted to
-// the first file's, pictures upright; a black picture or silence for a
-// stream it lacks. The labels of its segment, pictures first, go into labels.
-QStringList SegmentChains(const JoinSource& source, int i, const Segments& shape,
+// The chains of the file read by the command's input at this place: each of
+// its streams fitted to the first file's, a black picture or silence for a
+// stream it lacks. Each stream keeps its own time from the file's first
+// moment, so that sound starting after the pictures stays there. The labels
+// of its segment, pictures first, go into labels.
+QStringList SegmentChains(const JoinSource& source, int input, const Segments& shape,
                           QStringList& labels) {
   const QList<JoinStream> videos = Content(source, "video");
   const QList<JoinStream> audios = Content(source, "audio");
-  const QString tag = QString::number(i);
-  QStringList picks, pads, chains;
-  for (const JoinStream& stream : videos + audios) {
-    pads << Label("s" + tag + "_" + QString::number(picks.size()));
-    picks << QString::number(stream.Index);
-  }
-  if (!picks.isEmpty())
-    chains << "movie=filename=" +
-                  FfmpegValues::FilterGraphValue(QFileInfo(source.File).absoluteFilePath()) +
-                  ":s=" + picks.join('+') + pads.join(QString());
+  const QString tag = QString::number(input);
+  const auto stream = [&](const JoinStream& read) {
+    return Label(tag + ":" + QString::number(read.Index));
+  };
+  QStringList chains;
   for (qsizetype k = 0; k < shape.Pictures; ++k) {
     const QString out = Label("v" + tag + "_" + QString::number(k));
-    chains << (k < videos.size() ? pads[k] + shape.Picture->Fit(videos[k])
+    chains << (k < videos.size() ? stream(videos[k]) + shape.Picture->Fit(videos[k])
                                  : shape.Picture->Black(source.Duration)) +
                   out;
     labels << out;
   }
   for (qsizetype k = 0; k < shape.Sounds; ++k) {
     const QString out = Label("a" + tag + "_" + QString::number(k));
-    chains << (k < audios.size() ? pads[videos.size() + k] + shape.Sound->Fit()
+    chains << (k < audios.size() ? stream(audios[k]) + shape.Sound->Fit()
                                  : shape.Sound->Silence(source.Duration)) +
                   out;
     labels << out;
@@ -249,24 +228,92 @@ QStringList SegmentChains(const JoinSource& source, int i, const Segments& shape
   return chains;
 }
 
+// The concat filter's outputs of one kind, each through the command's own
+// chain for that kind where it has one; their final labels go into outputs.
+QStringList Outputs(const QString& kind, qsizetype count, const QString& chain,
+                    QString& concatOutputs, QStringList& outputs) {
+  QStringList chains;
+  for (qsizetype k = 0; k < count; ++k) {
+    const QString out = Label(kind + QString::number(k));
+    outputs << out;
+    if (chain.isEmpty()) {
+      concatOutputs += out;
+      continue;
+    }
+    const QString joined = Label("joined_" + kind + QString::number(k));
+    concatOutputs += joined;
+    chains << joined + chain + out;
+  }
+  return chains;
+}
+
 JoinPlan DecodePlan(const QList<JoinSource>& sources) {
-  const Segments shape(sources);
+  const Segments shape(sources, {});
   for (const JoinSource& source : sources) {
     // Nothing the filter can join, or a gap to fill whose length nobody knows.
     const bool nothing =
         shape.Pictures + shape.Sounds == 0 && !JoinsAsItIs(sources.first(), source);
     if (nothing || (shape.Lacks(source) && source.Duration < 0))
-      return {JoinWay::Refused, source.File, QString()};
+      return {JoinWay::Refused, source.File, {}};
   }
-  QStringList chains, labels;
-  for (int i = 0; i < sources.size(); ++i) chains << SegmentChains(sources[i], i, shape, labels);
-  QStringList outputs;
-  for (qsizetype k = 0; k < shape.Pictures + shape.Sounds; ++k)
-    outputs << Label("out" + QString::number(k));
-  chains << labels.join(QString()) + "concat=n=" + QString::number(sources.size()) +
-                ":v=" + QString::number(shape.Pictures) + ":a=" + QString::number(shape.Sounds) +
-                outputs.join(QString());
-  return {JoinWay::Decode, QString(), chains.join(';')};
+  return {JoinWay::Decode, QString(), JoinGraph(sources)};
+}
+
+// The rows that read the listed files themselves: every ffmpeg row but the
+// one that joins the tracks the rows above it wrote.
+bool ReadsTheFiles(const CommandTable& table, int row) {
+  if (table.Kind(row) != StageKind::Ffmpeg) return false;
+  if (row < TableRow::Output) return true;
+  for (int track = TableRow::AudioExtraction; track < TableRow::Output; ++track)
+    if (table.Kind(track) != StageKind::Empty) return false;
+  return true;
+}
+
+// The options before each file lose the concat list's format and "-safe";
+// a start goes after the files, where it starts the joined streams rather
+// than each file. The starts taken out are returned.
+QString TakeConcatOptionsAndStart(QString& cell) {
+  const FfmpegOptionNames& names = FfmpegTools::State().OptNames;
+  const QList<CommandLine::TypedWord> words = CommandLine::ScanWords(cell);
+  QStringList starts;
+  // From the end, so that what is taken out does not move what comes before.
+  for (qsizetype k = words.size() - 2; k >= 0; --k) {
+    const CommandLine::TypedWord& word = words[k];
+    const CommandLine::TypedWord& value = words[k + 1];
+    const bool concat =
+        word.value == names.Format && value.value.toLower() == QLatin1String("concat");
+    const bool start = word.value == names.Seek;
+    if (!concat && !start && word.value != QLatin1String("-safe")) continue;
+    if (start) starts.prepend(cell.mid(word.start, value.start + value.length - word.start));
+    cell.remove(word.start, value.start + value.length - word.start);
+  }
+  return starts.join(' ');
+}
+
+// What the options after the files take of the join: its pictures unless
+// they drop them, its sounds likewise, and the last "-vf" and "-af" chains,
+// which are taken out to run inside the graph, since ffmpeg runs no "-vf"
+// or "-af" on a graph's outputs.
+JoinTake TakeOfJoin(QString& cell) {
+  const FfmpegOptionNames& names = FfmpegTools::State().OptNames;
+  const QList<CommandLine::TypedWord> words = CommandLine::ScanWords(cell);
+  JoinTake take;
+  bool pictureChain = false, soundChain = false;
+  for (qsizetype k = words.size() - 1; k >= 0; --k) {
+    const CommandLine::TypedWord& word = words[k];
+    if (word.value == names.NoVideo) take.Pictures = false;
+    if (word.value == names.NoAudio) take.Sounds = false;
+    const bool video = word.value == names.VideoFilter;
+    if (k + 1 >= words.size() || (!video && word.value != names.AudioFilter)) continue;
+    const CommandLine::TypedWord& value = words[k + 1];
+    // ffmpeg keeps the last chain of a kind: the first met from the end.
+    if (video && !std::exchange(pictureChain, true)) take.PictureChain = value.value;
+    if (!video && !std::exchange(soundChain, true)) take.SoundChain = value.value;
+    cell.remove(word.start, value.start + value.length - word.start);
+  }
+  if (!take.Pictures) take.PictureChain.clear();
+  if (!take.Sounds) take.SoundChain.clear();
+  return take;
 }
 
 }  // namespace
@@ -318,38 +365,55 @@ bool FollowsBackToBack(const JoinSource& first, const JoinSource& other) {
 
 JoinPlan PlanJoin(const QList<JoinSource>& sources) {
   for (const JoinSource& source : sources)
-    if (!source.Read) return {JoinWay::Refused, source.File, QString()};
+    if (!source.Read) return {JoinWay::Refused, source.File, {}};
   const auto every = [&](bool (*test)(const JoinSource&, const JoinSource&)) {
     return std::all_of(sources.begin(), sources.end(),
                        [&](const JoinSource& source) { return test(sources.first(), source); });
   };
   // Files with nothing the filter joins (subtitles alone) have no other way.
-  const Segments shape(sources);
+  const Segments shape(sources, {});
   if (every(JoinsAsItIs) && (every(FollowsBackToBack) || shape.Pictures + shape.Sounds == 0))
-    return {JoinWay::Demuxer, QString(), QString()};
+    return {JoinWay::Demuxer, QString(), {}};
   return DecodePlan(sources);
 }
 
-void ReadJoinThroughGraph(CommandTable& table) {
-  const QString& format = FfmpegTools::State().OptNames.Format;
+JoinedStreams JoinGraph(const QList<JoinSource>& sources, const JoinTake& take) {
+  const Segments shape(sources, take);
+  if (shape.Pictures + shape.Sounds == 0) return {};
+  QStringList chains, labels;
+  for (int i = 0; i < sources.size(); ++i) chains << SegmentChains(sources[i], i, shape, labels);
+  QString concatOutputs;
+  JoinedStreams joined;
+  const QStringList pictures =
+      Outputs("v", shape.Pictures, take.PictureChain, concatOutputs, joined.Outputs);
+  const QStringList sounds =
+      Outputs("a", shape.Sounds, take.SoundChain, concatOutputs, joined.Outputs);
+  chains << labels.join(QString()) + "concat=n=" + QString::number(sources.size()) +
+                ":v=" + QString::number(shape.Pictures) + ":a=" + QString::number(shape.Sounds) +
+                concatOutputs;
+  joined.Graph = (chains + pictures + sounds).join(';');
+  return joined;
+}
+
+void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources) {
+  const FfmpegOptionNames& names = FfmpegTools::State().OptNames;
   for (int row = 1; row <= TableRow::Count; ++row) {
-    if (table.Kind(row) != StageKind::Ffmpeg) continue;
-    QString& cell = table.At(row, TableColumn::BeforeInput);
-    const QList<CommandLine::TypedWord> words = CommandLine::ScanWords(cell);
-    // From the end, so that what is changed does not move what comes before.
-    for (qsizetype k = words.size() - 2; k >= 0; --k) {
-      const CommandLine::TypedWord& word = words[k];
-      const CommandLine::TypedWord& value = words[k + 1];
-      if (word.value == format && value.value.toLower() == QLatin1String("concat"))
-        cell.replace(value.start, value.length, QStringLiteral("lavfi"));
-      else if (word.value == QLatin1String("-safe"))
-        cell.remove(word.start, value.start + value.length - word.start);
-    }
-    cell = CollapseSpaces(cell);
+    if (!ReadsTheFiles(table, row)) continue;
+    QString& before = table.At(row, TableColumn::BeforeInput);
+    QString& after = table.At(row, TableColumn::BeforeOutput);
+    const QString start = TakeConcatOptionsAndStart(before);
+    const JoinedStreams joined = JoinGraph(sources, TakeOfJoin(after));
+    if (!joined.Graph.isEmpty())
+      after += " " + names.FilterComplex + " " + CommandLine::QuoteArgument(joined.Graph);
+    for (const QString& output : joined.Outputs)
+      after += " -map " + CommandLine::QuoteArgument(output);
+    after += " " + start + " ";
+    before = CollapseSpaces(before);
+    after = CollapseSpaces(after);
   }
 }
 
-std::optional<QString> JoinedInput() {
+std::optional<QStringList> JoinedInputs() {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   QList<JoinSource> sources;
   for (const QString& file : Session::State().FileList) sources << ProbeJoinSource(file);
@@ -358,11 +422,11 @@ std::optional<QString> JoinedInput() {
     case JoinWay::Demuxer: {
       const QString list = WriteConcatList();
       if (list.isEmpty()) return std::nullopt;
-      return list;
+      return QStringList{list};
     }
     case JoinWay::Decode:
-      ReadJoinThroughGraph(State().Commands);
-      return plan.Graph;
+      DecodeJoinInTable(State().Commands, sources);
+      return Session::State().FileList;
     case JoinWay::Refused:
       break;
   }

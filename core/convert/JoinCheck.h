@@ -13,11 +13,12 @@
 // concat demuxer, which copies what it reads and so assumes every file is
 // like the first, and takes each file's clock as it comes: a file whose clock
 // starts later, or one that another container times otherwise, would leave a
-// gap or a hole. Files that differ are decoded and
-// joined by ffmpeg's concat filter instead, each picture turned upright and
-// scaled to the first file's as shown, and each sound resampled to the first
-// file's; a file lacking a picture or a sound that the others have gets a
-// black picture or silence of its own length.
+// gap or a hole. Files that differ are each given to ffmpeg as an input of
+// their own, decoded and joined by its concat filter instead, each picture
+// (turned upright by ffmpeg as it reads it) scaled to the first file's as
+// shown, and each sound resampled to the first file's; a file lacking a
+// picture or a sound that the others have gets a black picture or silence of
+// its own length. ffmpeg's report then tells each file's reading apart.
 namespace Conversion {
 
 // One stream of a file, as ffprobe reports it.
@@ -70,10 +71,18 @@ enum class JoinWay {
   Refused,  // Culprit names the file that cannot be joined
 };
 
+// The concat filter's graph over the inputs, each file its own input in the
+// order given; the labels of its outputs, pictures first, for "-map".
+struct JoinedStreams {
+  QString Graph;
+  QStringList Outputs;
+  bool operator==(const JoinedStreams&) const = default;
+};
+
 struct JoinPlan {
   JoinWay Way = JoinWay::Refused;
   QString Culprit;
-  QString Graph;  // for Decode: ffmpeg's lavfi input that joins the files
+  JoinedStreams Joined;  // for Decode: every picture and sound joined
   bool operator==(const JoinPlan&) const = default;
 };
 
@@ -82,14 +91,30 @@ struct JoinPlan {
 // that differs when no file has a picture or a sound to join.
 JoinPlan PlanJoin(const QList<JoinSource>& sources);
 
-// The rows that read the joined input take it as a lavfi graph instead of a
-// concat list: their "-f concat" becomes "-f lavfi" and "-safe" goes.
-void ReadJoinThroughGraph(CommandTable& table);
+// What one command of a decoded join takes of it: its pictures, its sounds,
+// and the chains of its own that run on each of them after the join.
+struct JoinTake {
+  bool Pictures = true;
+  bool Sounds = true;
+  QString PictureChain;
+  QString SoundChain;
+};
+// The graph that joins the sources for a command taking this of them;
+// nothing when it takes none of what they hold.
+JoinedStreams JoinGraph(const QList<JoinSource>& sources, const JoinTake& take = {});
 
-// The input of a joining run for the whole file list: the concat list's
-// path, or the graph (and the table then reads it through lavfi); nothing
-// after a message when the files cannot be joined whole or the list cannot
-// be written.
-std::optional<QString> JoinedInput();
+// The rows that read the listed files read each as an input of its own and
+// join them through the graph: the concat list's format and "-safe" go from
+// the options before each file, and a start moves after the files, where it
+// starts the join; their "-vf" and "-af" chains go into the graph, which
+// leaves out pictures or sounds the row drops, and the row maps the graph's
+// outputs. An ffmpeg row fed by a graph refuses to copy a stream.
+void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources);
+
+// The inputs of a joining run for the whole file list: the concat list's
+// path, or the listed files themselves (and the table then joins them
+// through a graph); nothing after a message when the files cannot be joined
+// whole or the list cannot be written.
+std::optional<QStringList> JoinedInputs();
 
 }  // namespace Conversion

@@ -75,9 +75,9 @@ std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {
-      const std::optional<QString> joined = JoinedInput();
+      const std::optional<QStringList> joined = JoinedInputs();
       if (!joined) return std::nullopt;
-      planned.Inputs << QStringList{*joined};
+      planned.Inputs << *joined;
       return planned;
     }
     case OutputOneFile:

@@ -34,8 +34,8 @@ struct RunInputs {
 
 // The inputs over the whole file list; a test takes the selected file, the
 // first when none is selected. Joining probes every file and reads them
-// through the concat list (written into a new temporary folder) or a graph
-// that decodes them: nullopt when they cannot be joined whole, or a file's
+// through the concat list (written into a new temporary folder) or each as
+// an input of its own, decoded and joined by a graph: nullopt when they cannot be joined whole, or a file's
 // name is one ffmpeg takes for no file, after its message.
 std::optional<RunInputs> PlanInputs(const QString& testTime, int selected);
 

@@ -154,39 +154,59 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
 // one on the way (ffmpeg may stop at a cut file, and its sound, read on, carry
 // the output's time to the end), and one that runs longer has put them at
 // places they do not hold (a file whose clock starts hours later leaves a
-// gap). Which file it lacks is not known: none goes, and the output is
-// listed. Nor does any where the join met damage that no file's reading
-// alone tells of (a FLAC reader skips frames without a word, and only the
-// sound the join decoded shows it).
+// gap). Where the files were read through one list, which file it lacks is
+// not known: none goes, and the output is listed. Nor does any where the join
+// met damage that no file's reading alone tells of (a FLAC reader skips
+// frames without a word, and only the sound the join decoded shows it).
+// Where each file was an input of its own, the steps tell what the output
+// took of each, and each is judged on that.
 void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
+  const bool eachItsOwnInput = input_.Files == scope_.Sources;
   bool told = false;
   for (const SourceReading& reading : readings)
     told = told || JudgeAlone(reading).Kind != ReadVerdict::Whole;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
-  joined.Took = input_.Reach.LeastTaken(0);
+  if (!eachItsOwnInput) joined.Took = input_.Reach.LeastTaken(0);
   const JoinVerdict verdict = JudgeJoined(joined, readings);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;
-  ReportJoinLack(verdict);
+  ReportJoinLack(input_.File, verdict);
+  if (eachItsOwnInput) {
+    JudgeEachJoined(readings);
+    return;
+  }
   if (kind == ReadVerdict::Whole && input_.Reach.Damaged(0) && !told) kind = ReadVerdict::Damaged;
 }
 
-void SourceJudgement::ReportJoinLack(const JoinVerdict& verdict) {
+// What the output took of each file, its own input, against what the file
+// holds read alone; a file it lacks a part of stays, listed with the lack.
+void SourceJudgement::JudgeEachJoined(const QList<SourceReading>& readings) {
+  for (int k = 0; k < readings.size(); ++k) {
+    SourceReading took = readings[k];
+    took.Took = input_.Reach.LeastTaken(k);
+    const JoinVerdict verdict = JudgeJoined(took, {readings[k]});
+    if (verdict.Kind != ReadVerdict::Partly) continue;
+    const QString& file = scope_.Sources[k];
+    input_.Verdicts.Each.insert(file, ReadVerdict::Partly);
+    ReportJoinLack(file, verdict);
+  }
+}
+
+void SourceJudgement::ReportJoinLack(const QString& file, const JoinVerdict& verdict) {
   switch (verdict.Lack) {
     case JoinLack::Time:
     case JoinLack::SoundSeconds:
-      ReportLack(input_.File, Lang::TxtPartlyRead(verdict.Got, verdict.Held));
+      ReportLack(file, Lang::TxtPartlyRead(verdict.Got, verdict.Held));
       break;
     case JoinLack::Pictures:
-      ReportLack(input_.File, Lang::TxtJoinedPictures(qint64(verdict.Got), qint64(verdict.Held)));
+      ReportLack(file, Lang::TxtJoinedPictures(qint64(verdict.Got), qint64(verdict.Held)));
       break;
     case JoinLack::SoundPackets:
-      ReportLack(input_.File,
-                 Lang::TxtJoinedSoundPackets(qint64(verdict.Got), qint64(verdict.Held)));
+      ReportLack(file, Lang::TxtJoinedSoundPackets(qint64(verdict.Got), qint64(verdict.Held)));
       break;
     case JoinLack::Gap:
-      ReportLack(input_.File, Lang::TxtJoinGap(verdict.Got, verdict.Held));
+      ReportLack(file, Lang::TxtJoinGap(verdict.Got, verdict.Held));
       break;
     case JoinLack::None:
       break;

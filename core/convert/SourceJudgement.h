@@ -42,7 +42,8 @@ class SourceJudgement {
   ReadVerdict AviPicturesRead(const QString& file, qint64 read);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {});
   void JudgeJoin(const QList<SourceReading>& readings);
-  void ReportJoinLack(const JoinVerdict& verdict);
+  void JudgeEachJoined(const QList<SourceReading>& readings);
+  void ReportJoinLack(const QString& file, const JoinVerdict& verdict);
   void ReportLack(const QString& file, const QString& description);
 
   RunPort& run_;

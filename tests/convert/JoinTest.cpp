@@ -21,6 +21,7 @@
 #include "core/convert/RunInputs.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
+#include "core/ground/CommandLine.h"
 #include "gui/app/ConversionStarter.h"
 
 using namespace Conversion;
@@ -311,10 +312,13 @@ TEST_F(JoinTest, EveryPartOfAJoinOfTurnedClipsStandsUpright) {
 // the others, they all stay and the output is listed with what it lacks;
 // where it holds them whole, they go. The same three clips whole all go.
 TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
-  const auto clip = [this](const QString& relative, const QString& size, int hertz = 440) {
-    return Make(relative, {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25", "-f", "lavfi",
-                           "-i", QString("sine=frequency=%1").arg(hertz), "-t", "4", "-c:v",
-                           "libx264", "-c:a", "aac", "-movflags", "+faststart"});
+  const QStringList mp4 = {"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"};
+  const auto clip = [this, &mp4](const QString& relative, const QString& size, int hertz = 440,
+                                 const QStringList& codecs = {}) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25",
+                                      "-f", "lavfi", "-i", QString("sine=frequency=%1").arg(hertz),
+                                      "-t", "4"} +
+                              (codecs.isEmpty() ? mp4 : codecs));
   };
   // A download that stopped halfway: the index, first, still tells all of it.
   const auto cut = [this](const QString& whole, const QString& relative) {
@@ -327,7 +331,10 @@ TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
   // after it; cut between two, and it reads on.
   const QString stopping = clip("made/stopping.mp4", "160x120", 660);
   const QString passing = clip("made/passing.mp4", "160x120");
-  const QString small = clip("made/small.mp4", "160x120");
+  // Read by other readers than the MP4s', whose damage ffmpeg's report
+  // could otherwise lay on any of them.
+  const QString small =
+      clip("made/small.mkv", "160x120", 440, {"-c:v", "mpeg4", "-c:a", "libmp3lame"});
   struct Case {
     const char* name;
     QStringList files;
@@ -353,11 +360,11 @@ TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
        JoinWay::Demuxer,
        false},
       {"decoded: a cut clip of another size between two",
-       {clip("decoded/a.mp4", "320x240"), cut(small, "decoded/small.mp4"),
+       {clip("decoded/a.mp4", "320x240"), cut(small, "decoded/small.mkv"),
         clip("decoded/c.mp4", "320x240")},
        1,
        JoinWay::Decode,
-       true},
+       false},
       {"all three whole",
        {clip("whole/a.mp4", "160x120"), clip("whole/b.mp4", "160x120"),
         clip("whole/c.mp4", "160x120")},
@@ -509,25 +516,18 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
   EXPECT_TRUE(Trashed().isEmpty());
 }
 
-// ffmpeg's movie source stops reading a transport stream with MPEG audio (a
-// television recording) at its first sound and ffmpeg still ends with 0: the
-// join, shorter than its files, fails and every source stays.
-TEST_F(JoinTest, AFileTheGraphStopsReadingFailsTheJoinAndKeepsTheSources) {
+// A transport stream with MPEG audio (a television recording) beside a clip
+// of another kind, each read as an input of its own, joins whole: the
+// output runs as long as both, and both go to the trash.
+TEST_F(JoinTest, ATelevisionRecordingJoinsWholeBesideAClipOfAnotherKind) {
   const QString first = Clip("in/first.mkv", 2, "320x240");
   const QString recording =
       Make("in/recording.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
                                "-i", "sine", "-t", "4", "-c:v", "mpeg2video", "-c:a", "mp2"});
-  List({first, recording});
-  Session::State().OutputFile = Path("out/joined.mkv");
-  ScriptedDialogs dialogs;  // none expected
-  Convert("", main_->fileList);
-  ASSERT_EQ(Conversion::State().Errors.size(), 1);
-  EXPECT_EQ(Conversion::State().Errors[0].File, "<todos los archivos>");
-  EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
-  EXPECT_FALSE(QFile::exists(Path("out/joined.mkv")));
-  EXPECT_TRUE(QFile::exists(first));
-  EXPECT_TRUE(QFile::exists(recording));
-  EXPECT_TRUE(Trashed().isEmpty());
+  EXPECT_EQ(Join({first, recording}, "joined.mkv"), QStringList());
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_NEAR(Duration(Path("out/joined.mkv")), 6, kSlack);
+  EXPECT_EQ(Trashed(), (QStringList{"first.mkv", "recording.ts"}));
 }
 
 // Without ffprobe nothing can tell whether the files join whole: the join
@@ -575,27 +575,6 @@ TEST_F(JoinTest, AFileThatCannotBeOpenedWhenTheRunReadsItFailsTheStep) {
   }
 }
 
-// The rows that read the joined input read the graph through lavfi, with
-// the profile's own spelling of the concat format and its "-safe" gone
-// alike; the rest of the table stays as it was.
-TEST_F(JoinTest, TheTableReadsTheGraphThroughLavfi) {
-  CommandTable table;
-  table.Kinds[0] = table.Kinds[6] = StageKind::Ffmpeg;
-  table.Kinds[1] = StageKind::Encoder;
-  table.At(1, 2) = " -f concat -safe 0 -i ";
-  table.At(1, 3) = " -f concat -vn ";
-  table.At(2, 2) = " -f concat -safe 0 <infile>";
-  table.At(7, 2) = " -r 25 -f CONCAT 'x y' -safe 1 -i ";
-  CommandTable expected = table;
-  expected.At(1, 2) = " -f lavfi -i ";
-  expected.At(7, 2) = " -r 25 -f lavfi 'x y' -i ";
-  ReadJoinThroughGraph(table);
-  for (int row = 1; row <= 8; ++row)
-    for (int column = 1; column <= 4; ++column)
-      EXPECT_EQ(table.At(row, column), expected.At(row, column)) << row << "," << column;
-  EXPECT_EQ(table, expected);
-}
-
 JoinStream Sound(int index, const QString& codec, const QString& rate, const QString& channels) {
   JoinStream stream;
   stream.Index = index;
@@ -623,6 +602,69 @@ JoinStream Subtitle(int index) {
   stream.Type = "subtitle";
   stream.Codec = "subrip";
   return stream;
+}
+
+// The rows that read the listed files read each as an input of their own
+// and join them through the graph: the profile's own spelling of the concat
+// format and its "-safe" go, a start moves after the files, the last "-vf"
+// and "-af" run inside the graph, and pictures or sounds the row drops are
+// left out of it. The encoder's row, and the row that joins the tracks the
+// rows above wrote, stay as they were.
+TEST_F(JoinTest, TheRowsThatReadTheFilesJoinThemThroughTheGraph) {
+  const QList<JoinSource> sources = {
+      {"/a", true, 1, {Picture(0, "mpeg4", "160x120"), Sound(1, "aac", "8000", "1")}, "mp4", 0.0},
+      {"/b", true, 1, {Sound(0, "mp3", "44100", "2"), Picture(1, "h264", "320x240")}, "avi", 0.0}};
+  const auto quoted = [](const JoinedStreams& joined) {
+    QString text = " -filter_complex " + CommandLine::QuoteArgument(joined.Graph);
+    for (const QString& output : joined.Outputs) text += " -map '" + output + "'";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    CommandTable table;
+    CommandTable expected;
+  };
+  CommandTable tracks;
+  tracks.Kinds[0] = tracks.Kinds[6] = StageKind::Ffmpeg;
+  tracks.Kinds[1] = StageKind::Encoder;
+  tracks.At(1, 2) = " -f concat -safe 0 -ss 1.5 -i ";
+  tracks.At(1, 3) = " -c:a pcm_s16le -af 'volume=2' -vn -sn ";
+  tracks.At(2, 2) = " -f concat -safe 0 <infile>";
+  tracks.At(7, 2) = " -i ";
+  tracks.At(7, 3) = " -c:a copy -c:v copy ";
+  CommandTable tracksJoined = tracks;
+  tracksJoined.At(1, 2) = " -i ";
+  tracksJoined.At(1, 3) = " -c:a pcm_s16le -vn -sn" +
+                          quoted(JoinGraph(sources, {false, true, QString(), "volume=2"})) +
+                          " -ss 1.5 ";
+  CommandTable whole;
+  whole.Kinds[6] = whole.Kinds[7] = StageKind::Ffmpeg;
+  whole.At(7, 2) = " -r 25 -f CONCAT 'x y' -safe 1 -ss 2 -i ";
+  whole.At(7, 3) = " -vf scale=320:240 -c:v libx264 -vf 'hflip' -an -pass 1 ";
+  whole.At(8, 2) = " -f concat -safe 0 -i ";
+  whole.At(8, 3) = " -c:v libx264 -pass 2 ";
+  CommandTable wholeJoined = whole;
+  wholeJoined.At(7, 2) = " -r 25 'x y' -i ";
+  wholeJoined.At(7, 3) = " -c:v libx264 -an -pass 1" +
+                         quoted(JoinGraph(sources, {true, false, "hflip", QString()})) + " -ss 2 ";
+  wholeJoined.At(8, 2) = " -i ";
+  wholeJoined.At(8, 3) = " -c:v libx264 -pass 2" + quoted(JoinGraph(sources)) + " ";
+  const Case cases[] = {{"tracks for an outside encoder", tracks, tracksJoined},
+                        {"two passes of the whole", whole, wholeJoined}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTable table = c.table;
+    DecodeJoinInTable(table, sources);
+    for (int row = 1; row <= 8; ++row)
+      for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(table.At(row, column), c.expected.At(row, column)) << row << "," << column;
+  }
+  // Each file's streams are taken by their own index, from their own input.
+  const JoinedStreams joined = JoinGraph(sources);
+  EXPECT_EQ(joined.Outputs, (QStringList{"[v0]", "[a0]"}));
+  for (const char* stream : {"[0:0]", "[0:1]", "[1:1]", "[1:0]"})
+    EXPECT_TRUE(joined.Graph.contains(stream)) << stream;
+  EXPECT_TRUE(JoinGraph(sources, {false, false, QString(), QString()}).Graph.isEmpty());
 }
 
 TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
@@ -741,7 +783,7 @@ TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
     const JoinPlan plan = PlanJoin(c.sources);
     EXPECT_EQ(plan.Way, c.way);
     EXPECT_EQ(plan.Culprit, c.culprit);
-    EXPECT_EQ(plan.Graph.isEmpty(), c.way != JoinWay::Decode);
+    EXPECT_EQ(plan.Joined.Graph.isEmpty(), c.way != JoinWay::Decode);
   }
 }
 
