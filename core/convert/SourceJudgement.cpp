@@ -76,8 +76,19 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
     judged << JudgeAlone(readings[k]);
     // The step's decoders may meet damage that a reading alone, which
     // decodes nothing, cannot.
-    if (input_.Reach.Damaged(int(input_.Files.indexOf(sources[k]))))
+    if (input_.Reach.DamageNamed(int(input_.Files.indexOf(sources[k]))))
       judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+  }
+  // A demuxer's damage that the report lays on none of several files is
+  // the one whose reading alone met it; where none did, it may be any.
+  for (const QList<int>& group : input_.Reach.DamageUnplaced()) {
+    QList<int> members;
+    for (int place : group) members << int(sources.indexOf(input_.Files.value(place)));
+    const bool told = std::any_of(members.begin(), members.end(), [&](int k) {
+      return k >= 0 && JudgeAlone(readings[k]).Kind != ReadVerdict::Whole;
+    });
+    for (int k : members)
+      if (k >= 0 && !told) judged[k] = Graver(judged[k], {ReadVerdict::Damaged});
   }
   return judged;
 }

@@ -342,16 +342,38 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
         derivedReached_ = std::min(derivedReached_.value_or(*seconds), *seconds);
     }
   }
+  const FfmpegReport::InputsDamage damage = FfmpegReport::DamageByInput(read.Tagged);
+  QMap<int, int> places;  // of the sources, by input
   for (int place = 0; place < sources.size(); ++place) {
     const int input = InputPlace(arguments, sources[place]);
     if (input < 0) continue;
+    places.insert(input, place);
     SourceReading reading = ReadingOf(read, input);
-    reading.Damaged = reading.Damaged ||
-                      (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
-                      (wholeBesideOthers && SoundShortOfLength(read, input, reading)) ||
-                      (!asksPart && PacketsShortOfLength(read, input, reading));
+    const bool unplacedOnly =
+        !damage.Named.contains(input) &&
+        std::any_of(damage.Unplaced.begin(), damage.Unplaced.end(),
+                    [input](const QList<int>& inputs) { return inputs.contains(input); });
+    const bool named = (reading.Damaged && !unplacedOnly) ||
+                       (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
+                       (wholeBesideOthers && SoundShortOfLength(read, input, reading)) ||
+                       (!asksPart && PacketsShortOfLength(read, input, reading));
+    reading.Damaged = reading.Damaged || named;
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
+    if (named && !named_.contains(place)) named_ << place;
     readings_[place] << reading;
+  }
+  // Damage among inputs that are not the input's sources may be theirs: it
+  // is laid on every source it may be of.
+  for (const QList<int>& inputs : damage.Unplaced) {
+    QList<int> group;
+    for (int input : inputs)
+      if (places.contains(input)) group << places.value(input);
+    if (group.size() == inputs.size()) {
+      unplaced_ << group;
+      continue;
+    }
+    for (int place : group)
+      if (!named_.contains(place)) named_ << place;
   }
 }
 

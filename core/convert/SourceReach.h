@@ -155,6 +155,12 @@ class StepsReach {
   // A step reading the source at this place among the input's own files met
   // damage in it.
   bool Damaged(int place) const { return damaged_.contains(place); }
+  // The same where ffmpeg's report lays the damage on that source itself.
+  bool DamageNamed(int place) const { return named_.contains(place); }
+  // Damage a demuxer met that ffmpeg's report lays on none of several
+  // sources it reads alike: each group of them, by place. A reading of each
+  // alone through the same demuxer tells which it was.
+  const QList<QList<int>>& DamageUnplaced() const { return unplaced_; }
   // What each step that read the source at this place tells of it: as far
   // as that step got, or a later step made from what it wrote; none when
   // no step named it.
@@ -173,6 +179,8 @@ class StepsReach {
   // How far the steps that read no source, but what earlier steps wrote, got.
   std::optional<double> derivedReached_;
   QList<int> damaged_;
+  QList<int> named_;
+  QList<QList<int>> unplaced_;
   QMap<int, QList<SourceReading>> readings_;
 };
 

@@ -472,22 +472,88 @@ bool TellsOfDamage(const InputReaders& reader, const QString& source, const QStr
 
 }  // namespace
 
-QList<int> DamagedInputs(const QString& taggedText) {
-  // "[matroska,webm @ 0x55] [error] message", or "[error] message" of ffmpeg's own.
-  static const QRegularExpression tagged(
-      QStringLiteral(R"(^(?:\[([^\]@]*) @ [^\]]*\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
-  const QList<InputReaders> readers = Readers(ConsoleText(taggedText));
-  QList<int> damaged;
-  for (const InputReaders& reader : readers)
-    if (reader.Unreadable) damaged << reader.Index;
+namespace {
+
+// "[matroska,webm @ 0x55] [error] message", or "[error] message" of ffmpeg's own.
+const QRegularExpression& DamageLevelLine() {
+  static const QRegularExpression tagged(QStringLiteral(
+      R"(^(?:\[([^\]@]*) @ ([^\]]*)\] )*\[(panic|fatal|error|warning)\] (.*)$)"));
+  return tagged;
+}
+
+bool IsDemuxer(const QList<InputReaders>& readers, const QString& source) {
+  return !source.isEmpty() &&
+         std::any_of(readers.begin(), readers.end(),
+                     [&](const InputReaders& reader) { return reader.Demuxer == source; });
+}
+
+// The decoders, by address, whose error ffmpeg's own next line tells of,
+// naming an input it reads for: the address is that input's decoder's for
+// the whole report. Only a demuxer's lines, from the threads that read the
+// inputs, may come between.
+QMap<QString, int> DecoderOwners(const QString& taggedText, const QList<InputReaders>& readers) {
+  static const QRegularExpression decoding(
+      QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
+  QMap<QString, int> owners;
+  QString lastDecoder, lastAddress;
   for (const QString& line : taggedText.split('\n', Qt::SkipEmptyParts)) {
-    const QRegularExpressionMatch match = tagged.match(line);
+    const QRegularExpressionMatch match = DamageLevelLine().match(line);
     if (!match.hasMatch()) continue;
+    const QString source = match.captured(1);
+    if (!source.isEmpty()) {
+      if (!IsDemuxer(readers, source)) {
+        lastDecoder = source;
+        lastAddress = match.captured(2);
+      }
+      continue;
+    }
+    const QRegularExpressionMatch decoded = decoding.match(match.captured(4));
     for (const InputReaders& reader : readers)
-      if (!damaged.contains(reader.Index) &&
-          TellsOfDamage(reader, match.captured(1), match.captured(2), match.captured(3)))
-        damaged << reader.Index;
+      if (decoded.hasMatch() && decoded.captured(1).toInt() == reader.Index &&
+          reader.Decoders.contains(lastDecoder) && !owners.contains(lastAddress))
+        owners.insert(lastAddress, reader.Index);
+    lastDecoder.clear();
   }
+  return owners;
+}
+
+}  // namespace
+
+InputsDamage DamageByInput(const QString& taggedText) {
+  const QList<InputReaders> readers = Readers(ConsoleText(taggedText));
+  const QMap<QString, int> owners = DecoderOwners(taggedText, readers);
+  InputsDamage damage;
+  for (const InputReaders& reader : readers)
+    if (reader.Unreadable) damage.Named << reader.Index;
+  for (const QString& line : taggedText.split('\n', Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch match = DamageLevelLine().match(line);
+    if (!match.hasMatch()) continue;
+    const QString source = match.captured(1);
+    QList<int> telling;
+    for (const InputReaders& reader : readers)
+      if (TellsOfDamage(reader, source, match.captured(3), match.captured(4)))
+        telling << reader.Index;
+    const auto owner = owners.constFind(match.captured(2));
+    const bool placed = owner != owners.cend() && telling.contains(*owner);
+    const QList<int> inputs = placed ? QList<int>{*owner} : telling;
+    // A demuxer's damage that several inputs of its kind may have met: a
+    // reading of each alone, through the same demuxer, tells which.
+    if (inputs.size() > 1 && IsDemuxer(readers, source)) {
+      if (!damage.Unplaced.contains(inputs)) damage.Unplaced << inputs;
+      continue;
+    }
+    for (int input : inputs)
+      if (!damage.Named.contains(input)) damage.Named << input;
+  }
+  return damage;
+}
+
+QList<int> DamagedInputs(const QString& taggedText) {
+  const InputsDamage damage = DamageByInput(taggedText);
+  QList<int> damaged = damage.Named;
+  for (const QList<int>& inputs : damage.Unplaced)
+    for (int input : inputs)
+      if (!damaged.contains(input)) damaged << input;
   return damaged;
 }
 

@@ -81,6 +81,17 @@ bool InputReadFailed(const QString& text, const QStringList& arguments);
 // nothing tells how much was lost after it.
 // taggedText: a Reading's Tagged.
 QList<int> DamagedInputs(const QString& taggedText);
+// The same damage told apart where several inputs are read by a demuxer or
+// decoder of one name, which ffmpeg's tags name alike. A decoder's error is
+// laid on the input ffmpeg's own next line names ("Error while decoding
+// stream #1:0"), and so is every later line of that decoder; one it names
+// none for is laid on every input of that name. A demuxer's damage that
+// nothing lays on one input is Unplaced: each group of inputs it may be of.
+struct InputsDamage {
+  QList<int> Named;
+  QList<QList<int>> Unplaced;
+};
+InputsDamage DamageByInput(const QString& taggedText);
 
 // ffmpeg writes a tag's name, and an input's or output's name, as they are:
 // one that holds a line break puts lines of its own among ffmpeg's

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +23,8 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/FormatProfile.h"
+#include "core/ground/RecordFile.h"
 #include "gui/app/ConversionStarter.h"
 
 using namespace Conversion;
@@ -129,6 +132,24 @@ class JoinTest : public ConversionFixture {
                             "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
     probe.waitForFinished(-1);
     return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+  }
+  // The file with bytes of noise written over it at this share of its
+  // length: damage its readers meet halfway through.
+  QString Spoilt(const QString& file, double at, int bytes = 4096) const {
+    QFile spoilt(file);
+    EXPECT_TRUE(spoilt.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(spoilt.seek(qint64(double(spoilt.size()) * at)));
+    QRandomGenerator noise(7);
+    QByteArray junk(bytes, '\0');
+    for (char& byte : junk) byte = char(noise.bounded(256));
+    EXPECT_EQ(spoilt.write(junk), bytes);
+    return file;
+  }
+  // The error table's rows as "file: description".
+  QStringList Described() const {
+    QStringList described;
+    for (const FailedStep& error : errors_) described << error.File + ": " + error.Description;
+    return described;
   }
   // The rows of the error table of the last join, as it was before its window closed.
   QList<FailedStep> errors_;
@@ -528,6 +549,176 @@ TEST_F(JoinTest, ATelevisionRecordingJoinsWholeBesideAClipOfAnotherKind) {
   EXPECT_TRUE(errors_.isEmpty());
   EXPECT_NEAR(Duration(Path("out/joined.mkv")), 6, kSlack);
   EXPECT_EQ(Trashed(), (QStringList{"first.mkv", "recording.ts"}));
+}
+
+// Each file of a decoded join is an input of its own, and ffmpeg's report
+// names the one it met damage in: a program stream or an AVI with noise
+// halfway through, between MP4s, or a FLAC whose reader skips what it
+// cannot read without a word, beside a WAV of another rate. That file stays,
+// listed; the others go. Clips of 25 and 29.97 pictures a second join into
+// one pace that keeps their time, and both go.
+TEST_F(JoinTest, DamageInADecodedJoinKeepsTheDamagedFileAlone) {
+  const auto clip = [this](const QString& relative, const QString& rate,
+                           const QStringList& codecs) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=" + rate,
+                                      "-f", "lavfi", "-i", "sine", "-t", "4"} +
+                              codecs);
+  };
+  const QStringList mp4 = {"-c:v", "libx264", "-c:a", "aac", "-s", "320x240"};
+  struct Case {
+    const char* name;
+    QStringList files;
+    int damaged;  // -1: none
+    double seconds;
+  };
+  const Case cases[] = {
+      {"an MPEG-PS between MP4s",
+       {clip("ps/a.mp4", "25", mp4),
+        Spoilt(clip("ps/b.mpg", "25", {"-c:v", "mpeg2video", "-c:a", "mp2"}), 0.5),
+        clip("ps/c.mp4", "25", mp4)},
+       1,
+       12},
+      {"an AVI between MP4s",
+       {clip("avi/a.mp4", "25", mp4),
+        Spoilt(clip("avi/b.avi", "25", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}), 0.5),
+        clip("avi/c.mp4", "25", mp4)},
+       1,
+       12},
+      {"a FLAC beside a WAV of another rate",
+       {Tone("flac/a.wav", 2, 22050, 1), Spoilt(Tone("flac/b.flac", 4, 44100, 1), 0.3)},
+       1,
+       6},
+      {"25 and 29.97 pictures a second",
+       {clip("rates/a.mp4", "25", mp4), clip("rates/b.mp4", "30000/1001", {"-c:v", "mpeg4"})},
+       -1,
+       8},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<JoinSource> sources;
+    for (const QString& file : c.files) sources << ProbeJoinSource(file);
+    EXPECT_EQ(PlanJoin(sources).Way, JoinWay::Decode);
+    const QStringList trashedBefore = Trashed();
+    const QString output = Path(QString("out/decoded%1.mkv").arg(++run));
+    EXPECT_EQ(Join(c.files, QFileInfo(output).fileName()), QStringList());
+    const QStringList described = Described();
+    const std::string told = described.join('\n').toStdString();
+    EXPECT_NEAR(Duration(output), c.seconds, 1) << told;
+    for (int k = 0; k < c.files.size(); ++k) {
+      const QString& file = c.files[k];
+      const QStringList rows =
+          described.filter(QRegularExpression("^" + QRegularExpression::escape(file) + ": "));
+      EXPECT_EQ(rows.size(), k == c.damaged ? 1 : 0) << file.toStdString() << "\n" << told;
+      EXPECT_EQ(QFile::exists(file), k == c.damaged) << file.toStdString();
+    }
+    EXPECT_EQ(described.size(), c.damaged < 0 ? 0 : 1) << told;
+    EXPECT_EQ(Trashed().size(), trashedBefore.size() + c.files.size() - (c.damaged < 0 ? 0 : 1));
+  }
+}
+
+// A name with a trailing blank, or one holding "%d", names that file in a
+// decoded join, not the one beside it that a reader choosing by the name
+// would take: the output holds the listed file, which goes to the trash
+// with the others, and the file beside it stays untouched.
+TEST_F(JoinTest, ADecodedJoinReadsExactlyTheListedNames) {
+  const auto pictures = [this](const QString& relative, double seconds, const QString& size) {
+    return Make(relative,
+                {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10", "-t",
+                 QString::number(seconds), "-c:v", "mpeg4", "-f", "matroska"});
+  };
+  const auto still = [this](const QString& relative, const QString& colour) {
+    return Make(relative, {"-f", "lavfi", "-i", "color=c=" + colour + ":size=320x240", "-frames:v",
+                           "1", "-update", "1"});
+  };
+  struct Case {
+    const char* name;
+    QString listed;
+    QString beside;
+    double seconds;  // the output's, the listed file's part of it
+  };
+  const Case cases[] = {
+      {"a trailing blank", pictures("blank/b.mp4 ", 1, "320x240"),
+       pictures("blank/b.mp4", 4, "320x240"), 3},
+      {"a still named like a series", still("series/clip%d.png", "red"),
+       still("series/clip1.png", "lime"), 2},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString first = pictures(QString("first%1/a.mkv").arg(run), 2, "160x120");
+    const QString output = Path(QString("out/names%1.mkv").arg(++run));
+    EXPECT_EQ(Join({first, c.listed}, QFileInfo(output).fileName()), QStringList());
+    EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+    EXPECT_NEAR(Duration(output), c.seconds, kSlack);
+    // What follows the first file is the listed one's: red, not green, for the still.
+    const QImage after = FrameAt(output, 2);
+    if (c.listed.endsWith(".png")) {
+      const QRgb middle = after.pixel(after.width() / 2, after.height() / 2);
+      EXPECT_GT(qRed(middle), qGreen(middle));
+    }
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(c.listed));
+    EXPECT_TRUE(QFile::exists(c.beside));
+    EXPECT_FALSE(Trashed().contains(QFileInfo(c.beside).fileName()));
+  }
+}
+
+// Sound that starts two seconds after its pictures starts two seconds after
+// them in a decoded join too: the output holds no sound of that file
+// between its first picture and then.
+TEST_F(JoinTest, LateSoundKeepsItsPlaceInADecodedJoin) {
+  const QString first = Clip("late/first.mkv", 2, "320x240");
+  const QString late = Make("late/late.mkv", {"-f", "lavfi", "-t", "4", "-i",
+                                              "testsrc=size=160x120:rate=10", "-itsoffset", "2",
+                                              "-f", "lavfi", "-t", "2", "-i", "sine=sample_rate=8000",
+                                              "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+  const QString output = Path("out/late.mkv");
+  EXPECT_EQ(Join({first, late}, "late.mkv"), QStringList());
+  EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+  QProcess probe;
+  probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                          "packet=pts_time", "-of", "csv=p=0", output});
+  probe.waitForFinished(-1);
+  QList<double> sound;
+  for (const QString& time : QString::fromUtf8(probe.readAll()).split('\n', Qt::SkipEmptyParts))
+    sound << time.toDouble();
+  ASSERT_FALSE(sound.isEmpty());
+  // The first file's sound runs to 2 s; the late file's starts at 2 + 2 s.
+  for (double time : sound) EXPECT_FALSE(time > 2.2 && time < 3.8) << time;
+  EXPECT_GT(*std::max_element(sound.begin(), sound.end()), 5.5);
+  EXPECT_NEAR(Duration(output), 6, kSlack);
+}
+
+// A format that copies pictures, sound or both cannot take a join that
+// must be decoded: the step fails with its row, nothing is written, and
+// every file stays.
+TEST_F(JoinTest, ACopyingFormatFailsADecodedJoinAndKeepsEveryFile) {
+  const QStringList files = {Clip("copy/a.mkv", 1, "160x120"), Clip("copy/b.mkv", 1, "320x240")};
+  struct Case {
+    const char* name;
+    QString video, audio;
+  };
+  const Case cases[] = {{"pictures and sound", "copy", "copy"},
+                        {"pictures", "copy", "aac"},
+                        {"sound", "mpeg4", "copy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormatProfile profile;
+    profile.VideoCodec = c.video;
+    profile.AudioCodec = c.audio;
+    const QString path = WriteFile("appfiles/formats/copia.qfm", "");
+    ASSERT_EQ(RecordFile::Write(path, profile), RecordFile::Result::Ok);
+    Session::State().FormatProfilePath = path;
+    EXPECT_EQ(Join(files, "copied.mkv"), QStringList());
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0].File, "<todos los archivos>");
+    EXPECT_EQ(errors_[0].Description, "Error al convertir");
+    EXPECT_FALSE(errors_[0].Console.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("out/copied.mkv")));
+    for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(Trashed().isEmpty());
+  }
 }
 
 // Without ffprobe nothing can tell whether the files join whole: the join

@@ -452,6 +452,75 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
     EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.message), c.damaged) << c.message.toStdString();
 }
 
+// Inputs read by a demuxer and decoders of one name (clips joined through a
+// graph) are told apart where the report can: a decoder's error that
+// ffmpeg's own next line names the input of is that input's, and so is every
+// later line of that decoder; one it names none for may be of any of them.
+// A demuxer's damage that nothing lays on one input is left unplaced among
+// them; ffmpeg's own line naming an input is that input's.
+TEST(FfmpegReportText, DamageAmongInputsReadAlikeIsLaidWhereTheReportTellsIt) {
+  const QString head =
+      "[info] Input #0, matroska,webm, from 'a.mkv':\n"
+      "[info]   Duration: 00:00:03.00, start: 0.000000, bitrate: 51 kb/s\n"
+      "[info]   Stream #0:0: Video: mpeg4 (Simple Profile), yuv420p, 320x240, 10 fps\n"
+      "[info]   Stream #0:1: Audio: aac (LC), 8000 Hz, mono, fltp\n"
+      "[info] Input #1, matroska,webm, from 'b.mkv':\n"
+      "[info]   Duration: 00:00:12.00, start: 0.000000, bitrate: 51 kb/s\n"
+      "[info]   Stream #1:0: Video: mpeg4 (Simple Profile), yuv420p, 160x120, 10 fps\n"
+      "[info]   Stream #1:1: Audio: aac (LC), 8000 Hz, mono, fltp\n"
+      "[info] Input #2, mp3, from 'c.mp3':\n"
+      "[info]   Duration: 00:00:06.00, start: 0.025057, bitrate: 35 kb/s\n"
+      "[info]   Stream #2:0: Audio: mp3, 8000 Hz, mono, fltp, 35 kb/s\n"
+      "[info] Stream mapping:\n"
+      "[info]   Stream #0:0 (mpeg4) -> scale:default\n"
+      "[info]   Stream #0:1 (aac) -> aformat:default\n"
+      "[info]   Stream #1:0 (mpeg4) -> scale:default\n"
+      "[info]   Stream #1:1 (aac) -> aformat:default\n"
+      "[info]   Stream #2:0 (mp3float) -> aformat:default\n"
+      "[info]   concat -> Stream #0:0 (libx264)\n"
+      "[info] Output #0, matroska, to 'out.mkv':\n"
+      "[info]   Stream #0:0: Video: h264, yuv420p, 320x240, q=2-31, 10 fps, 1k tbn\n";
+  const QString decoderError =
+      "[aac @ 0x71] [error] decode_band_types: Input buffer exhausted before END element found\n";
+  const QString demuxerLine = "[matroska,webm @ 0x62] [error] File ended prematurely\n";
+  struct Case {
+    const char* name;
+    QString messages;
+    QList<int> named;
+    QList<QList<int>> unplaced;
+  };
+  const Case cases[] = {
+      {"a demuxer's damage", demuxerLine, {}, {{0, 1}}},
+      {"a decoder's error named by ffmpeg's next line, a demuxer's line between, and the "
+       "decoder's later line",
+       decoderError + demuxerLine +
+           "[error] Error while decoding stream #1:1: Invalid data found when processing input\n" +
+           "[aac @ 0x71] [warning] Missing frames, sync lost\n",
+       {1},
+       {{0, 1}}},
+      {"a decoder's error named by nothing", decoderError, {0, 1}, {}},
+      {"a decoder's error before ffmpeg names another decoder's input",
+       decoderError + "[error] Error while decoding stream #2:0: Invalid data\n",
+       {0, 1, 2},
+       {}},
+      {"ffmpeg's own line naming the input", "[warning] b.mkv: corrupt input packet in stream 1\n",
+       {1}, {}},
+      {"a decoder no other input has", "[mp3float @ 0x73] [error] Header missing\n", {2}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FfmpegReport::InputsDamage damage = FfmpegReport::DamageByInput(head + c.messages);
+    EXPECT_EQ(damage.Named, c.named);
+    EXPECT_EQ(damage.Unplaced, c.unplaced);
+    // Told together, as every other reader of the report takes it.
+    QList<int> together = c.named;
+    for (const QList<int>& inputs : c.unplaced)
+      for (int input : inputs)
+        if (!together.contains(input)) together << input;
+    EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.messages), together);
+  }
+}
+
 // An input's length as its container states it, and whether the outputs
 // took all of it: the start of a clock that starts late is taken off where
 // the length reaches past it; an estimate from the bit rate, or a length
