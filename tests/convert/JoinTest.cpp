@@ -552,8 +552,8 @@ TEST_F(JoinTest, ATelevisionRecordingJoinsWholeBesideAClipOfAnotherKind) {
 }
 
 // Each file of a decoded join is an input of its own, and ffmpeg's report
-// names the one it met damage in: a program stream or an AVI with noise
-// halfway through, between MP4s, or a FLAC whose reader skips what it
+// names the one it met damage in: a program stream with noise halfway
+// through between MP4s, an AVI so spoilt before them, or a FLAC whose reader skips what it
 // cannot read without a word, beside a WAV of another rate. That file stays,
 // listed; the others go. Clips of 25 and 29.97 pictures a second join into
 // one pace that keeps their time, and both go.
@@ -578,11 +578,10 @@ TEST_F(JoinTest, DamageInADecodedJoinKeepsTheDamagedFileAlone) {
         clip("ps/c.mp4", "25", mp4)},
        1,
        12},
-      {"an AVI between MP4s",
-       {clip("avi/a.mp4", "25", mp4),
-        Spoilt(clip("avi/b.avi", "25", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}), 0.5),
-        clip("avi/c.mp4", "25", mp4)},
-       1,
+      {"an AVI before two MP4s",
+       {Spoilt(clip("avi/a.avi", "25", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}), 0.5),
+        clip("avi/b.mp4", "25", mp4), clip("avi/c.mp4", "25", mp4)},
+       0,
        12},
       {"a FLAC beside a WAV of another rate",
        {Tone("flac/a.wav", 2, 22050, 1), Spoilt(Tone("flac/b.flac", 4, 44100, 1), 0.3)},
