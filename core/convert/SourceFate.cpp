@@ -43,16 +43,16 @@ void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& 
     const ReadVerdict verdict = input.Verdicts.Of(source);
     if (!input.Staged.Unchanged(source)) {
       if (FileServices::FileExists(source))
-        ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
+        ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
     } else if (verdict == ReadVerdict::Whole)
       whole << source;
     else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
-      ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
+      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
     else if (verdict == ReadVerdict::Damaged && FileServices::FileExists(source))
-      ReportKept(source, Lang::TxtDeleteOriginals(), Lang::TxtKeptDamaged());
+      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptDamaged());
   }
   for (const QString& kept : TrashSources(whole, OutputWritten(input)))
-    ReportKept(kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
+    ReportKept(input, kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
 }
 
 // When ffmpeg did not tell which files one output read, the files it may
@@ -61,7 +61,7 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
   if (State().Choices.OutputMode != OutputOneFile || !input.ReadUnconfirmed) return;
   for (const QString& file : Session::State().FileList)
     if (!read.contains(file) && FileServices::FileExists(file))
-      ReportKept(file, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(file));
+      ReportKept(input, file, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(file));
 }
 
 // Only a file that was there before the run gives way: an earlier output of
@@ -79,18 +79,20 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
     const ReadVerdict verdict = input.Verdicts.Least(read);
     if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
         OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-      ReportKept(input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
+      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
     else if (verdict == ReadVerdict::Whole)
       done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
     else if (verdict != ReadVerdict::Partly &&
              OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-      ReportKept(input.Desired, Lang::TxtReplaceFiles(),
+      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(),
                  verdict == ReadVerdict::Damaged ? Lang::TxtKeptSourceDamaged()
                                                  : Lang::TxtKeptNewFileUnknown());
     if (done == Replacement::OldFileKept)
-      ReportKept(input.Desired, Lang::TxtReplaceFiles(), Lang::TxtCannotDeleteFile(input.Desired));
+      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(),
+                 Lang::TxtCannotDeleteFile(input.Desired));
     if (done == Replacement::RenameFailed)
-      ReportKept(input.Output, Lang::TxtReplaceFiles(), Lang::TxtCannotRenameFile(input.Output));
+      ReportKept(input, input.Output, Lang::TxtReplaceFiles(),
+                 Lang::TxtCannotRenameFile(input.Output));
   }
   runOutputs_ << (done == Replacement::Replaced ? input.Desired : input.Output);
 }
@@ -107,13 +109,17 @@ QStringList SourceFate::ProtectedFiles(int place) const {
 }
 
 // A file the finishing options could not move is listed with the failures:
-// the file, the option, and what could not be done.
-void SourceFate::ReportKept(const QString& file, const QString& option,
+// the file, the option, what could not be done, and the input's last step
+// with what ffmpeg said, which tell why.
+void SourceFate::ReportKept(const InputRecord& input, const QString& file, const QString& option,
                             const QString& description) {
   FailedStep kept;
   kept.File = file;
   kept.Stage = option;
   kept.Description = description;
+  kept.Command = input.LastCommand;
+  kept.Console = input.LastConsole;
+  kept.Kept = true;
   run_.AddError(kept);
 }
 

@@ -28,7 +28,8 @@ class SourceFate {
   void ReportUnreadSources(const InputRecord& input, const QStringList& read);
   void ReplaceOlderFile(const InputRecord& input, const QStringList& read);
   QStringList ProtectedFiles(int place) const;
-  void ReportKept(const QString& file, const QString& option, const QString& description);
+  void ReportKept(const InputRecord& input, const QString& file, const QString& option,
+                  const QString& description);
 
   RunPort& run_;
   QStringList runOutputs_;  // what the run's earlier inputs wrote, under their final names

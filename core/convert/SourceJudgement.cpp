@@ -14,10 +14,14 @@ namespace Conversion {
 // sum, and the concat demuxer counts a cut file at the length its container
 // claims). A source read short of what its container states is listed with
 // what was read; the output stays, as ffmpeg wrote it. Where the options ask
-// for a part or a new pace, only damage met on the way tells.
+// for a part or a new pace, only damage met on the way tells of a file
+// converted alone; the files of a join are still read alone.
 void SourceJudgement::Judge() {
   bool readShort = false;
-  if (input_.Reach.StandsAside()) {
+  if (input_.Reach.StandsAside() && scope_.Joined) {
+    readShort = JudgeTrimmedJoin();
+    if (run_.StopRequested()) return;
+  } else if (input_.Reach.StandsAside()) {
     JudgeDamageOnly();
   } else if (!scope_.Sources.isEmpty()) {
     readShort = JudgeReach();
@@ -35,8 +39,52 @@ void SourceJudgement::Judge() {
 // The output's length tells nothing of its sources': only damage met in them does.
 void SourceJudgement::JudgeDamageOnly() {
   for (const QString& source : scope_.Sources)
-    if (input_.Reach.Damaged(int(input_.Files.indexOf(source))))
-      input_.Verdicts.Each.insert(source, ReadVerdict::Damaged);
+    input_.Verdicts.Each.insert(source, input_.Reach.Damaged(int(input_.Files.indexOf(source)))
+                                            ? ReadVerdict::Damaged
+                                            : ReadVerdict::Whole);
+}
+
+// A join asked for a part or a new pace holds less or more than its files by
+// intent, so what it took of them no longer compares; but each file is still
+// read alone, and one cut or damaged stays. Then what the join took of the
+// others is not known either: ffmpeg may have stopped taking pictures at
+// the cut. Only where a verdict is needed is anything read.
+bool SourceJudgement::JudgeTrimmedJoin() {
+  const QStringList& sources = scope_.Sources;
+  if (!scope_.VerdictNeeded) {
+    for (const QString& source : sources) input_.Verdicts.Each.insert(source, ReadVerdict::Unknown);
+    return false;
+  }
+  QList<SourceReading> readings;
+  const QList<SourceVerdict> judged = JudgeSources(readings);
+  if (run_.StopRequested()) return false;
+  bool readShort = false, allWhole = true;
+  for (int k = 0; k < sources.size(); ++k) {
+    input_.Verdicts.Each.insert(sources[k], judged[k].Kind);
+    readShort = readShort || judged[k].Kind == ReadVerdict::Partly;
+    allWhole = allWhole && judged[k].Kind == ReadVerdict::Whole;
+  }
+  if (JoinMetDamageOfNoFile(false))
+    input_.Verdicts.Joined = ReadVerdict::Damaged;
+  else if (!allWhole)
+    input_.Verdicts.Joined = ReadVerdict::Unknown;
+  for (int k = 0; k < sources.size(); ++k)
+    if (judged[k].Kind == ReadVerdict::Partly)
+      ReportLack(sources[k], Lang::TxtPartlyRead(judged[k].Read, judged[k].Length));
+  return readShort;
+}
+
+// The join met damage at an input that is no file of its own (the concat
+// list, a graph): which file it lay in, nothing tells. soundJudged: the
+// join's sound was held against each file's own, so that sound short of the
+// join's time tells nothing more.
+bool SourceJudgement::JoinMetDamageOfNoFile(bool soundJudged) const {
+  for (int place = 0; place < input_.Files.size(); ++place) {
+    if (scope_.Sources.contains(input_.Files[place])) continue;
+    for (const SourceReading& reading : input_.Reach.Source(place))
+      if (reading.Damaged && !(soundJudged && reading.SoundShort)) return true;
+  }
+  return false;
 }
 
 // Each source judged by how far it was read, and a join by what it took of
@@ -69,7 +117,7 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
     return {JudgeSteps(input_.Files.size() == 1 ? 0 : int(input_.Files.indexOf(sources.first())))};
   for (const QString& source : sources) {
     if (run_.StopRequested()) return {};
-    readings << ReadAlone(source);
+    readings << ReadAlone(source, {}, AloneDecoding::Sound);
   }
   QList<SourceVerdict> judged;
   for (int k = 0; k < sources.size(); ++k) {
@@ -145,8 +193,10 @@ ReadVerdict SourceJudgement::AviPicturesRead(const QString& file, qint64 read) {
 }
 
 // ffmpeg reads the file alone, copying it to nothing, as far as it can.
-SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& streams) {
-  CommandLine::Command command = ReadAloneCommand(FfmpegTools::State().FfmpegPath, file, streams);
+SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& streams,
+                                         AloneDecoding decoding) {
+  CommandLine::Command command =
+      ReadAloneCommand(FfmpegTools::State().FfmpegPath, file, streams, decoding);
   run_.Log().Attach(command, true);
   const ToolRunner::RunOutcome ran = run_.RunTool(command, true);
   const std::optional<FfmpegReport::Reading> read = run_.Log().Read();
@@ -167,18 +217,23 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
 // places they do not hold (a file whose clock starts hours later leaves a
 // gap). Where the files were read through one list, which file it lacks is
 // not known: none goes, and the output is listed. Nor does any where the join
-// met damage that no file's reading alone tells of (a FLAC reader skips
-// frames without a word, and only the sound the join decoded shows it).
-// Where each file was an input of its own, the steps tell what the output
-// took of each, and each is judged on that.
+// met damage it cannot lay on one file (a FLAC reader skips frames without a
+// word, and only the sound the join decoded shows it), whatever the files'
+// own verdicts say. Where each file was an input of its own, the steps tell
+// what the output took of each, and each is judged on that.
 void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
   const bool eachItsOwnInput = input_.Files == scope_.Sources;
-  bool told = false;
-  for (const SourceReading& reading : readings)
-    told = told || JudgeAlone(reading).Kind != ReadVerdict::Whole;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
-  if (!eachItsOwnInput) joined.Took = input_.Reach.LeastTaken(0);
+  if (!eachItsOwnInput) {
+    // Packets that the first file's edit list hides start the list before
+    // 0, and the output's time counts that lead, which holds none of the files.
+    double lead = 0;
+    for (const SourceReading& reading : input_.Reach.Source(0))
+      lead = std::max(lead, -reading.Start.value_or(0));
+    if (joined.Read) *joined.Read -= lead;
+    joined.Took = input_.Reach.LeastTaken(0);
+  }
   const JoinVerdict verdict = JudgeJoined(joined, readings);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;
@@ -187,7 +242,35 @@ void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
     JudgeEachJoined(readings);
     return;
   }
-  if (kind == ReadVerdict::Whole && input_.Reach.Damaged(0) && !told) kind = ReadVerdict::Damaged;
+  if (kind == ReadVerdict::Whole && JoinMetDamageOfNoFile(ComparesSoundInTime(joined, readings)) &&
+      !DamageLaidOnFiles())
+    kind = ReadVerdict::Damaged;
+}
+
+// The damage a join met where no input names the file lay on the files
+// whose own readings found them cut or damaged, once each of the others,
+// decoded whole alone, shows none; a file that does is damaged too. True
+// when it is laid. Without such a file, or a verdict needed, nothing is
+// read and nothing laid.
+bool SourceJudgement::DamageLaidOnFiles() {
+  QStringList unblamed;
+  bool blamed = false;
+  for (const QString& source : scope_.Sources) {
+    const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
+    if (own == ReadVerdict::Unknown) return false;
+    if (own == ReadVerdict::Whole)
+      unblamed << source;
+    else
+      blamed = true;
+  }
+  if (!blamed || !scope_.VerdictNeeded) return false;
+  for (const QString& source : unblamed) {
+    if (run_.StopRequested()) return false;
+    const ReadVerdict decoded = JudgeAlone(ReadAlone(source, {}, AloneDecoding::Everything)).Kind;
+    if (decoded == ReadVerdict::Unknown) return false;
+    if (decoded != ReadVerdict::Whole) input_.Verdicts.Each.insert(source, ReadVerdict::Damaged);
+  }
+  return true;
 }
 
 // What the output took of each file, its own input, against what the file
@@ -231,6 +314,7 @@ void SourceJudgement::ReportLack(const QString& file, const QString& description
   lack.Description = description;
   lack.Command = input_.LastCommand;
   lack.Console = input_.LastConsole;
+  lack.Kept = true;
   run_.AddError(lack);
 }
 

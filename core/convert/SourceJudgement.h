@@ -36,11 +36,15 @@ class SourceJudgement {
 
  private:
   void JudgeDamageOnly();
+  bool JudgeTrimmedJoin();
+  bool JoinMetDamageOfNoFile(bool soundJudged) const;
+  bool DamageLaidOnFiles();
   bool JudgeReach();
   QList<SourceVerdict> JudgeSources(QList<SourceReading>& readings);
   SourceVerdict JudgeSteps(int place);
   ReadVerdict AviPicturesRead(const QString& file, qint64 read);
-  SourceReading ReadAlone(const QString& file, const QList<int>& streams = {});
+  SourceReading ReadAlone(const QString& file, const QList<int>& streams = {},
+                          AloneDecoding decoding = AloneDecoding::Nothing);
   void JudgeJoin(const QList<SourceReading>& readings);
   void JudgeEachJoined(const QList<SourceReading>& readings);
   void ReportJoinLack(const QString& file, const JoinVerdict& verdict);

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "core/ground/FileArguments.h"
 
@@ -117,18 +118,30 @@ std::optional<T> Least(std::optional<T> a, std::optional<T> b) {
   return std::min(*a, *b);
 }
 
+// The pictures of a stream counted by its packets, as many as the input's
+// length shows: an edit list shows only part of what its container holds (a
+// clip cut without decoding keeps the pictures from the key picture before
+// its cut), and a person sees only those. interval: the longest time
+// between two pictures.
+qint64 PicturesShown(qint64 packets, std::optional<double> length, std::optional<double> interval) {
+  if (!length || !interval || *interval <= 0) return packets;
+  return std::min(packets, qint64(std::ceil(*length / *interval)) + 1);
+}
+
 // What the statistics count of the input's streams that the output took:
 // the first of moving pictures and the first of sound. format: the demuxer
-// that read the input.
+// that read the input; length and interval: the input's length and the
+// longest time between two pictures.
 StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::StreamTally>& tallies,
-                           const QList<int>& taken) {
+                           const QList<int>& taken, std::optional<double> length,
+                           std::optional<double> interval) {
   StreamAmounts amounts;
   amounts.FromGraph = format == QLatin1String("lavfi");
   for (const FfmpegReport::StreamTally& stream : tallies) {
     if (!taken.contains(stream.Stream)) continue;
     const qint64 count = stream.Frames.value_or(stream.Packets);
     if (stream.Kind == QLatin1String("video") && !stream.Still && !amounts.Pictures) {
-      amounts.Pictures = count;
+      amounts.Pictures = stream.Frames ? count : PicturesShown(stream.Packets, length, interval);
     } else if (stream.Kind == QLatin1String("audio") && !amounts.SoundPackets) {
       amounts.SoundPackets = count;
       if (stream.Samples && stream.SampleRate > 0)
@@ -204,6 +217,10 @@ SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone
 
 SourceVerdict JudgeAlone(const SourceReading& alone) {
   const SourceVerdict verdict = Judge(alone);
+  const std::optional<double>& sound = alone.Took.SoundSeconds;
+  if (verdict.Kind == ReadVerdict::Whole && !alone.Took.Pictures && sound && alone.Length &&
+      alone.Stated && *sound < *alone.Length - alone.Tolerance)
+    return {ReadVerdict::Damaged};
   if (verdict.Kind != ReadVerdict::Unknown || !alone.Read) return verdict;
   return {};
 }
@@ -226,7 +243,7 @@ SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {
 }
 
 JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>& files) {
-  double length = 0, placed = 0, tolerance = 0;
+  double length = 0, placed = 0, tolerance = 0, sound = 0, soundAllowance = 0;
   qint64 pictures = 0, packets = 0;
   int timed = 0;
   for (const SourceReading& file : files) {
@@ -240,6 +257,10 @@ JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>&
     tolerance += file.Tolerance;
     pictures += file.Took.Pictures.value_or(0);
     packets += file.Took.SoundPackets.value_or(0);
+    sound += file.Took.SoundSeconds.value_or(0);
+    if (file.Took.SoundSeconds && file.Took.SoundPackets.value_or(0) > 0)
+      soundAllowance +=
+          FewJoinedPackets * *file.Took.SoundSeconds / double(*file.Took.SoundPackets);
   }
   const StreamAmounts& took = joined.Took;
   if (joined.Read && *joined.Read < length - tolerance)
@@ -250,8 +271,14 @@ JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>&
   // file lacks sound, from silence: only its length compares.
   if (took.FromGraph && took.SoundSeconds && *took.SoundSeconds < length - tolerance)
     return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, length};
-  if (!took.FromGraph && took.SoundPackets &&
-      *took.SoundPackets < packets - FewJoinedPackets * timed)
+  // Sound decoded compares in time: packets an edit list hides, or a
+  // priming packet, decode to nothing. Each file may lose its own few
+  // packets where it meets the next, and no more.
+  if (ComparesSoundInTime(joined, files)) {
+    if (*took.SoundSeconds < sound - soundAllowance)
+      return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, sound};
+  } else if (!took.FromGraph && took.SoundPackets &&
+             *took.SoundPackets < packets - FewJoinedPackets * timed)
     return {ReadVerdict::Partly, JoinLack::SoundPackets, double(*took.SoundPackets),
             double(packets)};
   if (!joined.Read) return {ReadVerdict::Unknown};
@@ -260,8 +287,15 @@ JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>&
   return {};
 }
 
+bool ComparesSoundInTime(const SourceReading& joined, const QList<SourceReading>& files) {
+  if (joined.Took.FromGraph || !joined.Took.SoundSeconds) return false;
+  return std::all_of(files.begin(), files.end(), [](const SourceReading& file) {
+    return !file.Timed || file.Took.SoundSeconds || !file.Took.SoundPackets;
+  });
+}
+
 ReadVerdict SourceVerdicts::Of(const QString& source) const {
-  const ReadVerdict own = Each.value(source, ReadVerdict::Whole);
+  const ReadVerdict own = Each.value(source, ReadVerdict::Unknown);
   return own == ReadVerdict::Whole ? Joined : own;
 }
 
@@ -287,12 +321,16 @@ bool AsksPartOrPace(const QStringList& arguments) {
 }
 
 CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
-                                      const QList<int>& streams) {
+                                      const QList<int>& streams, AloneDecoding decoding) {
   QStringList arguments = FileArguments::Input(file);
   for (int stream : streams) arguments << "-map" << QStringLiteral("0:%1").arg(stream);
-  return {ffmpeg, arguments << "-c"
-                            << "copy"
-                            << "-f"
+  if (decoding != AloneDecoding::Everything)
+    arguments << "-c"
+              << "copy";
+  if (decoding == AloneDecoding::Sound)
+    arguments << "-c:a"
+              << "pcm_f32le";
+  return {ffmpeg, arguments << "-f"
                             << "null"
                             << "-"};
 }
@@ -309,16 +347,20 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   const QList<int> taken = FfmpegReport::TakenStreams(text, input);
   const QString format = FfmpegReport::InputFormat(text, input);
   const QList<FfmpegReport::StreamTally> tallies = FfmpegReport::StreamTallies(text, input);
+  const std::optional<double> length = FfmpegReport::InputLength(text, input);
+  const std::optional<double> interval = FfmpegReport::LongestFrameInterval(text);
   return {
       read.Report.OutputSeconds(),
-      FfmpegReport::InputLength(text, input),
-      ToleranceFor(FfmpegReport::LongestFrameInterval(text), FfmpegReport::LowestSampleRate(text)),
+      length,
+      ToleranceFor(interval, FfmpegReport::LowestSampleRate(text)),
       FfmpegReport::InputHoldsTime(text, input).value_or(true),
       FfmpegReport::InputLengthStated(text, input) && FfmpegReport::TakesAllThatRuns(text, input),
       FfmpegReport::DamagedInputs(read.Tagged).contains(input),
+      false,
       taken,
-      AmountsTaken(format, tallies, taken),
-      AviPicturesRead(format, tallies, taken)};
+      AmountsTaken(format, tallies, taken, length, interval),
+      AviPicturesRead(format, tallies, taken),
+      FfmpegReport::InputStart(text, input)};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
@@ -353,10 +395,12 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
         !damage.Named.contains(input) &&
         std::any_of(damage.Unplaced.begin(), damage.Unplaced.end(),
                     [input](const QList<int>& inputs) { return inputs.contains(input); });
-    const bool named = (reading.Damaged && !unplacedOnly) ||
-                       (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
-                       (wholeBesideOthers && SoundShortOfLength(read, input, reading)) ||
-                       (!asksPart && PacketsShortOfLength(read, input, reading));
+    const bool soundShort = (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
+                            (wholeBesideOthers && SoundShortOfLength(read, input, reading));
+    const bool otherNamed = (reading.Damaged && !unplacedOnly) ||
+                            (!asksPart && PacketsShortOfLength(read, input, reading));
+    const bool named = otherNamed || soundShort;
+    reading.SoundShort = soundShort && !reading.Damaged && !otherNamed;
     reading.Damaged = reading.Damaged || named;
     if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
     if (named && !named_.contains(place)) named_ << place;

@@ -48,6 +48,9 @@ struct SourceReading {
   bool Stated = true;
   // ffmpeg met damage while reading the source.
   bool Damaged = false;
+  // Of that damage only the sound tells: it decoded short of the output's
+  // time or of the length its container states.
+  bool SoundShort = false;
   // The source's streams that the output took, by index.
   QList<int> Streams;
   // What the output took of them.
@@ -55,6 +58,8 @@ struct SourceReading {
   // The packets of moving pictures read from an AVI, each one picture,
   // where the output took them.
   std::optional<qint64> AviPictures;
+  // Where the source starts on its clock; the output's time counts from 0.
+  std::optional<double> Start;
   bool operator==(const SourceReading&) const = default;
 };
 
@@ -78,7 +83,7 @@ struct SourceVerdict {
 struct SourceVerdicts {
   QMap<QString, ReadVerdict> Each;
   ReadVerdict Joined = ReadVerdict::Whole;
-  // A source that no reading judged is as the steps left it: whole.
+  // A source that nothing judged is not known to be whole.
   ReadVerdict Of(const QString& source) const;
   // The gravest verdict of the sources: read short, damaged, unknown, whole.
   ReadVerdict Least(const QStringList& sources) const;
@@ -92,6 +97,8 @@ SourceVerdict Judge(const SourceReading& reading);
 SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone);
 // What a reading of a file alone tells of it, where several files make one
 // output: how far it got is how long it is, unless its container states more.
+// A file of sound alone whose sound decoded short of the length its
+// container states lost what its reader skipped.
 SourceVerdict JudgeAlone(const SourceReading& alone);
 // The graver of two verdicts: read short, then damaged, then unknown.
 SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b);
@@ -122,6 +129,11 @@ struct JoinVerdict {
 // A file cut short of the length its container states may leave the rest
 // of that length empty: it is judged, and listed, on its own.
 JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>& files);
+// The join's sound was decoded, and so was every file's that has sound: the
+// join's sound compares with theirs in time, each file within its own few
+// packets, which tells what a join's sound short of its time tells, and
+// more.
+bool ComparesSoundInTime(const SourceReading& joined, const QList<SourceReading>& files);
 
 // The options ask for a part of the input or a new pace, so that the output
 // is meant to be shorter or longer than its source: a start, length, end,
@@ -130,11 +142,17 @@ JoinVerdict JudgeJoined(const SourceReading& joined, const QList<SourceReading>&
 // removed) or retimes (setpts, atempo) the streams.
 bool AsksPartOrPace(const QStringList& arguments);
 
+// What a reading of a file alone decodes: nothing, its sound (which then
+// tells its length in time, and a reader that skipped frames without a
+// word), or every stream it takes (whose decoders tell damage).
+enum class AloneDecoding { Nothing, Sound, Everything };
+
 // ffmpeg reading the file alone to its end, as a conversion of it would,
 // writing nothing: these of its streams (by index; none: the ones ffmpeg
-// picks) copied to the null muxer, without decoding.
+// picks) to the null muxer, copied where they are not decoded.
 CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
-                                      const QList<int>& streams = {});
+                                      const QList<int>& streams = {},
+                                      AloneDecoding decoding = AloneDecoding::Nothing);
 
 // What ffmpeg's report of a step says of its reading of the input at this
 // place among its "-i" options: its output's status time, that input's length

@@ -799,8 +799,8 @@ TEST_F(ConvertTest, PictureNamesHoldingPercentNameTheirOwnFiles) {
     }
     ASSERT_TRUE(Progress());
     EXPECT_EQ(Progress()->errorCountBox->text(), "Errores: 0");
-    const QString output = QFileInfo(source).path() + "/" + QFileInfo(source).completeBaseName() +
-                           "." + row.extension;
+    const QString output =
+        QFileInfo(source).path() + "/" + QFileInfo(source).completeBaseName() + "." + row.extension;
     const QString pixel = Pictures::FirstPixel(output);
     EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
     EXPECT_EQ(Pictures::Size(output), "32,24");
@@ -1335,12 +1335,18 @@ TEST_F(ConvertTest, FilesTheTrashCannotTakeAreListedAtTheEnd) {
     Convert("", main_->fileList);
   }
   ASSERT_NO_FATAL_FAILURE(ExpectEndedWithFailedSteps(2));
-  EXPECT_EQ(Conversion::State().Errors[0],
-            (FailedStep{clip, "Eliminar archivos originales",
-                        "No pudo eliminarse el archivo " + clip, "", ""}));
-  EXPECT_EQ(
-      Conversion::State().Errors[1],
-      (FailedStep{older, "Reemplazar archivos", "No pudo eliminarse el archivo " + older, "", ""}));
+  // Each row says the file was kept, and shows the step that made the
+  // output with what ffmpeg said, as a failed one does.
+  const auto expectKept = [&](const FailedStep& row, const QString& file, const QString& option) {
+    EXPECT_EQ(row.File, file);
+    EXPECT_EQ(row.Stage, option);
+    EXPECT_EQ(row.Description, "No pudo eliminarse el archivo " + file);
+    EXPECT_TRUE(row.Kept);
+    EXPECT_TRUE(row.Command.contains(clip)) << row.Command.toStdString();
+    EXPECT_FALSE(row.Console.isEmpty());
+  };
+  expectKept(Conversion::State().Errors[0], clip, "Eliminar archivos originales");
+  expectKept(Conversion::State().Errors[1], older, "Reemplazar archivos");
   ASSERT_EQ(Progress()->failedFileList->count(), 2);
   EXPECT_EQ(Progress()->failedFileList->item(1)->text(), older);
   Progress()->ShowErrors();

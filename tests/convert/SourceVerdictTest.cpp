@@ -447,10 +447,11 @@ TEST_F(SourceVerdictTest, AJoinOfClipsHoursApartIsNeverLongerThanThey) {
 }
 
 // Two FLAC songs joined through the concat list, one with a noisy sector
-// whose frames its reader skips without a word: neither read alone tells of
-// it, but the join decoded less sound than its time. Which one lacks a part
-// is not known: both stay, and say so.
-TEST_F(SourceVerdictTest, AJoinThatSkippedSoundNoFileTellsOfKeepsThemAll) {
+// whose frames its reader skips without a word: the join decoded less sound
+// than its time, and so does the noisy one read alone, its sound decoded
+// short of the length its header states. It stays, and says so; the whole
+// one, whose sound is all in the join, goes.
+TEST_F(SourceVerdictTest, AJoinThatSkippedSoundKeepsTheFileWhoseOwnSoundIsShort) {
   const QString song = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=10"});
   QByteArray bytes = Bytes(song);
   std::mt19937 random(11);
@@ -462,10 +463,11 @@ TEST_F(SourceVerdictTest, AJoinThatSkippedSoundNoFileTellsOfKeepsThemAll) {
   QStringList kept;
   for (const FailedStep& error : Errors())
     if (error.Description == kKeptDamaged) kept << error.File;
-  EXPECT_EQ(kept, files) << Described().join('\n').toStdString();
-  EXPECT_EQ(Errors().size(), files.size());
-  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-  EXPECT_TRUE(Trashed().isEmpty());
+  EXPECT_EQ(kept, QStringList{files[1]}) << Described().join('\n').toStdString();
+  EXPECT_EQ(Errors().size(), 1);
+  EXPECT_FALSE(QFile::exists(files[0]));
+  EXPECT_TRUE(QFile::exists(files[1]));
+  EXPECT_EQ(Trashed().size(), 1);
 }
 
 // What the judging tells from the readings alone, as a table: a reading

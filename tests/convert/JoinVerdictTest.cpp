@@ -1,0 +1,280 @@
+// The verdicts on the files of a join, each by its own reading: a trim on the
+// join turns no check off, one file's verdict hides no other's damage, and
+// joins people make every day (phone trims with edit lists, an album of LAME
+// MP3s) are not called damaged for what their containers bend.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <random>
+
+#include "SourceReachFixture.h"
+#include "core/frame/FfmpegReportLog.h"
+
+namespace {
+
+constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
+
+class JoinVerdictTest : public SourceReachTest {
+ protected:
+  // Four seconds of H.264 and Vorbis in an MKV.
+  QString ShortClip(const QString& relative) const { return Clip(relative, 4); }
+  // The file with 4 KB of noise from this share of its bytes on.
+  QString Noisy(const QString& whole, const QString& relative, double at) const {
+    QByteArray bytes = Bytes(whole);
+    std::mt19937 random(11);
+    const qsizetype from = qsizetype(double(bytes.size()) * at);
+    for (qsizetype k = from; k < from + 4096 && k < bytes.size(); ++k) bytes[k] = char(random());
+    return WriteFile(relative, bytes);
+  }
+  // This share of the file's first bytes, as a download that stopped leaves it.
+  QString CutAt(const QString& whole, const QString& relative, double share) const {
+    const QByteArray bytes = Bytes(whole);
+    return WriteFile(relative, bytes.left(qsizetype(double(bytes.size()) * share)));
+  }
+  // Joins the list into out/<name> as "Convertir" does, and closes the window it leaves.
+  void Join(const QStringList& files, const QString& name) {
+    Convert(files, name);
+    errors_ = Errors();
+    CloseProgress();
+  }
+  QStringList Described() const {
+    QStringList described;
+    for (const FailedStep& error : errors_) described << error.File + ": " + error.Description;
+    return described;
+  }
+  QStringList KeptFor(const QString& description) {
+    QStringList kept;
+    for (const FailedStep& error : errors_)
+      if (error.Description == description) kept << error.File;
+    return kept;
+  }
+  QStringList ListedAsReadShort() const {
+    QStringList listed;
+    for (const FailedStep& error : errors_)
+      if (ReadOf(error.Description)) listed << error.File;
+    return listed;
+  }
+  QList<FailedStep> errors_;  // the rows of the last join's error table
+
+  void ExpectAllTrashed(const QStringList& files) const {
+    EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+    for (const QString& file : files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(Trashed().size(), files.size());
+  }
+};
+
+// Three like MKV clips joined with an editing profile that trims from the
+// first second: the middle one, cut at 60 % or with noise over its middle,
+// stays and is listed with why; whole, all three go.
+TEST_F(JoinVerdictTest, ATrimOnAJoinStillKeepsACutOrDamagedFile) {
+  EditProfileRec edit;
+  edit.StartPos = "0:01";
+  Session::State().EditProfilePath = SaveEdit(edit);
+  const QString whole = ShortClip("made/whole.mkv");
+  struct Case {
+    const char* folder;
+    QString middle;
+  };
+  const Case cases[] = {
+      {"cut", CutAt(whole, "cut/b.mkv", 0.6)},
+      {"noisy", Noisy(whole, "noisy/b.mkv", 0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const QString folder = c.folder;
+    const QStringList files = {WriteFile(folder + "/a.mkv", Bytes(whole)), c.middle,
+                               WriteFile(folder + "/c.mkv", Bytes(whole))};
+    Join(files, folder + ".mkv");
+    const std::string told = Described().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(c.middle)) << told;
+    EXPECT_TRUE(ListedAsReadShort().contains(c.middle) || KeptFor(kKeptDamaged).contains(c.middle))
+        << told;
+  }
+  EmptyTrash();
+  const QStringList files = {WriteFile("whole/a.mkv", Bytes(whole)),
+                             WriteFile("whole/b.mkv", Bytes(whole)),
+                             WriteFile("whole/c.mkv", Bytes(whole))};
+  Join(files, "whole.mkv");
+  ExpectAllTrashed(files);
+}
+
+// A like FLAC join: one song with 4 KB of noise at 30 %, whose reader skips
+// frames without a word, and another cut at 90 %. The cut one's verdict
+// hides nothing: both stay, each listed with its own reason.
+TEST_F(JoinVerdictTest, OneFilesVerdictHidesNoOthersDamage) {
+  const QString song = Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=4"});
+  const QStringList files = {WriteFile("in/a.flac", Bytes(song)), Noisy(song, "in/noisy.flac", 0.3),
+                             CutAt(song, "in/cut.flac", 0.9)};
+  Conversion::State().Choices.ExtensionText = "ogg";
+  Join(files, "joined.ogg");
+  const std::string told = Described().join('\n').toStdString();
+  EXPECT_TRUE(QFile::exists(files[1])) << told;
+  EXPECT_TRUE(QFile::exists(files[2])) << told;
+  EXPECT_TRUE(KeptFor(kKeptDamaged).contains(files[1])) << told;
+  EXPECT_TRUE(ListedAsReadShort().contains(files[2])) << told;
+}
+
+// Joins that people make every day hold all of their files: MP4s trimmed
+// without decoding, whose edit lists hide pictures and sound their
+// containers still hold, and an album of eight short LAME MP3s, each a few
+// hundredths of a second shorter in sound than its container says. Every
+// file goes to the trash.
+TEST_F(JoinVerdictTest, EditListClipsAndAnAlbumJoinWhole) {
+  const QString clip = Make(
+      "made/clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                        "sine", "-t", "4", "-c:v", "libx264", "-g", "50", "-c:a", "aac"});
+  QStringList clips;
+  for (const QString name : {"a", "b", "c"})
+    clips << Make("clips/" + name + ".mp4", {"-ss", "1.3", "-i", clip, "-c", "copy"});
+  Conversion::State().Choices.ExtensionText = "mp4";
+  Join(clips, "clips.mp4");
+  ExpectAllTrashed(clips);
+
+  EmptyTrash();
+  QStringList songs;
+  for (int k = 0; k < 8; ++k)
+    songs << Make(QString("album/%1.mp3").arg(k + 1),
+                  {"-f", "lavfi", "-i", QString("sine=frequency=%1:d=1.5").arg(300 + 50 * k),
+                   "-c:a", "libmp3lame", "-q:a", "4"});
+  Conversion::State().Choices.ExtensionText = "ogg";
+  Join(songs, "album.ogg");
+  ExpectAllTrashed(songs);
+}
+
+}  // namespace
+
+namespace {
+
+// What ffmpeg's reading of the file alone, as a join's files are read,
+// tells of it.
+SourceReading ReadingAlone(const QString& file) {
+  FfmpegReport::Log log(FfmpegReport::VerboseLevel);
+  CommandLine::Command command = ReadAloneCommand("ffmpeg", file, {}, AloneDecoding::Sound);
+  log.Attach(command, true);
+  QProcess ffmpeg;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& entry : command.environment)
+    environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+  ffmpeg.setProcessEnvironment(environment);
+  ffmpeg.start(command.program, command.arguments);
+  EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+  EXPECT_EQ(ffmpeg.exitCode(), 0) << file.toStdString();
+  const std::optional<FfmpegReport::Reading> read = log.Read();
+  EXPECT_TRUE(read) << file.toStdString();
+  return read ? ReadingOf(*read, 0) : SourceReading();
+}
+
+// The pictures ffmpeg shows of the file, decoding it.
+qint64 PicturesShown(const QString& file) {
+  QProcess probe;
+  probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                          "stream=nb_read_frames", "-of", "csv=p=0", file});
+  probe.waitForFinished(-1);
+  return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toLongLong();
+}
+
+}  // namespace
+
+// A file read alone counts what a person sees of it: the pictures its edit
+// list shows, not the packets it holds, and its sound in time, decoded. A
+// whole clip's every picture counts; a LAME MP3's sound falls a few
+// hundredths short of what its container says, which its own allowance
+// covers.
+TEST_F(JoinVerdictTest, AFileReadAloneCountsWhatAPersonSees) {
+  const QString whole = Make("made/whole.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                                                "-f", "lavfi", "-i", "sine", "-t", "4", "-c:v",
+                                                "libx264", "-g", "50", "-c:a", "aac"});
+  const QString trimmed = Make("made/trimmed.mp4", {"-ss", "1.3", "-i", whole, "-c", "copy"});
+  const QString song = Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=1.5", "-c:a",
+                                              "libmp3lame", "-q:a", "4"});
+  for (const QString& clip : {whole, trimmed}) {
+    SCOPED_TRACE(clip.toStdString());
+    const SourceReading reading = ReadingAlone(clip);
+    ASSERT_TRUE(reading.Took.Pictures);
+    // The last picture of an edit list may show for only part of its time.
+    EXPECT_GE(*reading.Took.Pictures, PicturesShown(clip));
+    EXPECT_LE(*reading.Took.Pictures, PicturesShown(clip) + 2);
+    ASSERT_TRUE(reading.Took.SoundSeconds && reading.Length);
+    EXPECT_NEAR(*reading.Took.SoundSeconds, *reading.Length, reading.Tolerance);
+  }
+  const SourceReading mp3 = ReadingAlone(song);
+  ASSERT_TRUE(mp3.Took.SoundSeconds && mp3.Length);
+  EXPECT_LT(*mp3.Took.SoundSeconds, *mp3.Length);
+  EXPECT_GT(*mp3.Took.SoundSeconds, *mp3.Length - mp3.Tolerance);
+}
+
+// A join against its files read alone, as a table: its pictures against the
+// pictures they show, its sound decoded against theirs in time, each file
+// within its own allowance; sound copied still compares packet by packet.
+TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
+  const auto file = [](double seconds, std::optional<qint64> pictures, qint64 packets,
+                       std::optional<double> sound) {
+    SourceReading r;
+    r.Read = seconds;
+    r.Length = seconds;
+    r.Tolerance = 0.25;
+    r.Took.Pictures = pictures;
+    r.Took.SoundPackets = packets;
+    r.Took.SoundSeconds = sound;
+    return r;
+  };
+  const auto joined = [](double read, std::optional<qint64> pictures, qint64 packets,
+                         std::optional<double> sound) {
+    SourceReading r;
+    r.Read = read;
+    r.Took = {pictures, packets, sound, false};
+    return r;
+  };
+  // Edit-list clips of 2.7 s: 69 pictures shown, 117 packets of sound
+  // decoding to 2.7 s. LAME songs of 1.5 s whose sound decodes to 1.46 s.
+  const SourceReading clip = file(2.7, 69, 117, 2.7);
+  const SourceReading song = file(1.5, std::nullopt, 58, 1.46);
+  const QList<SourceReading> album(8, song);
+  using V = ReadVerdict;
+  using L = JoinLack;
+  struct Case {
+    const char* name;
+    SourceReading joined;
+    QList<SourceReading> files;
+    JoinVerdict verdict;
+  } cases[] = {
+      {"edit-list clips, every picture shown", joined(8.1, 201, 351, 8.1), {clip, clip, clip}, {}},
+      {"edit-list clips, a clip's pictures lost",
+       joined(8.1, 140, 351, 8.1),
+       {clip, clip, clip},
+       {V::Partly, L::Pictures, 140, 207}},
+      {"an album decoded", joined(11.7, std::nullopt, 464, 11.68), album, {}},
+      {"an album that lost a song's half",
+       joined(11.7, std::nullopt, 440, 10.9),
+       album,
+       {V::Partly, L::SoundSeconds, 10.9, 11.68}},
+      {"an album copied", joined(11.7, std::nullopt, 464, std::nullopt), album, {}},
+      {"an album copied, short of packets",
+       joined(11.7, std::nullopt, 400, std::nullopt),
+       album,
+       {V::Partly, L::SoundPackets, 400, 464}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JudgeJoined(c.joined, c.files), c.verdict) << c.name;
+}
+
+// Only a verdict that says whole lets a source go: one nothing judged is not
+// known to be whole, a join's damage holds for every file its own verdict
+// finds whole, and the gravest verdict of several is the one their output
+// gets.
+TEST(JoinVerdicts, OnlyAVerdictOfWholeLetsASourceGo) {
+  using V = ReadVerdict;
+  SourceVerdicts verdicts;
+  verdicts.Each = {{"whole", V::Whole}, {"cut", V::Partly}, {"damaged", V::Damaged}};
+  EXPECT_EQ(verdicts.Of("whole"), V::Whole);
+  EXPECT_EQ(verdicts.Of("unjudged"), V::Unknown);
+  verdicts.Joined = V::Damaged;
+  EXPECT_EQ(verdicts.Of("whole"), V::Damaged);
+  EXPECT_EQ(verdicts.Of("cut"), V::Partly);
+  EXPECT_EQ(verdicts.Least({"whole", "cut"}), V::Partly);
+  verdicts.Joined = V::Whole;
+  EXPECT_EQ(verdicts.Least({"whole", "unjudged"}), V::Unknown);
+  EXPECT_EQ(verdicts.Least({"whole"}), V::Whole);
+}
