@@ -97,7 +97,8 @@ void ConversionRun::Batch::Start() {
 }
 
 void ConversionRun::Batch::RunInput(int i) {
-  input_ = FreshInput(i, JoinedOutput() ? Lang::TxtAllFiles() : displayed_.value(i), inputs_.at(i));
+  input_ =
+      FreshInput(i, RunJoinsAllFiles() ? Lang::TxtAllFiles() : displayed_.value(i), inputs_.at(i));
   emit run_.InputStarted(i, int(inputs_.size()), input_.File);
   PlaceOutput(input_, test_);
   if (!test_) NoteStagedFiles(input_);

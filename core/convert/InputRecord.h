@@ -8,6 +8,7 @@
 #include "core/convert/CommandTable.h"
 #include "core/convert/FailedStep.h"
 #include "core/convert/SourceReach.h"
+#include "core/convert/SourceVerdict.h"
 #include "core/convert/StagedFiles.h"
 
 // What a conversion run holds of one input, from its start to its end: made

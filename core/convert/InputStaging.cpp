@@ -10,7 +10,7 @@
 
 namespace Conversion {
 
-bool JoinedOutput() {
+bool RunJoinsAllFiles() {
   return State().Choices.OutputMode == OutputJoined || State().Choices.OutputMode == OutputOneFile;
 }
 
@@ -90,7 +90,7 @@ void PlaceOutput(InputRecord& input, bool test) {
 
 void NoteStagedFiles(InputRecord& input) {
   const QStringList& list = Session::State().FileList;
-  input.Staged.Note(JoinedOutput() ? list : QStringList{list.value(input.Place)});
+  input.Staged.Note(RunJoinsAllFiles() ? list : QStringList{list.value(input.Place)});
   input.Staged.Note({input.Desired});
 }
 

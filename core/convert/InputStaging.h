@@ -11,7 +11,7 @@ namespace Conversion {
 
 // All the files make one output: the run has one input, shown as
 // "<todos los archivos>".
-bool JoinedOutput();
+bool RunJoinsAllFiles();
 
 // The record of the input at this place of the run, before anything of it
 // is done. file: what its failures are filed under; files: what the run was

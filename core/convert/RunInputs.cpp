@@ -6,7 +6,7 @@
 
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
-#include "core/convert/JoinCheck.h"
+#include "core/convert/JoinPlanning.h"
 #include "core/frame/Session.h"
 #include "core/ground/FileArguments.h"
 #include "core/lang/Lang.h"
@@ -75,7 +75,7 @@ std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {
-      const std::optional<QStringList> joined = JoinedInputs();
+      const std::optional<QStringList> joined = InputsOfTheJoin();
       if (!joined) return std::nullopt;
       planned.Inputs << *joined;
       return planned;

@@ -76,7 +76,7 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
     const QStringList protectedFiles = ProtectedFiles(input.Place);
     // An output read short keeps its numbered name, which its entry names;
     // of one not known to be whole the older file is listed as kept.
-    const ReadVerdict verdict = input.Verdicts.Least(read);
+    const ReadVerdict verdict = input.Verdicts.Gravest(read);
     if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
         OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
       ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
@@ -101,7 +101,7 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
 // the ones just converted, whatever their name, and what the run wrote.
 QStringList SourceFate::ProtectedFiles(int place) const {
   QStringList kept = Session::State().FileList;
-  if (JoinedOutput())
+  if (RunJoinsAllFiles())
     kept.clear();
   else
     kept.removeAt(place);

@@ -101,7 +101,7 @@ bool SourceJudgement::JudgeReach() {
     readShort = readShort || judged[k].Kind == ReadVerdict::Partly;
   }
   if (input_.Unread && !readShort) return false;
-  if (scope_.Joined) JudgeJoin(readings);
+  if (scope_.Joined) JudgeJoinedOutput(readings);
   for (int k = 0; k < sources.size(); ++k)
     if (judged[k].Kind == ReadVerdict::Partly)
       ReportLack(sources[k], Lang::TxtPartlyRead(judged[k].Read, judged[k].Length));
@@ -221,7 +221,7 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
 // word, and only the sound the join decoded shows it), whatever the files'
 // own verdicts say. Where each file was an input of its own, the steps tell
 // what the output took of each, and each is judged on that.
-void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
+void SourceJudgement::JudgeJoinedOutput(const QList<SourceReading>& readings) {
   const bool eachItsOwnInput = input_.Files == scope_.Sources;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
@@ -234,7 +234,7 @@ void SourceJudgement::JudgeJoin(const QList<SourceReading>& readings) {
     if (joined.Read) *joined.Read -= lead;
     joined.Took = input_.Reach.LeastTaken(0);
   }
-  const JoinVerdict verdict = JudgeJoined(joined, readings);
+  const JoinVerdict verdict = JudgeJoinAgainstFiles(joined, readings);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;
   ReportJoinLack(input_.File, verdict);
@@ -279,7 +279,7 @@ void SourceJudgement::JudgeEachJoined(const QList<SourceReading>& readings) {
   for (int k = 0; k < readings.size(); ++k) {
     SourceReading took = readings[k];
     took.Took = input_.Reach.LeastTaken(k);
-    const JoinVerdict verdict = JudgeJoined(took, {readings[k]});
+    const JoinVerdict verdict = JudgeJoinAgainstFiles(took, {readings[k]});
     if (verdict.Kind != ReadVerdict::Partly) continue;
     const QString& file = scope_.Sources[k];
     input_.Verdicts.Each.insert(file, ReadVerdict::Partly);

@@ -8,6 +8,7 @@
 #include "core/convert/InputRecord.h"
 #include "core/convert/RunPort.h"
 #include "core/convert/SourceReach.h"
+#include "core/convert/SourceVerdict.h"
 
 namespace Conversion {
 
@@ -45,7 +46,7 @@ class SourceJudgement {
   ReadVerdict AviPicturesRead(const QString& file, qint64 read);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {},
                           AloneDecoding decoding = AloneDecoding::Nothing);
-  void JudgeJoin(const QList<SourceReading>& readings);
+  void JudgeJoinedOutput(const QList<SourceReading>& readings);
   void JudgeEachJoined(const QList<SourceReading>& readings);
   void ReportJoinLack(const QString& file, const JoinVerdict& verdict);
   void ReportLack(const QString& file, const QString& description);

@@ -18,7 +18,7 @@
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionRun.h"
 #include "core/convert/ConversionState.h"
-#include "core/convert/JoinCheck.h"
+#include "core/convert/JoinPlanning.h"
 #include "core/convert/RunInputs.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"

@@ -184,12 +184,12 @@ qint64 PicturesShown(const QString& file) {
 // hundredths short of what its container says, which its own allowance
 // covers.
 TEST_F(JoinVerdictTest, AFileReadAloneCountsWhatAPersonSees) {
-  const QString whole = Make("made/whole.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
-                                                "-f", "lavfi", "-i", "sine", "-t", "4", "-c:v",
-                                                "libx264", "-g", "50", "-c:a", "aac"});
+  const QString whole = Make(
+      "made/whole.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                         "sine", "-t", "4", "-c:v", "libx264", "-g", "50", "-c:a", "aac"});
   const QString trimmed = Make("made/trimmed.mp4", {"-ss", "1.3", "-i", whole, "-c", "copy"});
-  const QString song = Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=1.5", "-c:a",
-                                              "libmp3lame", "-q:a", "4"});
+  const QString song =
+      Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=1.5", "-c:a", "libmp3lame", "-q:a", "4"});
   for (const QString& clip : {whole, trimmed}) {
     SCOPED_TRACE(clip.toStdString());
     const SourceReading reading = ReadingAlone(clip);
@@ -257,7 +257,8 @@ TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
        album,
        {V::Partly, L::SoundPackets, 400, 464}},
   };
-  for (const Case& c : cases) EXPECT_EQ(JudgeJoined(c.joined, c.files), c.verdict) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
 }
 
 // Only a verdict that says whole lets a source go: one nothing judged is not
@@ -273,8 +274,8 @@ TEST(JoinVerdicts, OnlyAVerdictOfWholeLetsASourceGo) {
   verdicts.Joined = V::Damaged;
   EXPECT_EQ(verdicts.Of("whole"), V::Damaged);
   EXPECT_EQ(verdicts.Of("cut"), V::Partly);
-  EXPECT_EQ(verdicts.Least({"whole", "cut"}), V::Partly);
+  EXPECT_EQ(verdicts.Gravest({"whole", "cut"}), V::Partly);
   verdicts.Joined = V::Whole;
-  EXPECT_EQ(verdicts.Least({"whole", "unjudged"}), V::Unknown);
-  EXPECT_EQ(verdicts.Least({"whole"}), V::Whole);
+  EXPECT_EQ(verdicts.Gravest({"whole", "unjudged"}), V::Unknown);
+  EXPECT_EQ(verdicts.Gravest({"whole"}), V::Whole);
 }

@@ -14,6 +14,7 @@
 #include "core/convert/ConversionState.h"
 #include "core/convert/RunInputs.h"
 #include "core/convert/SourceReach.h"
+#include "core/convert/SourceVerdict.h"
 #include "core/frame/Session.h"
 #include "core/ground/EditProfileRec.h"
 #include "core/ground/ExtCodecDef.h"
@@ -23,7 +24,6 @@
 #include "gui/app/ConversionStarter.h"
 
 using namespace Conversion;
-
 
 inline QByteArray Bytes(const QString& path) {
   QFile file(path);
@@ -110,4 +110,3 @@ class SourceReachTest : public ConversionFixture {
               RecordFile::Result::Ok);
   }
 };
-

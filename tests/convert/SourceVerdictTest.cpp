@@ -637,7 +637,8 @@ TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
        {whole, cut, whole},
        {V::Partly, L::Pictures, 144, 245}},
   };
-  for (const Case& c : cases) EXPECT_EQ(JudgeJoined(c.joined, c.files), c.verdict) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
 }
 
 }  // namespace

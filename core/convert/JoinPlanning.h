@@ -115,6 +115,6 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources);
 // path, or the listed files themselves (and the table then joins them
 // through a graph); nothing after a message when the files cannot be joined
 // whole or the list cannot be written.
-std::optional<QStringList> JoinedInputs();
+std::optional<QStringList> InputsOfTheJoin();
 
 }  // namespace Conversion

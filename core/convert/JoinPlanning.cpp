@@ -1,4 +1,4 @@
-#include "core/convert/JoinCheck.h"
+#include "core/convert/JoinPlanning.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -413,7 +413,7 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources) {
   }
 }
 
-std::optional<QStringList> JoinedInputs() {
+std::optional<QStringList> InputsOfTheJoin() {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   QList<JoinSource> sources;
   for (const QString& file : Session::State().FileList) sources << ProbeJoinSource(file);
