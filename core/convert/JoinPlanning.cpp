@@ -1,9 +1,6 @@
 #include "core/convert/JoinPlanning.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -14,54 +11,29 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
-#include "core/ground/ConsoleText.h"
-#include "core/ground/FileArguments.h"
-#include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 
 namespace Conversion {
 
 namespace {
 
-QString Text(const QJsonObject& object, const char* key) {
-  return object.value(QLatin1String(key)).toVariant().toString();
-}
-
-// How far clockwise ffmpeg turns a picture it reads to stand it upright: the
-// display matrix tells how far the picture is turned counterclockwise. A
-// "rotate" tag is a tag like any other, which ffmpeg turns nothing by. An
-// angle between quarters goes to the nearest one.
-int Turn(const QJsonObject& object) {
-  double clockwise = 0;
-  for (const QJsonValue& data : object.value(QLatin1String("side_data_list")).toArray()) {
-    const QJsonValue rotation = data.toObject().value(QLatin1String("rotation"));
-    if (rotation.isDouble()) {
-      clockwise = -rotation.toDouble();
-      break;
-    }
-  }
-  const long quarters = std::lround(clockwise / 90) % 4;
-  return int(quarters < 0 ? quarters + 4 : quarters) * 90;
-}
-
-JoinStream ReadStream(const QJsonObject& object) {
+// A stream as the join compares it: the picture's size as stored.
+JoinStream ReadStream(const FfmpegProbe::ProbedStream& probed) {
   JoinStream stream;
-  stream.Index = object.value(QLatin1String("index")).toInt();
-  stream.Type = Text(object, "codec_type");
-  stream.Codec = Text(object, "codec_name");
-  stream.SampleRate = Text(object, "sample_rate");
-  stream.Channels = Text(object, "channels");
-  stream.ChannelLayout = Text(object, "channel_layout");
-  const QString width = Text(object, "width");
-  const QString height = Text(object, "height");
-  if (!width.isEmpty() && !height.isEmpty()) stream.Size = width + "x" + height;
-  stream.PixelFormat = Text(object, "pix_fmt");
-  stream.FrameRate = Text(object, "r_frame_rate");
-  stream.SampleAspect = Text(object, "sample_aspect_ratio");
-  stream.Turn = Turn(object);
-  stream.Picture =
-      object.value(QLatin1String("disposition")).toObject().value("attached_pic").toInt() == 1;
-  stream.TimeBase = Text(object, "time_base");
+  stream.Index = probed.Index;
+  stream.Type = probed.Type;
+  stream.Codec = probed.Codec;
+  stream.SampleRate = probed.SampleRate;
+  stream.Channels = probed.Channels;
+  stream.ChannelLayout = probed.ChannelLayout;
+  if (!probed.Width.isEmpty() && !probed.Height.isEmpty())
+    stream.Size = probed.Width + "x" + probed.Height;
+  stream.PixelFormat = probed.PixelFormat;
+  stream.FrameRate = probed.FrameRate;
+  stream.SampleAspect = probed.SampleAspect;
+  stream.Turn = probed.Turn;
+  stream.Picture = probed.Picture;
+  stream.TimeBase = probed.TimeBase;
   return stream;
 }
 
@@ -319,36 +291,23 @@ JoinTake TakeOfJoin(QString& cell) {
 }  // namespace
 
 JoinSource ProbeJoinSource(const QString& file) {
-  const QString entries = QStringLiteral(
-      "format=duration,format_name,start_time:stream=index,time_base,codec_type,codec_name,sample_"
-      "rate,channels,channel_layout,"
-      "width,height,pix_fmt,r_frame_rate,sample_aspect_ratio:stream_disposition=attached_pic:"
-      "stream_side_data=rotation");
-  const CommandLine::Command probe{
-      FfmpegTools::State().FfprobePath,
-      QStringList{"-v", "quiet", "-show_entries", entries, "-of", "json"} +
-          FileArguments::ProbeInput(QFileInfo(file).absoluteFilePath())};
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {probe}, .maxKeep = -1});
-  if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0) return {file, false, -1, {}};
-  return ParseJoinProbe(file, run.output);
+  const std::optional<FfmpegProbe::ProbedFile> probed =
+      FfmpegProbe::ProbeFile(QFileInfo(file).absoluteFilePath());
+  if (!probed) return {file, false, -1, {}};
+  return ReadJoinSource(file, *probed);
 }
 
-JoinSource ParseJoinProbe(const QString& file, const QString& json) {
+JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& probed) {
   JoinSource source{file, false, -1, {}};
-  const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
-  const QJsonValue streams = document.object().value(QLatin1String("streams"));
-  if (!streams.isArray() || streams.toArray().isEmpty()) return source;
+  if (probed.Streams.isEmpty()) return source;
   source.Read = true;
-  for (const QJsonValue& stream : streams.toArray())
-    source.Streams << ReadStream(stream.toObject());
+  for (const FfmpegProbe::ProbedStream& stream : probed.Streams)
+    source.Streams << ReadStream(stream);
   bool known = false;
-  const double seconds =
-      Text(document.object().value(QLatin1String("format")).toObject(), "duration")
-          .toDouble(&known);
+  const double seconds = probed.Duration.toDouble(&known);
   if (known && seconds >= 0) source.Duration = seconds;
-  const QJsonObject format = document.object().value(QLatin1String("format")).toObject();
-  source.Format = Text(format, "format_name");
-  const double start = Text(format, "start_time").toDouble(&known);
+  source.Format = probed.FormatName;
+  const double start = probed.StartTime.toDouble(&known);
   if (known) source.Start = start;
   return source;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/convert/CommandTable.h"
+#include "core/frame/FfmpegProbe.h"
 
 // How the files of "Archivo (concatenar)" are joined back to back so that
 // every one of them ends up in the output. Files alike in container and
@@ -52,8 +53,8 @@ struct JoinSource {
 
 // What ffprobe says of the file; Read stays false when it cannot open it.
 JoinSource ProbeJoinSource(const QString& file);
-// The same reading of ffprobe's JSON report.
-JoinSource ParseJoinProbe(const QString& file, const QString& json);
+// The same reading of the file's probe.
+JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& probed);
 
 // True when the concat demuxer can copy other's streams after first's: the
 // same streams in the same order, each with the same codec, sample rate,

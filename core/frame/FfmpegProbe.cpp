@@ -19,6 +19,15 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\n");
 
+// Every entry ProbedFile holds, and no other: a file's other tags may run to
+// megabytes (lyrics, a cover sent as text), which ffprobe then never writes.
+const QString Entries = QStringLiteral(
+    "format=format_name,duration,bit_rate,start_time:"
+    "format_tags=title,artist,album,genre,track:"
+    "stream=index,codec_type,codec_name,codec_tag_string,bit_rate,duration,sample_rate,channels,"
+    "channel_layout,width,height,pix_fmt,r_frame_rate,sample_aspect_ratio,display_aspect_ratio,"
+    "time_base:stream_disposition=attached_pic:stream_side_data=rotation");
+
 // The value ffprobe gives under the key, as text; "" when it has none or
 // does not know it ("N/A").
 QString Text(const QJsonObject& object, const char* key) {
@@ -26,10 +35,8 @@ QString Text(const QJsonObject& object, const char* key) {
   return value == QLatin1String("N/A") ? QString() : value;
 }
 
-// A tag of the container, its name in any letter case, without the blanks
-// around it that tagging programs leave.
-QString Tag(const QJsonObject& format, const QString& name) {
-  const QJsonObject tags = format.value(QLatin1String("tags")).toObject();
+// A tag of the container, its name in any letter case.
+QString Tag(const QJsonObject& tags, const QString& name) {
   for (auto tag = tags.begin(); tag != tags.end(); ++tag)
     if (tag.key().compare(name, Qt::CaseInsensitive) == 0) return tag.value().toString().trimmed();
   return {};
@@ -41,41 +48,70 @@ QString CodecTag(const QJsonObject& stream) {
   return tag.contains(QLatin1String("[0]")) ? QString() : tag;
 }
 
+// How far clockwise ffmpeg turns a picture it reads to stand it upright: the
+// display matrix (the side data's rotation) tells how far the picture is
+// turned counterclockwise. A "rotate" tag is a tag like any other, which
+// ffmpeg turns nothing by. An angle between quarters goes to the nearest one.
+int Turn(const QJsonObject& stream) {
+  double clockwise = 0;
+  for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray()) {
+    const QJsonValue rotation = data.toObject().value(QLatin1String("rotation"));
+    if (rotation.isDouble()) {
+      clockwise = -rotation.toDouble();
+      break;
+    }
+  }
+  const long quarters = std::lround(clockwise / 90) % 4;
+  return int(quarters < 0 ? quarters + 4 : quarters) * 90;
+}
+
+ProbedStream ReadStream(const QJsonObject& object) {
+  ProbedStream stream;
+  stream.Index = object.value(QLatin1String("index")).toInt();
+  stream.Type = Text(object, "codec_type");
+  stream.Codec = Text(object, "codec_name");
+  stream.CodecTag = CodecTag(object);
+  stream.Bitrate = Text(object, "bit_rate");
+  stream.Duration = Text(object, "duration");
+  stream.SampleRate = Text(object, "sample_rate");
+  stream.Channels = Text(object, "channels");
+  stream.ChannelLayout = Text(object, "channel_layout");
+  stream.Width = Text(object, "width");
+  stream.Height = Text(object, "height");
+  stream.PixelFormat = Text(object, "pix_fmt");
+  stream.FrameRate = Text(object, "r_frame_rate");
+  stream.SampleAspect = Text(object, "sample_aspect_ratio");
+  stream.DisplayAspect = Text(object, "display_aspect_ratio");
+  stream.TimeBase = Text(object, "time_base");
+  stream.Turn = Turn(object);
+  stream.Picture =
+      object.value(QLatin1String("disposition")).toObject().value("attached_pic").toInt() == 1;
+  return stream;
+}
+
 // The bit rate as ffprobe's header says it: "1411 kb/s".
-QString HeaderBitrate(const QJsonObject& format) {
+QString HeaderBitrate(const ProbedFile& file) {
   bool ok = false;
-  const qlonglong bitsPerSecond = Text(format, "bit_rate").toLongLong(&ok);
+  const qlonglong bitsPerSecond = file.Bitrate.toLongLong(&ok);
   return ok && bitsPerSecond > 0 ? QString::number(bitsPerSecond / 1000) + " kb/s" : QString();
 }
 
 // The container's duration: a stream may end long before the file does (a
 // still picture over a song). Else the first stream's that has one.
-QString Duration(const QJsonObject& format, const QJsonArray& streams) {
-  QString duration = Text(format, "duration");
-  for (qsizetype i = 0; duration.isEmpty() && i < streams.size(); ++i)
-    duration = Text(streams[i].toObject(), "duration");
+QString Duration(const ProbedFile& file) {
+  QString duration = file.Duration;
+  for (qsizetype i = 0; duration.isEmpty() && i < file.Streams.size(); ++i)
+    duration = file.Streams[i].Duration;
   return duration;
 }
 
-void ReadAudio(const QJsonObject& stream, MediaInfo& info) {
+void ReadAudio(const ProbedStream& stream, MediaInfo& info) {
   info.HasAudio = true;
-  info.AudioChannels = Text(stream, "channels");
-  info.AudioBitrate = Text(stream, "bit_rate");
-  info.AudioCodec = Text(stream, "codec_name");
-  info.AudioSampleRate = Text(stream, "sample_rate");
-  info.AudioCodecTag = CodecTag(stream);
-}
-
-// Whether the stream is shown turned a quarter: its display matrix (the side
-// data's rotation) says 90 or 270 degrees, either way round. A "rotate" tag
-// is a tag like any other, which ffmpeg turns no picture by.
-bool TurnedOnItsSide(const QJsonObject& stream) {
-  for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray()) {
-    bool ok = false;
-    const double degrees = Text(data.toObject(), "rotation").toDouble(&ok);
-    if (ok) return std::lround(std::fabs(degrees)) % 180 == 90;
-  }
-  return false;
+  info.AudioChannels = stream.Channels;
+  info.AudioBitrate = stream.Bitrate;
+  info.AudioCodec = stream.Codec;
+  info.AudioSampleRate = stream.SampleRate;
+  info.AudioCodecTag = stream.CodecTag;
 }
 
 // "320x240" as "240x320", "4:3" as "3:4".
@@ -84,36 +120,33 @@ QString Swapped(const QString& pair, QChar separator) {
   return sides.size() == 2 ? sides[1] + separator + sides[0] : pair;
 }
 
-void ReadVideo(const QJsonObject& stream, MediaInfo& info) {
+void ReadVideo(const ProbedStream& stream, MediaInfo& info) {
   info.HasVideo = true;
-  info.VideoCodec = Text(stream, "codec_name");
-  info.VideoSize = Text(stream, "width");
-  const QString height = Text(stream, "height");
-  if (!height.isEmpty()) info.VideoSize += "x" + height;
-  info.VideoBitrate = Text(stream, "bit_rate");
-  info.VideoFrameRate = Text(stream, "r_frame_rate");
-  info.VideoPixelFormat = Text(stream, "pix_fmt");
-  info.AspectRatio = Text(stream, "display_aspect_ratio");
-  info.VideoCodecTag = CodecTag(stream);
+  info.VideoCodec = stream.Codec;
+  info.VideoSize = stream.Width;
+  if (!stream.Height.isEmpty()) info.VideoSize += "x" + stream.Height;
+  info.VideoBitrate = stream.Bitrate;
+  info.VideoFrameRate = stream.FrameRate;
+  info.VideoPixelFormat = stream.PixelFormat;
+  info.AspectRatio = stream.DisplayAspect;
+  info.VideoCodecTag = stream.CodecTag;
   // Players and ffmpeg turn such a picture upright before anything else.
-  if (TurnedOnItsSide(stream)) {
+  if (stream.Turn % 180 == 90) {
     info.VideoSize = Swapped(info.VideoSize, 'x');
     info.AspectRatio = Swapped(info.AspectRatio, ':');
   }
 }
 
 // Each kind takes its first stream, in ffprobe's order.
-void ReadStreams(const QJsonArray& streams, MediaInfo& info) {
-  for (const QJsonValue& value : streams) {
-    const QJsonObject stream = value.toObject();
-    const QString type = Text(stream, "codec_type");
-    if (type == QLatin1String("audio") && !info.HasAudio) {
+void ReadStreams(const QList<ProbedStream>& streams, MediaInfo& info) {
+  for (const ProbedStream& stream : streams) {
+    if (stream.Type == QLatin1String("audio") && !info.HasAudio) {
       ReadAudio(stream, info);
-    } else if (type == QLatin1String("video") && !info.HasVideo) {
+    } else if (stream.Type == QLatin1String("video") && !info.HasVideo) {
       ReadVideo(stream, info);
-    } else if (type == QLatin1String("subtitle") && !info.HasSubtitle) {
+    } else if (stream.Type == QLatin1String("subtitle") && !info.HasSubtitle) {
       info.HasSubtitle = true;
-      info.SubtitleCodec = Text(stream, "codec_name");
+      info.SubtitleCodec = stream.Codec;
     }
   }
 }
@@ -127,45 +160,68 @@ QString ProbeFailure(const QString& output, const QString& file) {
   return last.startsWith(named) ? last.sliced(named.size()) : last;
 }
 
+ToolRunner::RunOutcome RunProbe(const QString& path, const QStringList& arguments) {
+  return ToolRunner::RunCaptured({.pipeline = {{FfmpegTools::State().FfprobePath,
+                                                arguments + FileArguments::ProbeInput(path)}},
+                                  .maxKeep = -1});
+}
+
 }  // namespace
 
 // The quiet run writes nothing but its JSON: no tag the header or a message
-// quotes can pass for a value. Only a file it cannot read is asked again,
-// for ffprobe's reason.
+// quotes can pass for a value.
+std::optional<ProbedFile> ProbeFile(const QString& path) {
+  const ToolRunner::RunOutcome run =
+      RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
+  if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0) return std::nullopt;
+  return ParseProbe(run.output);
+}
+
+ProbedFile ParseProbe(const QString& json) {
+  ProbedFile file;
+  const QJsonObject probe = QJsonDocument::fromJson(json.toUtf8()).object();
+  const QJsonObject format = probe.value(QLatin1String("format")).toObject();
+  file.FormatName = Text(format, "format_name");
+  file.Duration = Text(format, "duration");
+  file.Bitrate = Text(format, "bit_rate");
+  file.StartTime = Text(format, "start_time");
+  const QJsonObject tags = format.value(QLatin1String("tags")).toObject();
+  file.Title = Tag(tags, QStringLiteral("title"));
+  file.Artist = Tag(tags, QStringLiteral("artist"));
+  file.Album = Tag(tags, QStringLiteral("album"));
+  file.Genre = Tag(tags, QStringLiteral("genre"));
+  file.Track = Tag(tags, QStringLiteral("track"));
+  for (const QJsonValue& stream : probe.value(QLatin1String("streams")).toArray())
+    file.Streams << ReadStream(stream.toObject());
+  return file;
+}
+
+// Only a file the quiet run could not read is asked again, for ffprobe's reason.
 std::optional<MediaInfo> ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
-  const auto probe = [&path](const QStringList& arguments) {
-    return ToolRunner::RunCaptured(
-        {.pipeline = {{FfmpegTools::State().FfprobePath, arguments + FileArguments::ProbeInput(path)}},
-         .maxKeep = -1});
-  };
-  const ToolRunner::RunOutcome run =
-      probe({"-v", "quiet", "-of", "json", "-show_streams", "-show_format"});
-  if (run.result != ToolRunner::RunResult::Ran) return std::nullopt;
-  if (run.exitCode == 0) return ParseProbeOutput(run.output);
-  const ToolRunner::RunOutcome reason = probe({"-v", "error"});
+  if (const std::optional<ProbedFile> file = ProbeFile(path)) return Summary(*file);
+  const ToolRunner::RunOutcome reason = RunProbe(path, {"-v", "error"});
   if (reason.result != ToolRunner::RunResult::Ran) return std::nullopt;
   MediaInfo unread;
   unread.ReadFailure = ProbeFailure(reason.output, path);
   return unread;
 }
 
-MediaInfo ParseProbeOutput(const QString& json) {
+MediaInfo Summary(const ProbedFile& file) {
   MediaInfo info;
-  const QJsonObject probe = QJsonDocument::fromJson(json.toUtf8()).object();
-  const QJsonObject format = probe.value(QLatin1String("format")).toObject();
-  const QJsonArray streams = probe.value(QLatin1String("streams")).toArray();
-  info.Container = Text(format, "format_name").section(',', 0, 0);
-  info.Duration = Duration(format, streams);
-  info.Bitrate = HeaderBitrate(format);
-  info.Title = Tag(format, QStringLiteral("title"));
-  info.Artist = Tag(format, QStringLiteral("artist"));
-  info.Album = Tag(format, QStringLiteral("album"));
-  info.Genre = Tag(format, QStringLiteral("genre"));
-  info.Track = Tag(format, QStringLiteral("track"));
-  ReadStreams(streams, info);
+  info.Container = file.FormatName.section(',', 0, 0);
+  info.Duration = Duration(file);
+  info.Bitrate = HeaderBitrate(file);
+  info.Title = file.Title;
+  info.Artist = file.Artist;
+  info.Album = file.Album;
+  info.Genre = file.Genre;
+  info.Track = file.Track;
+  ReadStreams(file.Streams, info);
   return info;
 }
+
+MediaInfo ParseProbeOutput(const QString& json) { return Summary(ParseProbe(json)); }
 
 bool SaidUnreadable(const QString& path, const MediaInfo& info) {
   if (info.ReadFailure.isEmpty()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -8,13 +9,65 @@
 // What ffprobe says a media file holds.
 namespace FfmpegProbe {
 
+// One stream as ffprobe reports it: its values as ffprobe writes them, ""
+// where it tells none or does not know one ("N/A").
+struct ProbedStream {
+  int Index = 0;
+  QString Type;  // "audio", "video", "subtitle", ...
+  QString Codec;
+  QString CodecTag;  // "" for a stream without a four-character tag
+  QString Bitrate;
+  QString Duration;
+  QString SampleRate;
+  QString Channels;
+  QString ChannelLayout;
+  QString Width;
+  QString Height;
+  QString PixelFormat;
+  QString FrameRate;      // "25/1"
+  QString SampleAspect;   // "1:1"
+  QString DisplayAspect;  // "4:3", as stored
+  QString TimeBase;       // "1/12800"
+  int Turn = 0;           // degrees clockwise that stand the picture upright: 0, 90, 180 or 270
+  bool Picture = false;   // a still (cover art) beside the content
+  bool operator==(const ProbedStream&) const = default;
+};
+
+// The file as ffprobe reports it: its container, the tags the program shows
+// (whatever their letter case, without the blanks around them that tagging
+// programs leave) and its streams in ffprobe's order.
+struct ProbedFile {
+  QString FormatName;  // "mov,mp4,m4a,3gp,3g2,mj2"
+  QString Duration;
+  QString Bitrate;    // bits per second
+  QString StartTime;  // seconds of its clock at its first moment
+  QString Title;
+  QString Artist;
+  QString Album;
+  QString Genre;
+  QString Track;
+  QList<ProbedStream> Streams;
+  bool operator==(const ProbedFile&) const = default;
+};
+
+// Runs ffprobe on the file, asked for the entries of ProbedFile alone, so
+// that what it writes grows with them and not with the tags and the side
+// data the program never reads. Nothing when ffprobe could not run or could
+// not read the file.
+std::optional<ProbedFile> ProbeFile(const QString& path);
+// ffprobe's JSON, as ProbeFile asks for it or with every entry. Every value
+// is read from its own key of the format or of its stream: a tag, whatever
+// it holds, is never taken for a stream or a value. Text that is no such
+// JSON gives the empty record.
+ProbedFile ParseProbe(const QString& json);
+
 // Asks ffprobe what the file holds. Shows ffprobe's "not found" message when
 // it is missing; gives nothing when it is missing or cannot start, and only
 // ffprobe's reason (ReadFailure) when it cannot read the file.
 std::optional<MediaInfo> ProbeMedia(const QString& path);
-// ffprobe's JSON of -show_streams -show_format. Every value is read from its
-// own key of the format or of its stream: a tag, whatever it holds, is never
-// taken for a stream or a value. Text that is no such JSON gives the empty record.
+// What a probe tells of the file: the first stream of each kind.
+MediaInfo Summary(const ProbedFile& file);
+// Summary of ParseProbe.
 MediaInfo ParseProbeOutput(const QString& json);
 // When ffprobe could not read the file, says so with its reason, the file
 // named as given, and answers true; the caller then has nothing to show.

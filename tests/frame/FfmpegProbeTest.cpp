@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "ChattyReport.h"
 #include "InstalledTools.h"
 #include "Pictures.h"
 #include "ProbeClips.h"
@@ -344,6 +345,34 @@ TEST_F(FfmpegProbeTest, FfmpegStoppedWithQWritesAValidFile) {
   const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
   EXPECT_TRUE(info.HasVideo);
   EXPECT_GT(info.Duration.toDouble(), 0.5) << info.Duration.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Megabytes of a tag the program never shows (lyrics) are not read at all:
+// the probe's peak stays far below the tag's size, and the tags it shows are
+// found whatever their letter case (Matroska keeps them in capitals).
+TEST_F(FfmpegProbeTest, ATagOfMegabytesThatIsNotShownCostsNothing) {
+  const QString tags = Folder() + "/tags.txt";
+  QFile tagFile(tags);
+  ASSERT_TRUE(tagFile.open(QIODevice::WriteOnly));
+  tagFile.write(";FFMETADATA1\nartist=Yo\nalbum=Disco\nlyrics=" + QByteArray(8 << 20, 'l') + "\n");
+  tagFile.close();
+  const QString path =
+      Make("letra.mkv", audio + QStringList{"-f", "ffmetadata", "-i", tags, "-map", "0",
+                                            "-map_metadata", "1", "-c:a", "flac"});
+  const ChattyReport::PeakMemory peak;
+  const MediaInfo info = FfmpegProbe::ProbeMedia(path).value();
+  const qint64 growth = peak.Growth();
+  EXPECT_EQ(info.Artist, "Yo");
+  EXPECT_EQ(info.Album, "Disco");
+  EXPECT_EQ(info.AudioCodec, "flac");
+  if (ChattyReport::kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the process's size tells nothing";
+  if (!peak.Measures()) GTEST_SKIP() << "the peak memory cannot be brought down here";
+  EXPECT_LT(growth, 2 << 10) << "KB more at the peak";
 }
 
 }  // namespace

@@ -266,13 +266,7 @@ TEST_F(FfmpegReportTest, WithoutItsStatisticsAVerboseReportEndsInFfmpegsMessages
   EXPECT_EQ(ends[1].section('\n', -3), ends[0].section('\n', -3));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using ChattyReport::kAddressSanitizer;
 
 
 // A chatty run's report, tens of MB of debugging lines, timestamps and ever

@@ -53,6 +53,15 @@ inline bool Write(const QString& path, qint64 size, const QByteArray& closing = 
 
 // The process's peak memory from now on: the kernel's peak is brought down
 // to what is held at the start, where it lets itself be.
+// AddressSanitizer holds freed memory back: the process's size then tells nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 class PeakMemory {
  public:
   PeakMemory() {
