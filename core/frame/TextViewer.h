@@ -7,8 +7,8 @@
 
 class QObject;
 
-// The text viewer's work: a command line's whole output and the searches in
-// it. The viewer window itself is the window side's; it is installed here so
+// The text viewer's work: what it keeps of a command line's output and the
+// searches in it. The viewer window itself is the window side's; it is installed here so
 // that any part of the program can ask for it.
 namespace TextViewer {
 
@@ -35,8 +35,50 @@ struct Viewer {
 };
 void InstallViewer(const Viewer& viewer);
 
-// Runs command and gives everything it wrote; nothing while another tool
-// runs, which the runner does not disturb.
+// What the viewer keeps of a command's output, however much it writes: its
+// start, where a help or licence text says what matters, up to HeadChars,
+// and its end, where a tool says how it ended, up to TailChars, with a line
+// between them that tells how much was left out (nothing is left out of an
+// output that fits in HeadChars and twice TailChars). A line longer than
+// LineChars is broken there, since a text box lays out a line whole. The
+// start is handed out as it comes, the end once the command has ended.
+class KeptOutput {
+ public:
+  static constexpr qsizetype HeadChars = 2 << 20;
+  static constexpr qsizetype TailChars = 256 << 10;
+  static constexpr qsizetype LineChars = 4096;
+
+  // Takes a cleaned chunk of the output.
+  void Add(const QString& chunk);
+  // The command has ended: the end goes after the start.
+  void Finish();
+  // Up to most characters of what has not been handed out yet, in whole
+  // lines where it can.
+  QString TakeNew(qsizetype most);
+  // Finished, and everything handed out.
+  bool Done() const { return finished_ && pending_.isEmpty(); }
+  // Characters held now: waiting to be handed out, or kept for the end.
+  qsizetype Held() const { return pending_.size() + tail_.size(); }
+
+ private:
+  QString BrokenLines(const QString& chunk);
+  void AddToHead(const QString& text);
+  void AddToTail(const QString& text);
+
+  QString pending_;
+  QString tail_;
+  qsizetype headSize_ = 0;
+  bool headFull_ = false;
+  qsizetype column_ = 0;
+  qint64 leftOut_ = 0;
+  bool finished_ = false;
+};
+
+// Runs command with kept taking its output; false, without running it,
+// while another tool runs, which the runner does not disturb.
+bool RunCommand(const CommandLine::Command& command, KeptOutput& kept);
+// Runs command and gives what the viewer keeps of its output, all at once;
+// nothing while another tool runs.
 std::optional<QString> CommandOutput(const CommandLine::Command& command);
 
 // The searches of the viewer, on the text as shown. position is where the last

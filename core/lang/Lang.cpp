@@ -303,6 +303,9 @@ QString SecondsText(double value) {
 QString TxtPartlyRead(double readSeconds, double totalSeconds) {
   return DesktopText(5).arg(SecondsText(readSeconds), SecondsText(totalSeconds));
 }
+QString TxtOutputLeftOut(qint64 characters) {
+  return DesktopText(24).arg(SecondsText(double(characters) / (1 << 20)));
+}
 QString TxtJoinedPictures(qint64 got, qint64 held) { return DesktopText(20).arg(got).arg(held); }
 QString TxtJoinedSoundPackets(qint64 got, qint64 held) {
   return DesktopText(21).arg(got).arg(held);

@@ -231,6 +231,10 @@ QString TxtKeptDamaged();
 // 13: "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo",
 // of an older file kept because ffmpeg met damage in its replacement's source.
 QString TxtKeptSourceDamaged();
+// 24: "[... se omiten aquí <megabytes> MB de la salida ...]", the text
+// viewer's line where it left out the middle of a long output: characters
+// counted as bytes, megabytes with one decimal written as TxtPartlyRead's.
+QString TxtOutputLeftOut(qint64 characters);
 // 20: "La salida tiene <got> de las <held> imágenes de sus archivos", of a
 // joined output that lacks pictures of its files.
 QString TxtJoinedPictures(qint64 got, qint64 held);

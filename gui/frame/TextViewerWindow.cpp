@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,11 @@ using WidgetFactory::Named;
 
 namespace {
 QPointer<TextViewerWindow> g_instance;
+
+// How the text box fills: a piece laid out between two looks at the window's
+// events takes a few milliseconds, so that the window keeps answering.
+constexpr int FillIntervalMs = 20;
+constexpr qsizetype FillPieceChars = 64 << 10;
 
 // Unloads the viewer once its owner has been closed. A hidden owner (a window
 // that steps aside while the viewer is shown) stays loaded; a closed one does not.
@@ -86,15 +90,18 @@ void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QO
 
   viewer->owner_ = owner;
   viewer->readingOutput_ = true;
-  const std::optional<QString> output = TextViewer::CommandOutput(command);
+  // Kept here, not by the viewer: a stopped command's last chunks come after
+  // its viewer is gone.
+  TextViewer::KeptOutput kept;
+  viewer->Fill(kept);
+  const bool ran = TextViewer::RunCommand(command, kept);
   if (!viewer) return;
   viewer->readingOutput_ = false;
   // Another tool had the runner: an empty viewer would pass for the command's output.
-  if (!output) {
+  if (!ran) {
     Unload(viewer);
     return;
   }
-  viewer->ShowOutput(*output);
 
   QEventLoop loop;
   QObject::connect(viewer, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -133,22 +140,22 @@ void TextViewerWindow::CreateControls() {
   size->addWidget(smallerFontButton);
   tools->addWidget(fontSizeFrame);
 
-  // The wait frame shares the text box's cell and lies over it until the output is in.
-  auto* cell = new QGridLayout;
-  layout->addLayout(cell, 1);
-  outputText = Named(new QPlainTextEdit(this), "Text1");
-  outputText->setReadOnly(true);
-  outputText->setLineWrapMode(QPlainTextEdit::NoWrap);
-  outputText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  outputText->setFont(QFont("Monospace", 10));
-  cell->addWidget(outputText, 0, 0);
+  // The wait frame stands above the text box, which fills as the output comes.
   waitFrame = Named(new QGroupBox(this), "Frame3");
   auto* wait = new QVBoxLayout(waitFrame);
   waitLabel = Named(new QLabel("Espere...", waitFrame), "Label1");
   waitLabel->setAlignment(Qt::AlignCenter);
   wait->addWidget(waitLabel);
-  waitFrame->setAutoFillBackground(true);
-  cell->addWidget(waitFrame, 0, 0);
+  layout->addWidget(waitFrame);
+  outputText = Named(new QPlainTextEdit(this), "Text1");
+  outputText->setReadOnly(true);
+  outputText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  outputText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  outputText->setFont(QFont("Monospace", 10));
+  layout->addWidget(outputText, 1);
+
+  fillTimer_ = new QTimer(this);
+  fillTimer_->setInterval(FillIntervalMs);
 }
 
 void TextViewerWindow::WireControls() {
@@ -157,18 +164,31 @@ void TextViewerWindow::WireControls() {
   connect(largerFontButton, &QPushButton::clicked, this, &TextViewerWindow::EnlargeFont);
   connect(smallerFontButton, &QPushButton::clicked, this, &TextViewerWindow::ShrinkFont);
   connect(searchEdit, &QLineEdit::returnPressed, this, &TextViewerWindow::FindNext);
+  connect(fillTimer_, &QTimer::timeout, this, &TextViewerWindow::FillPiece);
   outputText->viewport()->installEventFilter(this);
 }
 
 void TextViewerWindow::Load() {
   Lang::TranslateTextViewerWindow();
   waitFrame->show();
-  waitFrame->raise();
   searchPosition = 0;
 }
 
-void TextViewerWindow::ShowOutput(const QString& output) {
-  outputText->setPlainText(output);
+void TextViewerWindow::Fill(TextViewer::KeptOutput& kept) {
+  kept_ = &kept;
+  fillTimer_->start();
+}
+
+void TextViewerWindow::FillPiece() {
+  const QString piece = kept_->TakeNew(FillPieceChars);
+  if (!piece.isEmpty()) {
+    QTextCursor end(outputText->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+  }
+  if (!kept_->Done()) return;
+  fillTimer_->stop();
+  kept_ = nullptr;
   waitFrame->hide();
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
 
 class QCheckBox;
@@ -11,9 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
-// The text viewer window ("Visor de texto"): a command's whole output, with a
-// search and a font size.
+// The text viewer window ("Visor de texto"): what it keeps of a command's
+// output, shown as it comes, with a search and a font size.
 class TextViewerWindow : public QWidget {
   Q_OBJECT
 
@@ -37,10 +39,12 @@ class TextViewerWindow : public QWidget {
   // True while the command of the viewer asked for by owner still runs.
   static bool CommandRunsFor(const QObject* owner);
 
-  // Translates the window, lays the wait frame over the text and resets the search.
+  // Translates the window, shows the wait frame and resets the search.
   void Load();
-  // Puts the whole output in the text box and takes the wait frame away.
-  void ShowOutput(const QString& output);
+  // Fills the text box from kept a piece at a time, the window answering
+  // between pieces, and takes the wait frame away once kept is done. kept
+  // must outlive the filling.
+  void Fill(TextViewer::KeptOutput& kept);
 
   void FindNext();
   void FindPrevious();
@@ -71,9 +75,12 @@ class TextViewerWindow : public QWidget {
   void WireControls();
   void SelectMatch(int start);
   void ChangeFontSize(int points);
+  void FillPiece();
 
   // While the viewer's own command runs; a viewer that goes then stops it.
   bool readingOutput_ = false;
   // The window that asked for the viewer.
   QPointer<QObject> owner_;
+  TextViewer::KeptOutput* kept_ = nullptr;
+  QTimer* fillTimer_ = nullptr;
 };

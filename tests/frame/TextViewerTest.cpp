@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 #include "gui/frame/TextViewerWindow.h"
 
 namespace {
@@ -44,6 +46,30 @@ TEST(TextViewerSearch, FindsForwardAndBackwardFromTheSearchPosition) {
   }
 }
 
+// The text a KeptOutput hands out of text given in chunks of chunkSize, and
+// the most it held at once.
+struct Kept {
+  QString text;
+  qsizetype mostHeld = 0;
+};
+Kept KeepInChunks(const QString& text, qsizetype chunkSize) {
+  TextViewer::KeptOutput kept;
+  Kept result;
+  for (qsizetype start = 0; start < text.size(); start += chunkSize) {
+    kept.Add(text.mid(start, chunkSize));
+    result.mostHeld = std::max(result.mostHeld, kept.Held());
+  }
+  kept.Finish();
+  while (!kept.Done()) result.text += kept.TakeNew(64 << 10);
+  return result;
+}
+
+QString NumberedLines(int first, int last) {
+  QString lines;
+  for (int n = first; n <= last; ++n) lines += QString::number(n) + '\n';
+  return lines;
+}
+
 class TextViewerTest : public TestEnv {
  protected:
   void SetUp() override {
@@ -70,6 +96,60 @@ class TextViewerTest : public TestEnv {
   }
   QString ffmpeg_;
 };
+
+using TextViewer::KeptOutput;
+
+// However much a tool prints, the viewer keeps its start and its end, each
+// beginning and ending with whole lines, and one line between them that says
+// how much it left out; no line is longer than a box lays out at once.
+TEST_F(TextViewerTest, TheViewerKeepsTheStartAndTheEndOfALongOutput) {
+  const QString wide(5 << 20, 'x');
+  QString wideBroken;
+  for (qsizetype start = 0; start < wide.size(); start += KeptOutput::LineChars)
+    wideBroken += wide.mid(start, KeptOutput::LineChars) + '\n';
+  wideBroken.chop(1);
+  const QString fits = NumberedLines(1, 400000).left(KeptOutput::HeadChars + KeptOutput::TailChars);
+  struct Case {
+    const char* name;
+    QString printed;
+    QString shown;  // as printed, its long lines broken
+    bool whole;
+  } cases[] = {
+      {"a short listing", "ffmpeg\nversion 5.1\n\tno line end",
+       "ffmpeg\nversion 5.1\n\tno line end", true},
+      {"as much as is kept", fits, fits, true},
+      {"numbered lines, megabytes past the bound", NumberedLines(1, 1500000),
+       NumberedLines(1, 1500000), false},
+      {"megabytes in one line", wide, wideBroken, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const qsizetype chunk : {qsizetype(7), qsizetype(10240)}) {
+      if (chunk == 7 && c.printed.size() > 100) continue;
+      const Kept kept = KeepInChunks(c.printed, chunk);
+      EXPECT_LE(kept.mostHeld, KeptOutput::HeadChars + 2 * KeptOutput::TailChars + 2 * chunk);
+      for (const QString& line : kept.text.split('\n'))
+        ASSERT_LE(line.size(), KeptOutput::LineChars);
+      if (c.whole) {
+        EXPECT_EQ(kept.text, c.shown);
+        continue;
+      }
+      const QStringList parts = kept.text.split(QRegularExpression(R"(\n\[\.\.\. .* \.\.\.\]\n)"));
+      ASSERT_EQ(parts.size(), 2) << kept.text.size();
+      const QString head = parts[0] + '\n';
+      const QString& tail = parts[1];
+      EXPECT_GT(head.size(), KeptOutput::HeadChars - KeptOutput::LineChars);
+      EXPECT_LE(head.size(), KeptOutput::HeadChars);
+      EXPECT_GE(tail.size(), KeptOutput::TailChars - KeptOutput::LineChars - 1);
+      EXPECT_LE(tail.size(), KeptOutput::TailChars);
+      EXPECT_TRUE(c.shown.startsWith(head));
+      EXPECT_TRUE(c.shown.endsWith(tail));
+      const qsizetype leftOut = c.shown.size() - head.size() - tail.size();
+      EXPECT_EQ(c.shown[head.size() + leftOut - 1], '\n') << "the end starts at a whole line";
+      EXPECT_TRUE(kept.text.contains('\n' + Lang::TxtOutputLeftOut(leftOut) + '\n'));
+    }
+  }
+}
 
 TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
   const std::optional<QString> output = TextViewer::CommandOutput({ffmpeg_, {"-version"}});
@@ -146,6 +226,46 @@ TEST_F(TextViewerTest, ShowsTheWholeHelpOfFfmpegAndSearchesIt) {
   TextViewer::ShowCommandOutput({ffmpeg_, {"-h"}}, &owner);
   EXPECT_TRUE(inspected);
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
+}
+
+// A tool printing megabytes fills the box while it still runs, and the box
+// ends up holding its first and last lines alone, the lines left out told.
+TEST_F(TextViewerTest, TheBoxFillsAsALongOutputComesAndKeepsItsStartAndEnd) {
+  const QString go = Folder() + "/go";
+  const QString tool =
+      WriteFile("tools/long-listing", "#!/bin/sh\nseq 1 1000000\nwhile [ ! -e '" + go.toUtf8() +
+                                          "' ]; do sleep 0.05; done\nseq 1000001 1100000\n");
+  QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+  QWidget owner;
+  owner.show();
+  bool filledWhileRunning = false;
+  QString shown;
+  WhileRunning([&](TextViewerWindow* viewer) {
+    filledWhileRunning = WaitFor([&] {
+      return viewer->outputText->document()->characterCount() >
+             TextViewer::KeptOutput::HeadChars / 2;
+    });
+    WhenShown([&](TextViewerWindow* done) {
+      shown = done->outputText->toPlainText();
+      done->close();
+    });
+    QFile(go).open(QIODevice::WriteOnly);
+  });
+  TextViewer::ShowCommandOutput({tool, {}}, &owner);
+  EXPECT_TRUE(filledWhileRunning);
+  EXPECT_TRUE(shown.startsWith("1\n2\n3\n")) << shown.left(20).toStdString();
+  EXPECT_TRUE(shown.endsWith("\n1099999\n1100000\n")) << shown.right(20).toStdString();
+  EXPECT_LE(shown.size(),
+            TextViewer::KeptOutput::HeadChars + TextViewer::KeptOutput::TailChars + 100);
+  const QRegularExpressionMatch cut =
+      QRegularExpression(R"(\n(\d+)\n(\[\.\.\. .* \.\.\.\])\n(\d+)\n)").match(shown);
+  ASSERT_TRUE(cut.hasMatch());
+  const qint64 lastBefore = cut.captured(1).toLongLong();
+  const qint64 firstAfter = cut.captured(3).toLongLong();
+  EXPECT_EQ(shown.count('\n'), lastBefore + 1 + (1100000 - firstAfter + 1))
+      << "whole lines, in order, on each side of the cut";
+  EXPECT_EQ(cut.captured(2),
+            Lang::TxtOutputLeftOut(NumberedLines(lastBefore + 1, firstAfter - 1).size()));
 }
 
 TEST_F(TextViewerTest, ClosingOrDestroyingTheOwnerClosesTheViewer) {

@@ -1,0 +1,82 @@
+// Times the text viewer showing a tool that prints 5, 50 and 500 MB of a
+// listing's lines: how long until the whole of what it keeps is shown, how
+// much the process's memory rose to meanwhile, and the window's longest
+// answer time (the longest gap between the ticks of a timer that wants to
+// run every 20 ms). The window is real, on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+#include "Measure.h"
+#include "core/app/AppState.h"
+#include "gui/frame/TextViewerWindow.h"
+#include "tests/support/ChattyReport.h"
+
+namespace {
+
+struct Showing {
+  double shownSeconds = 0;
+  double longestAnswerSeconds = 0;
+  qsizetype shownChars = 0;
+};
+
+// Opens the viewer on the command and closes it once its output is in.
+Showing Show(const CommandLine::Command& command) {
+  Showing showing;
+  QElapsedTimer clock;
+  QElapsedTimer sinceTick;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    showing.longestAnswerSeconds =
+        std::max(showing.longestAnswerSeconds, double(sinceTick.nsecsElapsed()) / 1e9);
+    sinceTick.restart();
+  });
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TextViewerWindow* viewer = TextViewerWindow::Instance();
+    if (!viewer || !viewer->waitFrame->isHidden()) return;
+    poll.stop();
+    showing.shownSeconds = double(clock.nsecsElapsed()) / 1e9;
+    showing.shownChars = viewer->outputText->document()->characterCount();
+    viewer->close();
+  });
+  clock.start();
+  sinceTick.start();
+  ticks.start(20);
+  poll.start(20);
+  TextViewerWindow::ShowCommandOutput(command, nullptr);
+  return showing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  AppState state;
+  const QString line = "  libavfilter   a line of a listing, as long as most lines a tool prints";
+  // Sizes given on the command line replace the three.
+  QList<int> sizes = {5, 50, 500};
+  if (argc > 1) sizes.clear();
+  for (int i = 1; i < argc; ++i) sizes << QString(argv[i]).toInt();
+  for (const int megabytes : sizes) {
+    const CommandLine::Command command{
+        "/bin/sh", {"-c", QString("yes '%1' | head -c %2").arg(line).arg(qint64(megabytes) << 20)}};
+    const ChattyReport::PeakMemory peak;
+    Showing showing;
+    const Usage usage = Measure([&] { showing = Show(command); });
+    std::printf(
+        "%3d MB printed: shown in %.2f s (the tool %.2f s of CPU, ours %.2f s), %lld characters "
+        "shown, longest answer %.3f s, peak memory %s\n",
+        megabytes, showing.shownSeconds, usage.toolCpuSeconds, usage.ownCpuSeconds,
+        static_cast<long long>(showing.shownChars), showing.longestAnswerSeconds,
+        peak.Measures()
+            ? QString("+%1 MB").arg(double(peak.Growth()) / 1024, 0, 'f', 1).toUtf8().data()
+            : "not measured (the peak could not be reset)");
+  }
+  return 0;
+}
