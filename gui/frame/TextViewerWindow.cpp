@@ -90,11 +90,11 @@ void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QO
 
   viewer->owner_ = owner;
   viewer->readingOutput_ = true;
-  // Kept here, not by the viewer: a stopped command's last chunks come after
-  // its viewer is gone.
-  TextViewer::KeptOutput kept;
+  // Shared with the viewer: a stopped command's last chunks come after its
+  // viewer is gone.
+  const auto kept = std::make_shared<TextViewer::KeptOutput>();
   viewer->Fill(kept);
-  const bool ran = TextViewer::RunCommand(command, kept);
+  const bool ran = TextViewer::RunCommand(command, *kept);
   if (!viewer) return;
   viewer->readingOutput_ = false;
   // Another tool had the runner: an empty viewer would pass for the command's output.
@@ -174,9 +174,10 @@ void TextViewerWindow::Load() {
   searchPosition = 0;
 }
 
-void TextViewerWindow::Fill(TextViewer::KeptOutput& kept) {
-  kept_ = &kept;
+void TextViewerWindow::Fill(std::shared_ptr<TextViewer::KeptOutput> kept) {
+  kept_ = std::move(kept);
   fillTimer_->start();
+  FillPiece();
 }
 
 void TextViewerWindow::FillPiece() {
@@ -188,7 +189,7 @@ void TextViewerWindow::FillPiece() {
   }
   if (!kept_->Done()) return;
   fillTimer_->stop();
-  kept_ = nullptr;
+  kept_.reset();
   waitFrame->hide();
 }
 

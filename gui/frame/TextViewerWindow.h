@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
@@ -42,9 +43,8 @@ class TextViewerWindow : public QWidget {
   // Translates the window, shows the wait frame and resets the search.
   void Load();
   // Fills the text box from kept a piece at a time, the window answering
-  // between pieces, and takes the wait frame away once kept is done. kept
-  // must outlive the filling.
-  void Fill(TextViewer::KeptOutput& kept);
+  // between pieces, and takes the wait frame away once kept is done.
+  void Fill(std::shared_ptr<TextViewer::KeptOutput> kept);
 
   void FindNext();
   void FindPrevious();
@@ -81,6 +81,6 @@ class TextViewerWindow : public QWidget {
   bool readingOutput_ = false;
   // The window that asked for the viewer.
   QPointer<QObject> owner_;
-  TextViewer::KeptOutput* kept_ = nullptr;
+  std::shared_ptr<TextViewer::KeptOutput> kept_;
   QTimer* fillTimer_ = nullptr;
 };

@@ -396,7 +396,12 @@ std::vector<WindowState> ScreenStates() {
          editor->EditParameter(true);
        }},
       {"Form6 with its output", [](QWidget*) { return Loaded<TextViewerWindow>(); },
-       [](QWidget* window) { static_cast<TextViewerWindow*>(window)->ShowOutput("ffmpeg\n"); }},
+       [](QWidget* window) {
+         const auto kept = std::make_shared<TextViewer::KeptOutput>();
+         kept->Add("ffmpeg\n");
+         kept->Finish();
+         static_cast<TextViewerWindow*>(window)->Fill(kept);
+       }},
       {"Form7 waiting for ffmpeg's lists", [](QWidget*) { return Loaded<FormatEditorWindow>(); },
        [](QWidget* window) { static_cast<FormatEditorWindow*>(window)->ShowWaiting(true); }},
       {"Form10 on its second page", [](QWidget* main) { return new CommandViewerWindow(main); },
