@@ -2,11 +2,12 @@
 // listing's lines: how long until the whole of what it keeps is shown, how
 // much the process's memory rose to meanwhile, and the window's longest
 // answer time (the longest gap between the ticks of a timer that wants to
-// run every 20 ms). The window is real, on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// run every 20 ms), and a search through all it shows for a word it lacks. The window is real, on
+// the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 struct Showing {
   double shownSeconds = 0;
   double longestAnswerSeconds = 0;
+  double searchSeconds = 0;
   qsizetype shownChars = 0;
 };
 
@@ -42,6 +44,11 @@ Showing Show(const CommandLine::Command& command) {
     poll.stop();
     showing.shownSeconds = double(clock.nsecsElapsed()) / 1e9;
     showing.shownChars = viewer->outputText->document()->characterCount();
+    viewer->searchEdit->setText("a word the listing lacks");
+    QElapsedTimer search;
+    search.start();
+    viewer->FindNext();
+    showing.searchSeconds = double(search.nsecsElapsed()) / 1e9;
     viewer->close();
   });
   clock.start();
@@ -71,9 +78,10 @@ int main(int argc, char** argv) {
     const Usage usage = Measure([&] { showing = Show(command); });
     std::printf(
         "%3d MB printed: shown in %.2f s (the tool %.2f s of CPU, ours %.2f s), %lld characters "
-        "shown, longest answer %.3f s, peak memory %s\n",
+        "shown, longest answer %.3f s, search %.3f s, peak memory %s\n",
         megabytes, showing.shownSeconds, usage.toolCpuSeconds, usage.ownCpuSeconds,
         static_cast<long long>(showing.shownChars), showing.longestAnswerSeconds,
+        showing.searchSeconds,
         peak.Measures()
             ? QString("+%1 MB").arg(double(peak.Growth()) / 1024, 0, 'f', 1).toUtf8().data()
             : "not measured (the peak could not be reset)");
