@@ -118,9 +118,10 @@ ReadVerdict SourceVerdicts::Of(const QString& source) const {
 }
 
 ReadVerdict SourceVerdicts::Gravest(const QStringList& sources) const {
-  SourceVerdict least;
-  for (const QString& source : sources) least = Graver(least, {Of(source)});
-  return least.Kind;
+  if (sources.isEmpty()) return ReadVerdict::Unknown;
+  SourceVerdict gravest;
+  for (const QString& source : sources) gravest = Graver(gravest, {Of(source)});
+  return gravest.Kind;
 }
 
 }  // namespace Conversion

@@ -33,7 +33,8 @@ struct SourceVerdicts {
   ReadVerdict Joined = ReadVerdict::Whole;
   // A source that nothing judged is not known to be whole.
   ReadVerdict Of(const QString& source) const;
-  // The gravest verdict of the sources: read short, damaged, unknown, whole.
+  // The gravest verdict of the sources: read short, damaged, unknown, whole;
+  // of no sources, unknown.
   ReadVerdict Gravest(const QStringList& sources) const;
 };
 

@@ -278,4 +278,5 @@ TEST(JoinVerdicts, OnlyAVerdictOfWholeLetsASourceGo) {
   verdicts.Joined = V::Whole;
   EXPECT_EQ(verdicts.Gravest({"whole", "unjudged"}), V::Unknown);
   EXPECT_EQ(verdicts.Gravest({"whole"}), V::Whole);
+  EXPECT_EQ(verdicts.Gravest({}), V::Unknown);
 }
