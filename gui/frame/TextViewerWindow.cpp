@@ -90,8 +90,7 @@ void TextViewerWindow::ShowCommandOutput(const CommandLine::Command& command, QO
 
   viewer->owner_ = owner;
   viewer->readingOutput_ = true;
-  // Shared with the viewer: a stopped command's last chunks come after its
-  // viewer is gone.
+  // Shared with the viewer, which may be filled by whoever holds it.
   const auto kept = std::make_shared<TextViewer::KeptOutput>();
   viewer->Fill(kept);
   const bool ran = TextViewer::RunCommand(command, *kept);
@@ -149,6 +148,8 @@ void TextViewerWindow::CreateControls() {
   layout->addWidget(waitFrame);
   outputText = Named(new QPlainTextEdit(this), "Text1");
   outputText->setReadOnly(true);
+  // Each piece put in would otherwise stay on the undo stack, never to be undone.
+  outputText->setUndoRedoEnabled(false);
   outputText->setLineWrapMode(QPlainTextEdit::NoWrap);
   outputText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   outputText->setFont(QFont("Monospace", 10));
