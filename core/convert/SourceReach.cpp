@@ -270,7 +270,9 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
         derivedReached_ = std::min(derivedReached_.value_or(*seconds), *seconds);
     }
   }
-  const FfmpegReport::InputsDamage damage = FfmpegReport::DamageByInput(read.Tagged);
+  // Only inputs read alike can leave damage unplaced among them.
+  const FfmpegReport::InputsDamage damage =
+      inputs > 1 ? FfmpegReport::DamageByInput(read.Tagged) : FfmpegReport::InputsDamage();
   QMap<int, int> places;  // of the sources, by input
   for (int place = 0; place < sources.size(); ++place) {
     const int input = InputPlace(arguments, sources[place]);

@@ -508,6 +508,15 @@ QMap<QString, int> DecoderOwners(const QString& taggedText, const QList<InputRea
   static const QRegularExpression decoding(
       QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
   QMap<QString, int> owners;
+  QSet<QString> named;
+  bool shared = false;
+  for (const InputReaders& reader : readers) {
+    const QSet<QString> own(reader.Decoders.begin(), reader.Decoders.end());
+    shared = shared || named.intersects(own);
+    named.unite(own);
+  }
+  // Where no two inputs share a decoder, each line's name tells its input.
+  if (!shared) return owners;
   QString lastDecoder, lastAddress;
   for (const QString& line : taggedText.split('\n', Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch match = DamageLevelLine().match(line);
