@@ -23,6 +23,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/EditProfileRec.h"
 #include "core/ground/FormatProfile.h"
 #include "core/ground/RecordFile.h"
 #include "gui/app/ConversionStarter.h"
@@ -718,6 +719,21 @@ TEST_F(JoinTest, ACopyingFormatFailsADecodedJoinAndKeepsEveryFile) {
     for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_TRUE(Trashed().isEmpty());
   }
+}
+
+// A trim on a decoded join starts the joined output, not each file: two
+// clips of 2 and 3 s from their first second make 4 s, and both go.
+TEST_F(JoinTest, ATrimOnADecodedJoinStartsTheJoinedOutput) {
+  EditProfileRec edit;
+  edit.StartPos = "0:01";
+  const QString path = WriteFile("appfiles/editp/desde1.qep", "");
+  ASSERT_EQ(RecordFile::Write(path, edit), RecordFile::Result::Ok);
+  Session::State().EditProfilePath = path;
+  const QStringList files = {Clip("trim/a.mkv", 2, "160x120"), Clip("trim/b.mkv", 3, "320x240")};
+  EXPECT_EQ(Join(files, "trimmed.mkv"), QStringList());
+  EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+  EXPECT_NEAR(Duration(Path("out/trimmed.mkv")), 4, kSlack);
+  EXPECT_EQ(Trashed(), (QStringList{"a.mkv", "b.mkv"}));
 }
 
 // Without ffprobe nothing can tell whether the files join whole: the join
