@@ -241,6 +241,20 @@ bool ReadsTheFiles(const CommandTable& table, int row) {
   return true;
 }
 
+// A row that reads the files runs a graph of its own, whose inputs would be
+// the files rather than their join.
+bool HasOwnGraph(const CommandTable& table) {
+  static const QStringList options = {"-lavfi", "-filter_complex_script"};
+  const QString& complex = FfmpegTools::State().OptNames.FilterComplex;
+  for (int row = 1; row <= TableRow::Count; ++row) {
+    if (!ReadsTheFiles(table, row)) continue;
+    for (const int column : {TableColumn::BeforeInput, TableColumn::BeforeOutput})
+      for (const CommandLine::TypedWord& word : CommandLine::ScanWords(table.At(row, column)))
+        if (word.value == complex || options.contains(word.value)) return true;
+  }
+  return false;
+}
+
 // The options before each file lose the concat list's format and "-safe";
 // a start goes after the files, where it starts the joined streams rather
 // than each file. The starts taken out are returned.
@@ -384,6 +398,10 @@ std::optional<QStringList> InputsOfTheJoin() {
       return QStringList{list};
     }
     case JoinWay::Decode:
+      if (HasOwnGraph(State().Commands)) {
+        Lang::MsgComplexFilterOnDecodedJoin();
+        return std::nullopt;
+      }
       DecodeJoinInTable(State().Commands, sources);
       return Session::State().FileList;
     case JoinWay::Refused:

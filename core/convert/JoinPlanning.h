@@ -115,7 +115,9 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources);
 // The inputs of a joining run for the whole file list: the concat list's
 // path, or the listed files themselves (and the table then joins them
 // through a graph); nothing after a message when the files cannot be joined
-// whole or the list cannot be written.
+// whole, the list cannot be written, or they must be decoded and the table
+// runs a complex filter of its own, whose inputs would be the files rather
+// than their join.
 std::optional<QStringList> InputsOfTheJoin();
 
 }  // namespace Conversion

@@ -326,6 +326,7 @@ void MsgNotRegularFiles(const QStringList& paths) {
   Box(DesktopText(19) + "\n" + paths.join('\n'), kStop);
 }
 void MsgNameNotForFfmpeg(const QString& name) { Box(DesktopText(23).arg(name), kStop); }
+void MsgComplexFilterOnDecodedJoin() { Box(DesktopText(25), kStop); }
 void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
   const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
   const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)

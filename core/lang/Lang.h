@@ -260,6 +260,10 @@ void MsgNotRegularFiles(const QStringList& paths);
 // archivo: elíjalo de nuevo con su ruta completa", for a name ffmpeg would read
 // as an option or another protocol; nothing runs on it.
 void MsgNameNotForFfmpeg(const QString& name);
+// With the stop icon, 25: "Los archivos son distintos y se unen
+// decodificándolos: el filtro complejo del perfil de edición no puede actuar
+// sobre su unión"; nothing runs.
+void MsgComplexFilterOnDecodedJoin();
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

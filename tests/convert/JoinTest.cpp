@@ -24,6 +24,7 @@
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/EditProfileRec.h"
+#include "core/ground/FilterDef.h"
 #include "core/ground/FormatProfile.h"
 #include "core/ground/RecordFile.h"
 #include "gui/app/ConversionStarter.h"
@@ -734,6 +735,34 @@ TEST_F(JoinTest, ATrimOnADecodedJoinStartsTheJoinedOutput) {
   EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
   EXPECT_NEAR(Duration(Path("out/trimmed.mkv")), 4, kSlack);
   EXPECT_EQ(Trashed(), (QStringList{"a.mkv", "b.mkv"}));
+}
+
+// A complex filter of the editing profile would take the files themselves
+// as its inputs once they are decoded apart: such a join does not start, the
+// message says why, and nothing is written. Files alike still join through
+// the list, which the filter takes as one input.
+TEST_F(JoinTest, AComplexFilterDoesNotStartADecodedJoin) {
+  FilterDef mirror;
+  mirror.Type = FilterType::Complex;
+  mirror.Params = "hflip";
+  ASSERT_EQ(RecordFile::Write(WriteFile("appfiles/filters/espejo.qfl", ""), mirror),
+            RecordFile::Result::Ok);
+  EditProfileRec edit;
+  edit.Filters = {1, {"espejo"}};
+  const QString path = WriteFile("appfiles/editp/espejo.qep", "");
+  ASSERT_EQ(RecordFile::Write(path, edit), RecordFile::Result::Ok);
+  Session::State().EditProfilePath = path;
+  const QStringList unlike = {Clip("unlike/a.mkv", 1, "160x120"), Clip("unlike/b.mkv", 1, "320x240")};
+  EXPECT_EQ(Join(unlike, "mirrored.mkv", 1),
+            QStringList{"Los archivos son distintos y se unen decodificándolos: el filtro complejo "
+                        "del perfil de edición no puede actuar sobre su unión"});
+  EXPECT_FALSE(Progress());
+  EXPECT_FALSE(QFile::exists(Path("out/mirrored.mkv")));
+  for (const QString& file : unlike) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  const QStringList alike = {Clip("alike/a.mkv", 1, "160x120"), Clip("alike/b.mkv", 1, "160x120")};
+  EXPECT_EQ(Join(alike, "alike.mkv"), QStringList());
+  EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+  EXPECT_NEAR(Duration(Path("out/alike.mkv")), 2, kSlack);
 }
 
 // Without ffprobe nothing can tell whether the files join whole: the join
