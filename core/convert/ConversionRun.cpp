@@ -56,12 +56,15 @@ class ConversionRun::Batch : public RunPort {
 
   bool StopRequested() const override { return run_.stopRequested_; }
   bool ForcedStop() const override { return run_.forcedStop_; }
-  ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe) override;
+  ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe,
+                                 const ToolRunner::ChunkSink& sink = {}) override;
   const FfmpegReport::Log& Log() const override { return *log_; }
   void StageStarted(const QString& caption, bool stopEnabled) override {
     emit run_.StageStarted(caption, stopEnabled);
   }
   void AddError(const FailedStep& error) override;
+  // The running tool reads no input: "q" cannot reach it.
+  bool RunsWithoutPipe() const { return withoutPipe_; }
 
  private:
   void Start();
@@ -78,6 +81,7 @@ class ConversionRun::Batch : public RunPort {
   std::optional<FfmpegReport::Log> log_;  // where ffmpeg reports each step
   std::optional<SourceFate> fate_;        // the finishing options over the run
   InputRecord input_;                     // the current input, then the last one
+  bool withoutPipe_ = false;
 };
 
 void ConversionRun::Batch::Execute() {
@@ -123,7 +127,9 @@ void ConversionRun::Batch::RunInput(int i) {
 // Every ffmpeg step gets an input pipe, so that "Detener" reaches it. The
 // temporary folder is the working folder: two-pass log files land there.
 ToolRunner::RunOutcome ConversionRun::Batch::RunTool(const CommandLine::Command& command,
-                                                     bool pipe) {
+                                                     bool pipe,
+                                                     const ToolRunner::ChunkSink& sink) {
+  withoutPipe_ = !pipe;
   const ToolRunner::RunOutcome outcome =
       ToolRunner::RunCaptured({.pipeline = {command},
                                .workDir = State().TempDir,
@@ -135,12 +141,14 @@ ToolRunner::RunOutcome ConversionRun::Batch::RunTool(const CommandLine::Command&
                                            ConsoleText::LastLine(update.text)));
                                    },
                                .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
-                               .maxKeep = KeptOutput});
+                               .maxKeep = KeptOutput,
+                               .sink = sink});
   // The program closing ended the tool: the run stops as "Detener" stops it.
   // A tool of something else still running ends the run there too, as
   // stopped, for nothing failed.
   if (ToolRunner::Closing() || outcome.result == ToolRunner::RunResult::Busy)
     run_.stopRequested_ = true;
+  withoutPipe_ = false;
   return outcome;
 }
 
@@ -193,10 +201,15 @@ ConversionRun::~ConversionRun() = default;
 
 void ConversionRun::Execute() { batch_->Execute(); }
 
-// The stop flag is set first, so that the run reads the step that "q" ends as stopped.
+// The stop flag is set first, so that the run reads the step that "q" ends as
+// stopped. A tool that only reads (ffprobe through a source) has no input for
+// "q", and leaves nothing unfinished: it is ended.
 void ConversionRun::Stop() {
   stopRequested_ = true;
-  ToolRunner::SendInput("q", ToolRunner::InputEnd::LineEnd);
+  if (batch_->RunsWithoutPipe())
+    ToolRunner::RequestStop();
+  else
+    ToolRunner::SendInput("q", ToolRunner::InputEnd::LineEnd);
 }
 
 void ConversionRun::ForceStop() {

@@ -21,8 +21,9 @@ class RunPort {
   virtual bool ForcedStop() const = 0;
   // Runs one step's tool, telling its status line as it changes, and returns
   // how it ended, with its console. pipe: the tool gets an input pipe and its
-  // console is read as ffmpeg's.
-  virtual ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe) = 0;
+  // console is read as ffmpeg's. sink, when set, sees the whole output.
+  virtual ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe,
+                                         const ToolRunner::ChunkSink& sink = {}) = 0;
   // Where ffmpeg reports each step.
   virtual const FfmpegReport::Log& Log() const = 0;
   // A stage begins; stopEnabled says whether "Detener" may reach its tool.

@@ -2,26 +2,38 @@
 
 #include <algorithm>
 
-#include "core/convert/AviPictures.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/lang/Lang.h"
 
 namespace Conversion {
+
+namespace {
+
+// The mean time between the pictures a step took of the part it read.
+std::optional<double> MeanPictureInterval(const SourceReading& reading) {
+  if (!reading.Length || !reading.Took.Pictures || *reading.Took.Pictures <= 0)
+    return std::nullopt;
+  const double end = reading.Until ? std::min(*reading.Until, *reading.Length) : *reading.Length;
+  return (end - reading.From) / double(*reading.Took.Pictures);
+}
+
+}  // namespace
 
 // A source went whole into the output when ffmpeg got to its end: what the
 // steps themselves got through for a file converted alone, a reading of each
 // file alone where several make one output (the steps' time tells of their
 // sum, and the concat demuxer counts a cut file at the length its container
 // claims). A source read short of what its container states is listed with
-// what was read; the output stays, as ffmpeg wrote it. Where the options ask
-// for a part or a new pace, only damage met on the way tells of a file
-// converted alone; the files of a join are still read alone.
+// what was read; the output stays, as ffmpeg wrote it. A part asked of one
+// source is held against that part; where the options ask for a new pace,
+// only damage met on the way tells of a file converted alone; the files of a
+// join are still read alone.
 void SourceJudgement::Judge() {
   bool readShort = false;
   if (input_.Reach.StandsAside() && scope_.Joined) {
     readShort = JudgeTrimmedJoin();
     if (run_.StopRequested()) return;
-  } else if (input_.Reach.StandsAside()) {
+  } else if (input_.Reach.StandsAside() && !input_.Reach.TrimmedOnly()) {
     JudgeDamageOnly();
   } else if (!scope_.Sources.isEmpty()) {
     readShort = JudgeReach();
@@ -144,52 +156,84 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
 // What the steps that read the source tell of it. A step whose reading
 // leaves it unknown (no stated length, or one of more than it took) is
 // checked against a reading of the same streams alone, but only where the
-// verdict is needed: the source is to go, or an older file to give way.
+// verdict is needed: the source is to go, or an older file to give way. An
+// AVI is held against its own header there too: its demuxer skips a lost
+// packet without a word, in pictures and sound, and nothing in the steps'
+// reading tells.
 SourceVerdict SourceJudgement::JudgeSteps(int place) {
   const QList<SourceReading> readings = input_.Reach.Source(place);
   if (readings.isEmpty()) return {ReadVerdict::Unknown};
+  const QString file = input_.Files.value(place);
+  std::optional<AviCheck> avi;
+  const bool isAvi = std::any_of(readings.begin(), readings.end(), [](const SourceReading& r) {
+    return !r.AviPackets.isEmpty();
+  });
+  if (scope_.VerdictNeeded && isAvi) {
+    avi = AviRead(file, readings);
+    if (run_.StopRequested()) return {ReadVerdict::Unknown};
+    if (avi->Kind == AviStreams::Verdict::Lacking) return {ReadVerdict::Damaged};
+  }
+  // The AVI's header and packets tell it whole, whatever its bit rate says of
+  // its index; pictures further apart than its nominal rate say are written
+  // that much later.
+  const auto asChecked = [&](SourceReading reading) {
+    if (!avi || avi->Kind != AviStreams::Verdict::Whole) return reading;
+    reading.IndexInDoubt = false;
+    const std::optional<double> interval =
+        std::max(avi->PictureInterval, MeanPictureInterval(reading));
+    if (interval) reading.Tolerance = std::max(reading.Tolerance, ToleranceFor(interval, {}));
+    return reading;
+  };
   SourceVerdict gravest;
   for (const SourceReading& reading : readings) {
-    SourceVerdict verdict = Conversion::Judge(reading);
+    SourceVerdict verdict = Conversion::Judge(asChecked(reading));
     if (verdict.Kind == ReadVerdict::Unknown && scope_.VerdictNeeded && reading.Read) {
-      verdict = JudgeAgainst(reading, ReadAlone(input_.Files.value(place), reading.Streams));
+      verdict = JudgeAgainst(asChecked(reading), asChecked(ReadAlone(file, reading.Streams)));
       if (run_.StopRequested()) return {ReadVerdict::Unknown};
     }
     gravest = Graver(gravest, verdict);
   }
-  // An AVI's lost pictures beside whole sound that runs on: nothing else tells.
-  if (gravest.Kind != ReadVerdict::Whole || !scope_.VerdictNeeded) return gravest;
-  std::optional<qint64> pictures;
-  for (const SourceReading& reading : readings)
-    if (reading.AviPictures)
-      pictures = std::min(pictures.value_or(*reading.AviPictures), *reading.AviPictures);
-  if (!pictures) return gravest;
-  const ReadVerdict verdict = AviPicturesRead(input_.Files.value(place), *pictures);
-  if (run_.StopRequested()) return {ReadVerdict::Unknown};
-  return {verdict};
+  if (avi && avi->Kind == AviStreams::Verdict::Unknown)
+    gravest = Graver(gravest, {ReadVerdict::Unknown});
+  return gravest;
 }
 
-// The step read as many pictures of the AVI as its header states, or the
-// packets read alone end where that count does: whole. Fewer may be read of
-// a whole one, whose empty packets the demuxer skips; only where the
-// pictures end tells them from lost ones, which end them early.
-ReadVerdict SourceJudgement::AviPicturesRead(const QString& file, qint64 read) {
+// The AVI's streams that the steps took, against what its header states of
+// each: the header alone where the steps read whole as many packets as it
+// counts, else where the packets, read once more, end.
+SourceJudgement::AviCheck SourceJudgement::AviRead(const QString& file,
+                                                   const QList<SourceReading>& readings) {
+  QList<int> taken;
+  QMap<int, qint64> packets;
+  bool trimmed = false;
+  for (const SourceReading& reading : readings) {
+    trimmed = trimmed || reading.Trimmed();
+    for (auto read = reading.AviPackets.cbegin(); read != reading.AviPackets.cend(); ++read) {
+      if (!taken.contains(read.key())) taken << read.key();
+      packets[read.key()] = std::min(packets.value(read.key(), read.value()), read.value());
+    }
+  }
   const QString& ffprobe = FfmpegTools::State().FfprobePath;
-  const ToolRunner::RunOutcome stated =
-      run_.RunTool(AviPictures::StatedCommand(ffprobe, file), false);
-  if (stated.result != ToolRunner::RunResult::Ran || stated.exitCode != 0)
-    return ReadVerdict::Unknown;
-  const std::optional<qint64> count = AviPictures::StatedCount(stated.output);
-  if (!count || read >= *count) return ReadVerdict::Whole;
-  if (run_.StopRequested()) return ReadVerdict::Unknown;
-  const ToolRunner::RunOutcome places =
-      run_.RunTool(AviPictures::PlacesCommand(ffprobe, file), false);
-  const std::optional<qint64> end = AviPictures::EndOfPlaces(places.output);
+  const ToolRunner::RunOutcome header = run_.RunTool(AviStreams::HeaderCommand(ffprobe, file), false);
+  if (header.result != ToolRunner::RunResult::Ran || header.exitCode != 0 || header.stopped)
+    return {};
+  const QList<AviStreams::Stated> stated = AviStreams::StatedStreams(header.output);
+  const AviStreams::Verdict told = AviStreams::HeaderVerdict(stated, taken);
+  if (told != AviStreams::Verdict::Whole || (!trimmed && AviStreams::CountsMet(stated, packets)))
+    return {told, std::nullopt};
+  if (run_.StopRequested()) return {};
+  AviStreams::PacketEnds ends;
+  const ToolRunner::RunOutcome packetsRead =
+      run_.RunTool(AviStreams::PacketsCommand(ffprobe, file), false,
+                   [&ends](const QString& piece) { ends.Add(piece); });
   // A file renamed over the source since it was staged is not what the step read.
-  if (places.result != ToolRunner::RunResult::Ran || places.exitCode != 0 || !end ||
+  if (packetsRead.result != ToolRunner::RunResult::Ran || packetsRead.exitCode != 0 ||
+      packetsRead.stopped ||
       !input_.Staged.Unchanged(file))
-    return ReadVerdict::Unknown;
-  return *end < *count ? ReadVerdict::Damaged : ReadVerdict::Whole;
+    return {};
+  const QMap<int, AviStreams::Ends> read = ends.Finish();
+  return {AviStreams::Judge(stated, read, taken),
+          AviStreams::PictureInterval(stated, read, taken)};
 }
 
 // ffmpeg reads the file alone, copying it to nothing, as far as it can.

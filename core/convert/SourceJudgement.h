@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <utility>
 
+#include "core/convert/AviStreams.h"
 #include "core/convert/InputRecord.h"
 #include "core/convert/RunPort.h"
 #include "core/convert/SourceReach.h"
@@ -43,7 +44,12 @@ class SourceJudgement {
   bool JudgeReach();
   QList<SourceVerdict> JudgeSources(QList<SourceReading>& readings);
   SourceVerdict JudgeSteps(int place);
-  ReadVerdict AviPicturesRead(const QString& file, qint64 read);
+  // An AVI's verdict, and where its packets were read, the time between its last pictures.
+  struct AviCheck {
+    AviStreams::Verdict Kind = AviStreams::Verdict::Unknown;
+    std::optional<double> PictureInterval;
+  };
+  AviCheck AviRead(const QString& file, const QList<SourceReading>& readings);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {},
                           AloneDecoding decoding = AloneDecoding::Nothing);
   void JudgeJoinedOutput(const QList<SourceReading>& readings);

@@ -80,19 +80,6 @@ bool MovesOrRetimes(const QStringList& arguments) {
   return false;
 }
 
-// How far short of its source's length an output that holds all of it may
-// seem: ffmpeg's status time is the start of the last packet it wrote, and
-// pictures are written in the order they decode, so the last picture and
-// those a decoder holds back for reordering may be missing from it (interval:
-// the longest time between two pictures); a packet of sound may hold up to
-// 4096 samples (sampleRate: the lowest rate). Never less than a quarter of a
-// second, which containers round to.
-double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRate) {
-  const double pictures = std::min(MostForPictures, FewPictures * interval.value_or(0));
-  const double sound = sampleRate ? double(FewSamples) / *sampleRate : 0;
-  return std::max({LeastTolerance, pictures, sound});
-}
-
 // The place among the arguments' "-i" options (from 0) of the first whose
 // value is file; -1 when none is.
 int InputPlace(const QStringList& arguments, const QString& file) {
@@ -146,17 +133,29 @@ StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::Stre
   return amounts;
 }
 
-// The packets of the first stream of moving pictures read from an AVI input,
-// where the output took that stream.
-std::optional<qint64> AviPicturesRead(const QString& format,
-                                      const QList<FfmpegReport::StreamTally>& tallies,
-                                      const QList<int>& taken) {
-  if (format != QLatin1String("avi")) return std::nullopt;
+// The packets read of each stream of an AVI input that the output took.
+QMap<int, qint64> AviPacketsRead(const QString& format,
+                                 const QList<FfmpegReport::StreamTally>& tallies,
+                                 const QList<int>& taken) {
+  QMap<int, qint64> packets;
+  if (format != QLatin1String("avi")) return packets;
   for (const FfmpegReport::StreamTally& stream : tallies)
-    if (stream.Kind == QLatin1String("video") && !stream.Still)
-      return taken.contains(stream.Stream) ? std::optional<qint64>(stream.Packets) : std::nullopt;
-  return std::nullopt;
+    if (taken.contains(stream.Stream)) packets.insert(stream.Stream, stream.Packets);
+  return packets;
 }
+
+// A time as ffmpeg takes it: seconds, or [HH:]MM:SS with a fraction.
+std::optional<double> Seconds(const QString& text) {
+  double seconds = 0;
+  for (const QString& part : text.split(':')) {
+    bool number = false;
+    const double value = part.toDouble(&number);
+    if (!number || value < 0) return std::nullopt;
+    seconds = seconds * 60 + value;
+  }
+  return seconds;
+}
+
 
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
@@ -191,6 +190,19 @@ bool PacketsShortOfLength(const FfmpegReport::Reading& read, int input,
 
 }  // namespace
 
+// How far short of its source's length an output that holds all of it may
+// seem: ffmpeg's status time is the start of the last packet it wrote, and
+// pictures are written in the order they decode, so the last picture and
+// those a decoder holds back for reordering may be missing from it (interval:
+// the longest time between two pictures); a packet of sound may hold up to
+// 4096 samples (sampleRate: the lowest rate). Never less than a quarter of a
+// second, which containers round to.
+double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRate) {
+  const double pictures = std::min(MostForPictures, FewPictures * interval.value_or(0));
+  const double sound = sampleRate ? double(FewSamples) / *sampleRate : 0;
+  return std::max({LeastTolerance, pictures, sound});
+}
+
 bool AsksPartOrPace(const QStringList& arguments) {
   for (qsizetype k = 0; k < arguments.size(); ++k) {
     const QString name = OptionName(arguments[k]);
@@ -204,6 +216,35 @@ bool AsksPartOrPace(const QStringList& arguments) {
       return true;
   }
   return false;
+}
+
+std::optional<AskedPart> TrimAsked(const QStringList& arguments) {
+  std::optional<AskedPart> part;
+  for (qsizetype k = 0; k < arguments.size(); ++k) {
+    const QString& name = arguments[k];
+    if (name == QLatin1String("-i")) {
+      ++k;  // a file's name is no option
+      continue;
+    }
+    if (name == QLatin1String("-ss") || name == QLatin1String("-t")) {
+      const std::optional<double> seconds =
+          k + 1 < arguments.size() ? Seconds(arguments[++k]) : std::nullopt;
+      if (!seconds) return std::nullopt;
+      if (!part) part = AskedPart{};
+      if (name == QLatin1String("-ss"))
+        part->From = *seconds;
+      else
+        part->Length = *seconds;
+      continue;
+    }
+    if (IsPartOrPaceOption(OptionName(name)) || IsFilterScriptOption(OptionName(name)) ||
+        IsInputRate(arguments, k))
+      return std::nullopt;
+    if (IsFilterOption(OptionName(name)) && k + 1 < arguments.size() &&
+        CutsOrRetimes(arguments[k + 1]))
+      return std::nullopt;
+  }
+  return part;
 }
 
 CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file,
@@ -245,14 +286,21 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
       false,
       taken,
       AmountsTaken(format, tallies, taken, length, interval),
-      AviPicturesRead(format, tallies, taken),
-      FfmpegReport::InputStart(text, input)};
+      AviPacketsRead(format, tallies, taken),
+      FfmpegReport::InputStart(text, input),
+      FfmpegReport::IndexInDoubt(text, input),
+      0,
+      std::nullopt};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
                      const QStringList& sources) {
   const bool asksPart = AsksPartOrPace(arguments);
+  // A part of one source alone is held against what it asked.
+  const std::optional<AskedPart> part =
+      sources.size() == 1 ? TrimAsked(arguments) : std::optional<AskedPart>();
   asked_ = asked_ || asksPart;
+  paced_ = paced_ || (asksPart && !part);
   // The output's time is the sound's when the step reads nothing beside it
   // (pictures put to a song may run longer) and moves or retimes nothing.
   const qsizetype inputs = arguments.count(QStringLiteral("-i"));
@@ -279,19 +327,24 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     if (input < 0) continue;
     places.insert(input, place);
     SourceReading reading = ReadingOf(read, input);
+    if (part) {
+      reading.From = part->From;
+      if (part->Length) reading.Until = part->From + *part->Length;
+    }
     const bool unplacedOnly =
         !damage.Named.contains(input) &&
         std::any_of(damage.Unplaced.begin(), damage.Unplaced.end(),
                     [input](const QList<int>& inputs) { return inputs.contains(input); });
+    // An AVI read alone is held against its own header where the verdict needs it.
     const bool soundShort = (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
                             (wholeBesideOthers && SoundShortOfLength(read, input, reading));
     const bool otherNamed = (reading.Damaged && !unplacedOnly) ||
-                            (!asksPart && PacketsShortOfLength(read, input, reading));
+                            (wholeBesideOthers && PacketsShortOfLength(read, input, reading));
     const bool named = otherNamed || soundShort;
     reading.SoundShort = soundShort && !reading.Damaged && !otherNamed;
     reading.Damaged = reading.Damaged || named;
-    if (reading.Damaged && !damaged_.contains(place)) damaged_ << place;
-    if (named && !named_.contains(place)) named_ << place;
+    if ((reading.Damaged || reading.IndexInDoubt) && !damaged_.contains(place)) damaged_ << place;
+    if ((named || reading.IndexInDoubt) && !named_.contains(place)) named_ << place;
     readings_[place] << reading;
   }
   // Damage among inputs that are not the input's sources may be theirs: it

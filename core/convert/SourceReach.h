@@ -55,13 +55,27 @@ struct SourceReading {
   QList<int> Streams;
   // What the output took of them.
   StreamAmounts Took;
-  // The packets of moving pictures read from an AVI, each one picture,
-  // where the output took them.
-  std::optional<qint64> AviPictures;
+  // The packets read of each stream of an AVI that the output took, by
+  // index; none for another container.
+  QMap<int, qint64> AviPackets;
   // Where the source starts on its clock; the output's time counts from 0.
   std::optional<double> Start;
+  // An AVI whose streams of pictures have no bit rate: its index may be gone
+  // (see FfmpegReport::IndexInDoubt). Nothing tells it whole until its own
+  // header and packets do.
+  bool IndexInDoubt = false;
+  // A part was asked of the source: from this second, and to this one where
+  // the end was asked. Read counts from the start asked.
+  double From = 0;
+  std::optional<double> Until;
+  bool Trimmed() const { return From > 0 || Until.has_value(); }
   bool operator==(const SourceReading&) const = default;
 };
+
+// How far short of its source's length an output that holds all of it may
+// seem, after the longest time between its pictures and the lowest rate of
+// its sound.
+double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRate);
 
 // The options ask for a part of the input or a new pace, so that the output
 // is meant to be shorter or longer than its source: a start, length, end,
@@ -74,6 +88,17 @@ bool AsksPartOrPace(const QStringList& arguments);
 // tells its length in time, and a reader that skipped frames without a
 // word), or every stream it takes (whose decoders tell damage).
 enum class AloneDecoding { Nothing, Sound, Everything };
+
+// A part asked of an input by a start ("-ss", before or after the input)
+// and a length ("-t"), in seconds, and nothing else that cuts or retimes:
+// the output must then hold the source from that start to that end.
+struct AskedPart {
+  double From = 0;
+  std::optional<double> Length;
+  bool operator==(const AskedPart&) const = default;
+};
+// Nothing when the options ask for no part, or for more than such a part.
+std::optional<AskedPart> TrimAsked(const QStringList& arguments);
 
 // ffmpeg reading the file alone to its end, as a conversion of it would,
 // writing nothing: these of its streams (by index; none: the ones ffmpeg
@@ -98,6 +123,9 @@ class StepsReach {
   // A step asked for a part or a new pace, or no step wrote sound or moving
   // pictures: the output's length tells nothing of its sources'.
   bool StandsAside() const { return asked_ || !timed_; }
+  // What the steps asked was a part of one source alone, a start and a length
+  // (TrimAsked): its output is held against that part.
+  bool TrimmedOnly() const { return asked_ && !paced_ && timed_; }
   // A step reading the source at this place among the input's own files met
   // damage in it.
   bool Damaged(int place) const { return damaged_.contains(place); }
@@ -119,6 +147,7 @@ class StepsReach {
 
  private:
   bool asked_ = false;
+  bool paced_ = false;  // asked for more than a part of one source
   bool timed_ = false;
   bool unknown_ = false;
   std::optional<double> reached_;

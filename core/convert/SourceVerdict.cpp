@@ -12,24 +12,36 @@ namespace {
 constexpr int FewJoinedPictures = 5;
 constexpr int FewJoinedPackets = 2;
 
+// Where the output was to end in the source: at the end asked, or at the
+// source's end where that comes first; nothing where the source's length is
+// not known.
+std::optional<double> EndAsked(const SourceReading& reading) {
+  if (!reading.Length) return std::nullopt;
+  return reading.Until ? std::min(*reading.Until, *reading.Length) : *reading.Length;
+}
+
 }  // namespace
 
 SourceVerdict Judge(const SourceReading& reading) {
-  const bool known = reading.Timed && reading.Read && reading.Length;
-  if (known && reading.Stated && *reading.Read < *reading.Length - reading.Tolerance)
-    return {ReadVerdict::Partly, *reading.Read, *reading.Length};
-  if (reading.Damaged) return {ReadVerdict::Damaged};
+  const std::optional<double> end = EndAsked(reading);
+  const bool known = reading.Timed && reading.Read && end;
+  const double read = reading.From + reading.Read.value_or(0);
+  if (known && reading.Stated && read < *end - reading.Tolerance)
+    return {ReadVerdict::Partly, read, *end};
+  if (reading.Damaged || reading.IndexInDoubt) return {ReadVerdict::Damaged};
   if (!reading.Timed) return {};
-  if (known && *reading.Read >= *reading.Length - reading.Tolerance) return {};
+  if (known && read >= *end - reading.Tolerance) return {};
   return {ReadVerdict::Unknown};
 }
 
 SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone) {
-  if (alone.Damaged) return {ReadVerdict::Damaged};
+  if (alone.Damaged || alone.IndexInDoubt) return {ReadVerdict::Damaged};
   if (!alone.Timed) return Judge(step);
   if (!step.Read || !alone.Read) return {ReadVerdict::Unknown};
   const double tolerance = std::max(step.Tolerance, alone.Tolerance);
-  if (*step.Read < *alone.Read - tolerance) return {ReadVerdict::Partly, *step.Read, *alone.Read};
+  const double read = step.From + *step.Read;
+  const double held = step.Until ? std::min(*step.Until, *alone.Read) : *alone.Read;
+  if (read < held - tolerance) return {ReadVerdict::Partly, read, held};
   return {};
 }
 

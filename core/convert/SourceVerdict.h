@@ -38,11 +38,12 @@ struct SourceVerdicts {
   ReadVerdict Gravest(const QStringList& sources) const;
 };
 
-// What a step's reading tells by itself.
+// What a step's reading tells by itself: where a part was asked, the output
+// must reach from its start to its end, or to the source's stated end.
 SourceVerdict Judge(const SourceReading& reading);
 // What a step's reading tells against a reading of its source alone (the
-// same streams copied to nothing): the output holds all of them when it got
-// as far as that reading did.
+// same streams copied to nothing): the output holds all of them, or all of
+// the part asked, when it got as far as that reading did.
 SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone);
 // What a reading of a file alone tells of it, where several files make one
 // output: how far it got is how long it is, unless its container states more.

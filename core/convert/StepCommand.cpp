@@ -71,4 +71,37 @@ QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
   return places;
 }
 
+CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file) {
+  return {ffprobe, QStringList{"-v", "quiet", "-show_entries", "format=format_name", "-of",
+                               "csv=p=0"} +
+                       FileArguments::ProbeInput(file)};
+}
+
+bool SeeksBlindly(const QString& formatOutput) {
+  const QStringList names = formatOutput.trimmed().split(',');
+  return names.contains(QLatin1String("mpegts")) || names.contains(QLatin1String("mpeg"));
+}
+
+bool SeeksInput(const QStringList& arguments) {
+  if (arguments.count(QStringLiteral("-i")) != 1) return false;
+  const qsizetype input = arguments.indexOf(QStringLiteral("-i"));
+  const qsizetype seek = arguments.indexOf(QStringLiteral("-ss"));
+  return seek >= 0 && seek + 1 < input;
+}
+
+StepCommand SeekAfterInput(const StepCommand& step) {
+  QStringList arguments = step.Command.arguments;
+  QStringList seeks;
+  for (qsizetype k = arguments.indexOf(QStringLiteral("-ss"));
+       k >= 0 && k + 1 < arguments.indexOf(QStringLiteral("-i"));
+       k = arguments.indexOf(QStringLiteral("-ss")))
+    seeks << arguments.takeAt(k) << arguments.takeAt(k);
+  const qsizetype afterInput = arguments.indexOf(QStringLiteral("-i")) + 2;
+  for (qsizetype k = seeks.size() - 1; k >= 0; --k) arguments.insert(afterInput, seeks[k]);
+  StepCommand moved = step;
+  moved.Command.arguments = arguments;
+  moved.Shown = CommandLine::CommandText(moved.Command);
+  return moved;
+}
+
 }  // namespace Conversion

@@ -33,4 +33,18 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
 QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
                          const QList<int>& inputPositions);
 
+// ffprobe telling which demuxer reads the file, reading only its start.
+CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file);
+// The demuxer (the first command's output) seeks by timestamps alone:
+// program and transport streams, whose seek lands wherever a timestamp near
+// the start asked stands, past the keyframe before it and inside a frame of
+// sound, so that the pictures up to the next keyframe cannot be decoded.
+bool SeeksBlindly(const QString& formatOutput);
+// The step seeks its single input before reading it ("-ss" before "-i").
+bool SeeksInput(const QStringList& arguments);
+// The step with its input's seek given to its output instead: ffmpeg reads
+// the input from its start and drops what comes before the start asked,
+// every picture from it decoded whole.
+StepCommand SeekAfterInput(const StepCommand& step);
+
 }  // namespace Conversion

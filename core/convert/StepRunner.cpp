@@ -8,6 +8,7 @@
 #include "core/convert/StepEnd.h"
 #include "core/convert/TrackMoves.h"
 #include "core/frame/FfmpegConsole.h"
+#include "core/frame/FfmpegTools.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
@@ -124,6 +125,11 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
   const bool numbered = State().MultiOutput && output == OutputForFfmpeg();
   StepCommand step = RowStep(State().Commands, row, inputs, output, numbered);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
+  if (!isEncoder && SeeksInput(step.Command.arguments)) {
+    const bool blindly = SeeksBlindly(inputs.value(0));
+    if (run_.StopRequested()) return false;
+    if (blindly) step = SeekAfterInput(step);
+  }
   if (!FileServices::NameTaken(output) && !input_.Created.contains(output))
     input_.Created << output;
   if (!isEncoder) run_.Log().Attach(step.Command, true);
@@ -180,6 +186,14 @@ void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringLis
   if (run_.StopRequested() && !run_.ForcedStop() && !ToolRunner::Closing())
     input_.OutputFinished = true;
   if (read) input_.OutputSeconds = read->Report.OutputSeconds();
+}
+
+// A program or transport stream: one quick look at the file's start.
+bool StepRunner::SeeksBlindly(const QString& input) {
+  const ToolRunner::RunOutcome probed =
+      run_.RunTool(FormatCommand(FfmpegTools::State().FfprobePath, input), false);
+  return probed.result == ToolRunner::RunResult::Ran && probed.exitCode == 0 &&
+         Conversion::SeeksBlindly(probed.output);
 }
 
 // The last step of an input: the one whose output is the input's output.

@@ -33,6 +33,7 @@ class StepRunner {
   void NoteStepDone(int row, const StepCommand& step, const QStringList& inputs,
                     const std::optional<FfmpegReport::Reading>& read, bool judged);
   bool WritesTheOutput(int row) const;
+  bool SeeksBlindly(const QString& input);
   void NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
                       const QList<int>& mappedInputs);
   QString OutputForFfmpeg() const;

@@ -298,6 +298,12 @@ bool InputLengthStated(const QString& text, int input) {
          !LacksIndex(*section) && InputLength(text, input).has_value();
 }
 
+bool IndexInDoubt(const QString& text, int input) {
+  const QList<Section> sections = Sections(text);
+  const Section* section = InputSection(sections, input);
+  return section && LacksIndex(*section);
+}
+
 std::optional<CountedLength> Counted(const QString& text, int input) {
   static const QRegularExpression statistics(QStringLiteral(
       R"(^  Input stream #(\d+):(\d+) \((audio|video)\): (\d+) packets read \(\d+ bytes\);)"
@@ -407,13 +413,29 @@ struct InputReaders {
   QString Demuxer;
   QStringList Decoders;
   QString Name;
-  // Streams of raw PCM sound, whose packets are mere runs of samples: a
-  // short last one (a WAV whose header gives no size) lacks nothing.
+  // Streams of raw PCM sound in a container that gives no size, whose
+  // packets are mere runs of samples: a short last one lacks nothing.
   QList<int> RawSound;
-  // A stream of sound or pictures whose codec ffmpeg could not tell, or an
-  // AVI whose index is gone.
+  // A stream of sound or pictures whose codec ffmpeg could not tell.
   bool Unreadable = false;
 };
+
+// The WAV demuxer's warning for a header that gives no size (all bits set).
+constexpr QLatin1String WavSizeIgnored("Ignoring maximum wav data size");
+
+// ffmpeg said this while it opened the input at this place, before it described it.
+bool SaidBefore(const QString& text, int input, QLatin1String words) {
+  static const QRegularExpression header(QStringLiteral(R"(^Input #(\d+), )"));
+  bool said = false;
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    if (line.contains(words)) said = true;
+    const QRegularExpressionMatch match = header.match(line);
+    if (!match.hasMatch()) continue;
+    if (match.captured(1).toInt() == input) return said;
+    said = false;
+  }
+  return false;
+}
 
 QList<InputReaders> Readers(const QString& text) {
   static const QRegularExpression codec(
@@ -424,7 +446,11 @@ QList<InputReaders> Readers(const QString& text) {
   QList<InputReaders> readers;
   for (const Section& section : Sections(text)) {
     if (section.Output) continue;
-    InputReaders reader{section.Index, section.Format, {}, section.Name, {}, LacksIndex(section)};
+    InputReaders reader{section.Index, section.Format, {}, section.Name, {}, false};
+    // A WAV whose header states its size is read to that size, and a short
+    // last packet is cut from it.
+    const bool sized = section.Format == QLatin1String("wav") &&
+                       !SaidBefore(text, section.Index, WavSizeIgnored);
     for (const QString& line : section.Lines) {
       const QRegularExpressionMatch match = codec.match(line);
       if (!match.hasMatch()) continue;
@@ -433,7 +459,8 @@ QList<InputReaders> Readers(const QString& text) {
       if (match.captured(1) == QLatin1String("none") &&
           (kind == QLatin1String("Audio") || kind == QLatin1String("Video")))
         reader.Unreadable = true;
-      if (match.captured(1).startsWith(QLatin1String("pcm_"))) reader.RawSound << StreamIndex(line);
+      if (match.captured(1).startsWith(QLatin1String("pcm_")) && !sized)
+        reader.RawSound << StreamIndex(line);
     }
     readers << reader;
   }
@@ -721,6 +748,7 @@ class LineKeeper {
         Keep(tagged, console);
     } else if (std::exchange(inside_, false) ||
                console.contains(QLatin1String("Estimating duration from bitrate")) ||
+               console.contains(WavSizeIgnored) ||
                MayTellOfDamage(tagged, console, tag.captured(1), tag.captured(2))) {
       // The line that ends a description is kept, so that what follows stands outside it.
       Keep(tagged, console);

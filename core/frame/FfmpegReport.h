@@ -76,9 +76,9 @@ bool InputReadFailed(const QString& text, const QStringList& arguments);
 // last moment, so its last time shows nothing whole.
 // A stream of sound or moving pictures whose codec ffmpeg could not tell
 // (a damaged header, a codec it lacks) is read by none of them: no output
-// can hold it, and the input counts as damaged too. So does an AVI whose
-// index is gone (see InputLengthStated): ffmpeg reads what is left, and
-// nothing tells how much was lost after it.
+// can hold it, and the input counts as damaged too. A short last packet of
+// raw sound lacks nothing where its container gives no size (a headerless
+// stream, a WAV whose header gives none); a WAV whose header gives one was cut.
 // taggedText: a Reading's Tagged.
 QList<int> DamagedInputs(const QString& taggedText);
 // The same damage told apart where several inputs are read by a demuxer or
@@ -135,6 +135,13 @@ std::optional<double> InputStart(const QString& text, int input);
 // makes far longer than it is), nor made it of what is left of an AVI whose
 // index is gone.
 bool InputLengthStated(const QString& text, int input);
+
+// An AVI input whose stream of moving pictures has no bit rate: its demuxer
+// reckons one only from an index that covers the file, so that the index may
+// be gone (a file cut short, whose index stood at its end), and then nothing
+// in the report tells how much was lost. A low bit rate beside the file's own
+// overhead leaves it out as well: only the file's header tells the two apart.
+bool IndexInDoubt(const QString& text, int input);
 
 // What was read of an input whose container times its streams by counting
 // their packets at a fixed rate (AVI): such a stream holds no timestamps,

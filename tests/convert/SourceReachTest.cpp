@@ -226,13 +226,13 @@ TEST_F(SourceReachTest, AJoinThatLostPartOfItsFilesKeepsThemAll) {
   EXPECT_TRUE(Trashed().isEmpty());
 }
 
-// Where the run asks for a part or a new pace, or is a test, the output is
-// meant to differ from its source in length: its length tells nothing, but
-// damage met on the way still does. The clip damaged at its end stays, listed,
-// where the steps read through the damage (a start, a new pace, an input
-// rescaled or given a new picture rate, silence removed); it goes where they
-// stop before it (a length, a frame count, an end). So does a song whose
-// cover is made its one picture.
+// Where the run asks for a new pace, or is a test, the output is meant to
+// differ from its source in length: its length tells nothing, but damage met
+// on the way still does. The clip damaged at its end stays, listed, where the
+// steps read through the damage (a new pace, an input rescaled or given a new
+// picture rate, silence removed), and where they read short of the end a
+// start asked them to reach; it goes where they stop before it (a length, a
+// frame count, an end). So does a song whose cover is made its one picture.
 TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
   SaveFilter("rapido", FilterType::Video, "setpts=0.5*PTS");
   SaveFilter("rapida", FilterType::Audio, "atempo=2");
@@ -268,7 +268,7 @@ TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
   };
   const Case cases[] = {
       {"nothing asked", {}, {}, "", false},
-      {"a start", start, {}, "", false, "mkv", true},
+      {"a start", start, {}, "", false},
       {"a length", length, {}, "", true},
       {"a faster pace", faster, {}, "", false, "mkv", true},
       {"a frame count", {}, frames, "", true},

@@ -370,13 +370,15 @@ TEST(FfmpegReportText, ATaggedWriteErrorIsAWriteFailure) {
 // input or one of its streams, or its warning of a corrupt packet or frame
 // of the input, or a sound or picture stream whose codec it cannot tell;
 // never the output's side, a warning of anything else, nor a short last
-// packet of raw PCM sound.
+// packet of raw PCM sound whose WAV header gives no size (one that gives a
+// size was cut).
 TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
   const QString head =
       "[info] Input #0, matroska,webm, from 'a.mkv':\n"
       "[info]   Duration: 00:00:10.00, start: 0.000000, bitrate: 51 kb/s\n"
       "[info]   Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps, 25 tbr, 1k tbn\n"
       "[info]   Stream #0:1: Audio: vorbis, 44100 Hz, mono, fltp\n"
+      "[wav @ 0x5c] [warning] Ignoring maximum wav data size, file may be invalid\n"
       "[info] Input #1, wav, from 'b.wav':\n"
       "[info]   Duration: 00:00:06.00, bitrate: 705 kb/s\n"
       "[info]   Stream #1:0: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16\n"
@@ -409,6 +411,11 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
       // A short last packet of raw sound lacks nothing; of anything else it does.
       {"[warning] b.wav: corrupt input packet in stream 0\n", {}},
       {"[warning] a.mkv: corrupt input packet in stream 1\n", {0}},
+      {"[info] Input #3, wav, from 'e.wav':\n"
+       "[info]   Duration: 00:00:03.60, bitrate: 705 kb/s\n"
+       "[info]   Stream #3:0: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16\n"
+       "[warning] e.wav: corrupt input packet in stream 0\n",
+       {3}},
       // Warnings that are not of damage, and the output's side.
       {"[mp3 @ 0x58] [warning] Estimating duration from bitrate, this may be inaccurate\n", {}},
       {"[h264 @ 0x56] [warning] concealing errors\n", {}},

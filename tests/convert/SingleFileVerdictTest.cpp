@@ -1,0 +1,430 @@
+// Verdicts on one source converted alone: an AVI goes only when every stream
+// its output took was read whole, whatever kind of AVI it is; a part asked of
+// a source is held against what the source holds of it; a WAV whose header
+// states its size is held against that size.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "Children.h"
+#include "SourceReachFixture.h"
+#include "core/frame/FfmpegTools.h"
+#include "gui/convert/ProgressWindow.h"
+
+namespace {
+
+const QString kPictures = "testsrc=size=160x120:rate=25";
+const QStringList kTransportStream = {"-c:v", "libx264", "-x264-params",
+                                      "keyint=50:min-keyint=50:scenecut=0", "-c:a", "aac",
+                                      "-f", "mpegts"};
+const QStringList kProgramStream = {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"};
+const QStringList kDvd = {"-c:v", "mpeg2video", "-c:a", "ac3", "-f", "vob"};
+
+class SingleFileVerdictTest : public SourceReachTest {
+ protected:
+  // The file with the 8-byte headers of a run of its chunks of this stream
+  // ("01wb") zeroed, their payload and index entries left: a dozen chunks
+  // from the middle of its data on.
+  QString LostChunks(const QString& whole, const QString& relative, const QByteArray& chunk) const {
+    QByteArray bytes = Bytes(whole);
+    const qsizetype data = bytes.indexOf("movi");
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    EXPECT_GT(data, 0);
+    QList<qsizetype> chunks;
+    for (qsizetype at = bytes.indexOf(chunk, data); at > 0 && at < index;
+         at = bytes.indexOf(chunk, at + 8))
+      chunks << at;
+    EXPECT_GT(chunks.size(), 40);
+    for (int k = int(chunks.size()) / 2; k < chunks.size() / 2 + 12; ++k)
+      bytes.replace(chunks[k], 8, QByteArray(8, 0));
+    return WriteFile(relative, bytes);
+  }
+  QString CopyProfile() const {
+    FormatProfile copied;
+    copied.VideoCodec = "copy";
+    copied.AudioCodec = "copy";
+    return SaveFormat(copied);
+  }
+  static QString Described() {
+    QStringList described;
+    for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
+    return described.join('\n');
+  }
+  // How many pictures ffmpeg finds in the file's first picture stream.
+  static int Pictures(const QString& path) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets",
+                            "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+  }
+  // Five seconds of pictures at 25 a second, and sound, in a program or
+  // transport stream; an encoder's and a broadcast's keyframe every 2 s.
+  QString Stream(const QString& relative, const QStringList& codecs) const {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
+                                      "sine", "-t", "5"} +
+                              codecs);
+  }
+  void StartAfresh() {
+    CloseProgress();
+    EmptyTrash();
+    QDir(Path("out")).removeRecursively();
+    QDir().mkpath(Path("out"));
+  }
+};
+
+constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
+
+
+// AVIs as ffmpeg, cameras and capture cards write them, each whole: pictures
+// at a low rate beside sound that states less, pictures dropped or repeated
+// as empty packets (up-sampled, copied from varying pictures, dropped where
+// they came, most of them empty as a capture card leaves them), H.264 whose
+// packets carry no presentation time, bit rates too low for ffmpeg to give
+// the pictures one, MJPEG beside PCM. Each goes to the trash, converted and
+// copied.
+TEST_F(SingleFileVerdictTest, WholeAvisOfEveryKindGo) {
+  const QString varying =
+      Make("made/varying.mkv",
+           {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t", "4", "-vf",
+            "setpts='if(gte(N,50),PTS+0.5/TB,PTS)'", "-c:v", "mpeg4", "-c:a", "aac"});
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    // H.264 packets without presentation times are no copy Matroska takes.
+    bool copies = true;
+  };
+  const QList<Case> cases = {
+      {"MPEG-4 and MP3 at ten pictures a second",
+       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=6", "-f", "lavfi", "-i",
+        "sine=duration=6", "-c:v", "mpeg4", "-c:a", "libmp3lame"}},
+      {"the same, to the shortest stream",
+       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=6", "-f", "lavfi", "-i",
+        "sine=duration=6", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-shortest"}},
+      {"pictures up-sampled to fifty a second",
+       {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t", "4", "-r", "50"}},
+      {"varying pictures copied", {"-i", varying, "-c", "copy"}},
+      {"MJPEG pictures dropped where they came, no sound",
+       {"-f", "lavfi", "-i", kPictures, "-t", "4", "-vf", "select='not(between(n,10,30))'",
+        "-fps_mode", "passthrough", "-c:v", "mjpeg"}},
+      {"H.264 and MP3",
+       {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t", "8", "-c:v", "libx264",
+        "-c:a", "libmp3lame"},
+       false},
+      {"H.264 at a low bit rate",
+       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine", "-t",
+        "6", "-c:v", "libx264", "-b:v", "8k", "-c:a", "libmp3lame", "-b:a", "8k"},
+       false},
+      {"MPEG-4 of a still scene and MP3",
+       {"-f", "lavfi", "-i", "color=c=gray:size=160x120:rate=10", "-f", "lavfi", "-i", "sine",
+        "-t", "6", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-b:a", "8k"}},
+      {"Cinepak, most packets empty",
+       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "12", "-vf",
+        "select='not(mod(n,7))'", "-fps_mode", "passthrough", "-c:v", "cinepak"}},
+      {"MJPEG and PCM",
+       {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t", "8", "-c:v", "mjpeg",
+        "-c:a", "pcm_s16le"}},
+  };
+  const QString copyProfile = CopyProfile();
+  int run = 0;
+  for (const Case& c : cases) {
+    const QString made = Make(QString("made/%1.avi").arg(run), c.arguments);
+    for (const bool copy : {false, true}) {
+      if (copy && !c.copies) continue;
+      SCOPED_TRACE(std::string(c.name) + (copy ? ", copied" : ", converted"));
+      Session::State().FormatProfilePath = copy ? copyProfile : QString();
+      const QString source = WriteFile(QString("in%1/clip.avi").arg(++run), Bytes(made));
+      Convert({source});
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+      EXPECT_FALSE(QFile::exists(source));
+      StartAfresh();
+    }
+  }
+}
+
+// AVIs whose sound chunks lost their headers (payload and index still there):
+// ffmpeg skips them without a word and the later sound moves up, while the
+// pictures are whole. A camera's MJPEG beside PCM and ffmpeg's MPEG-4 beside
+// MP3 stay, converted or copied, and the older output beside "Reemplazar
+// archivos" is kept; so do their pictures' lost chunks. Trimmed from a start,
+// each stays too.
+TEST_F(SingleFileVerdictTest, AnAviThatLostChunksOfAnyStreamStays) {
+  const QString camera =
+      Make("made/camera.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
+                               "8", "-c:v", "mjpeg", "-c:a", "pcm_s16le"});
+  const QString mpeg4 = Make("made/mpeg4.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
+                                                "sine", "-t", "8", "-c:a", "libmp3lame"});
+  struct Case {
+    const char* name;
+    QString source;
+  };
+  const Case cases[] = {
+      {"camera, sound lost", LostChunks(camera, "made/camera-sound.avi", "01wb")},
+      {"MPEG-4, sound lost", LostChunks(mpeg4, "made/mpeg4-sound.avi", "01wb")},
+      {"MPEG-4, pictures lost", LostChunks(mpeg4, "made/mpeg4-pictures.avi", "00dc")},
+  };
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  const QString trim = SaveEdit(fromOneSecond);
+  const QString copyProfile = CopyProfile();
+  enum Way { Converted, Copied, Replacing, Trimmed };
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const Way way : {Converted, Copied, Replacing, Trimmed}) {
+      SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(way));
+      Session::State().FormatProfilePath = way == Copied ? copyProfile : QString();
+      Session::State().EditProfilePath = way == Trimmed ? trim : QString();
+      Conversion::State().Choices.DeleteOriginals = way != Replacing;
+      Conversion::State().Choices.ReplaceFiles = way == Replacing;
+      const QString source = WriteFile(QString("in%1/clip.avi").arg(++run), Bytes(c.source));
+      const QByteArray older = "older";
+      if (way == Replacing) WriteFile("out/clip.mkv", older);
+      Convert({source});
+      ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
+      EXPECT_EQ(Errors()[0].Description,
+                way == Replacing
+                    ? "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo"
+                    : kKeptDamaged);
+      EXPECT_TRUE(QFile::exists(source));
+      EXPECT_TRUE(Trashed().isEmpty());
+      if (way == Replacing) {
+        EXPECT_EQ(Bytes(Path("out/clip.mkv")), older);
+      }
+      StartAfresh();
+    }
+  }
+}
+
+// A part asked of one source is held against what the source holds of it:
+// a song cut at 60 % (its header states 6 s) trimmed from 1 s to its end stays
+// and says how far it was read; trimmed from 1 s to 3 s, all of which it
+// holds, it goes, as the whole song trimmed from 1 s does.
+TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
+  const QString song =
+      Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=6", "-c:a", "libmp3lame"});
+  const QString cut = Cut(song, "made/cut.mp3");
+  EditProfileRec toTheEnd;
+  toTheEnd.StartPos = "1";
+  EditProfileRec toThree = toTheEnd;
+  toThree.EndPos = "3";
+  struct Case {
+    const char* name;
+    QString source;
+    EditProfileRec edit;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"cut, to its end", cut, toTheEnd, true},
+      {"cut, to 3 s", cut, toThree, false},
+      {"whole, to its end", song, toTheEnd, false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::State().EditProfilePath = SaveEdit(c.edit);
+    const QString source = WriteFile(QString("in%1/song.mp3").arg(++run), Bytes(c.source));
+    Convert({source});
+    EXPECT_EQ(QFile::exists(source), c.kept);
+    if (c.kept) {
+      ASSERT_EQ(Errors().size(), 1);
+      const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
+      ASSERT_TRUE(read) << Described().toStdString();
+      EXPECT_NEAR(read->total, 6, 0.1);
+      EXPECT_NEAR(read->read, 3.6, 0.3);
+    } else {
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+    }
+    StartAfresh();
+  }
+}
+
+// A WAV whose header states its size, cut short, stays: converted alone, with
+// a volume change, and trimmed. A WAV written through a pipe, whose header
+// gives no size, goes whole; so does a whole WAV that states its size.
+TEST_F(SingleFileVerdictTest, AWavIsHeldAgainstTheSizeItsHeaderStates) {
+  const QString wav = Make("made/sound.wav", {"-f", "lavfi", "-i", "sine=d=6"});
+  QByteArray bytes = Bytes(wav);
+  const QString cut = WriteFile("made/cut.wav", bytes.left(bytes.size() * 6 / 10 / 2 * 2));
+  QByteArray piped = bytes;
+  piped.replace(4, 4, QByteArray(4, char(0xff)));
+  const qsizetype data = piped.indexOf("data");
+  ASSERT_GT(data, 0);
+  piped.replace(data + 4, 4, QByteArray(4, char(0xff)));
+  const QString unsized = WriteFile("made/unsized.wav", piped);
+  EditProfileRec louder;
+  louder.Volume = "200";
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  struct Case {
+    const char* name;
+    QString source;
+    std::optional<EditProfileRec> edit;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"cut", cut, {}, true},
+      {"cut, louder", cut, louder, true},
+      {"cut, from 1 s", cut, fromOneSecond, true},
+      {"whole", wav, {}, false},
+      {"whole, from 1 s", wav, fromOneSecond, false},
+      {"no size stated", unsized, {}, false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::State().EditProfilePath = c.edit ? SaveEdit(*c.edit) : QString();
+    const QString source = WriteFile(QString("in%1/sound.wav").arg(++run), Bytes(c.source));
+    Convert({source});
+    EXPECT_EQ(QFile::exists(source), c.kept) << Described().toStdString();
+    EXPECT_EQ(Errors().size(), c.kept ? 1 : 0) << Described().toStdString();
+    StartAfresh();
+  }
+}
+
+// A part of a program or transport stream, whose seek lands past the
+// keyframe before the start asked and inside a frame of sound: the output
+// holds every picture asked, no damage is told, and the source goes. H.264
+// in a transport stream with a keyframe every 2 s, MPEG-1 with MP2 and a
+// DVD's MPEG-2 with AC-3, each trimmed in the middle and to its end.
+TEST_F(SingleFileVerdictTest, APartOfAProgramOrTransportStreamHoldsEveryPictureAsked) {
+  struct Source {
+    const char* name;
+    QString file;
+  };
+  const Source sources[] = {
+      {"transport stream", Stream("made/clip.ts", kTransportStream)},
+      {"MPEG-1", Stream("made/clip.mpg", kProgramStream)},
+      {"DVD", Stream("made/clip.vob", kDvd)},
+  };
+  struct Part {
+    const char* start;
+    const char* end;
+    int pictures;
+  };
+  const Part parts[] = {{"1", "2.5", 38}, {"2.2", "3.7", 38}, {"1", "", 100}};
+  int run = 0;
+  for (const Source& source : sources) {
+    for (const Part& part : parts) {
+      SCOPED_TRACE(std::string(source.name) + " from " + part.start + " to " + part.end);
+      EditProfileRec trim;
+      trim.StartPos = part.start;
+      trim.EndPos = part.end;
+      Session::State().EditProfilePath = SaveEdit(trim);
+      const QString file = WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()),
+                                     Bytes(source.file));
+      Convert({file});
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+      EXPECT_FALSE(QFile::exists(file));
+      EXPECT_NEAR(Pictures(Path("out/clip.mkv")), part.pictures, 2);
+      StartAfresh();
+    }
+  }
+}
+
+// Through the window, with "Eliminar archivos originales": an AVI written
+// at ten pictures a second and one whose dropped pictures are empty packets
+// go to the trash; one whose sound lost chunks and a cut WAV that states its
+// size stay, and the progress window tells why. Then, trimmed from 1 s: a
+// cut song stays with how far it was read, while a transport stream and a
+// program stream go, their outputs holding every picture from 1 s on.
+TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole) {
+  const QString lowRate =
+      Make("in/low.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=6", "-f",
+                          "lavfi", "-i", "sine=duration=6", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+  const QString dropped = Make("in/dropped.avi",
+                               {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
+                                "4", "-r", "50"});
+  const QString lost = LostChunks(
+      Make("made/camera.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
+                               "8", "-c:v", "mjpeg", "-c:a", "pcm_s16le"}),
+      "in/lost.avi", "01wb");
+  const QByteArray wav = Bytes(Make("made/sound.wav", {"-f", "lavfi", "-i", "sine=d=6"}));
+  const QString cutWav = WriteFile("in/cut.wav", wav.left(wav.size() * 6 / 10 / 2 * 2));
+  main_->deleteOriginalsAction->setChecked(false);
+  main_->deleteOriginalsAction->trigger();
+  ASSERT_TRUE(Conversion::State().Choices.DeleteOriginals);
+  List({lowRate, dropped, lost, cutWav});
+  {
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+  }
+  ProgressWindow* progress = ProgressWindow::Instance();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->currentFile->text(), "El proceso terminó");
+  EXPECT_EQ(progress->errorCountBox->text(), "Errores: 2") << Described().toStdString();
+  EXPECT_EQ(Trashed(), (QStringList{"dropped.avi", "low.avi"}));
+  progress->showErrorsButton->click();
+  ASSERT_EQ(progress->failedFileList->count(), 2);
+  EXPECT_EQ(progress->failedFileList->item(0)->text(), lost);
+  EXPECT_EQ(progress->failedFileList->item(1)->text(), cutWav);
+  progress->failedFileList->setCurrentRow(0);
+  EXPECT_EQ(progress->failedStage->text(), "Eliminar archivos originales");
+  EXPECT_EQ(progress->failureDescription->text(), kKeptDamaged);
+  StartAfresh();
+
+  const QString song = Cut(Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=6", "-c:a",
+                                                  "libmp3lame"}),
+                           "in2/song.mp3");
+  const QString ts = WriteFile("in2/clip.ts", Bytes(Stream("made/clip.ts", kTransportStream)));
+  const QString mpg = WriteFile("in2/film.mpg", Bytes(Stream("made/film.mpg", kProgramStream)));
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  Session::State().EditProfilePath = SaveEdit(fromOneSecond);
+  List({song, ts, mpg});
+  {
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+  }
+  progress = ProgressWindow::Instance();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->errorCountBox->text(), "Errores: 1") << Described().toStdString();
+  EXPECT_EQ(Trashed(), (QStringList{"clip.ts", "film.mpg"}));
+  EXPECT_EQ(Pictures(Path("out/clip.mkv")), 100);
+  EXPECT_NEAR(Pictures(Path("out/film.mkv")), 100, 1);
+  progress->showErrorsButton->click();
+  ASSERT_EQ(progress->failedFileList->count(), 1);
+  EXPECT_EQ(progress->failedFileList->item(0)->text(), song);
+  progress->failedFileList->setCurrentRow(0);
+  const std::optional<PartlyRead> read = ReadOf(progress->failureDescription->text());
+  ASSERT_TRUE(read) << progress->failureDescription->text().toStdString();
+  EXPECT_NEAR(read->total, 6, 0.1);
+  EXPECT_NEAR(read->read, 3.6, 0.3);
+}
+
+// "Detener" ends the reading of an AVI's packets too: an ffprobe that reads
+// them never ends here, and the press ends it; the source stays, and the
+// run says it was stopped.
+TEST_F(SingleFileVerdictTest, DetenerEndsTheReadingOfAnAvisPackets) {
+  const QString source =
+      Make("in/low.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=6", "-f",
+                          "lavfi", "-i", "sine=duration=6", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+  const QString reading = Path("reading");
+  const QString probe = WriteFile(
+      "tools/ffprobe", QString("#!/bin/sh\ncase \"$*\" in *packet=*) touch '%1'; exec sleep 600;; "
+                               "esac\nexec '%2' \"$@\"\n")
+                           .arg(reading, FfmpegTools::State().FfprobePath)
+                           .toUtf8());
+  QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  FfmpegTools::State().FfprobePath = probe;
+  List({source});
+  WhenReady stop([&] { return QFile::exists(reading); },
+                 [&] { ProgressWindow::Instance()->stopButton->click(); });
+  {
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+  }
+  ASSERT_TRUE(stop.Done());
+  ASSERT_NE(ProgressWindow::Instance(), nullptr);
+  EXPECT_EQ(ProgressWindow::Instance()->currentFile->text(), "El proceso fue detenido");
+  EXPECT_TRUE(QFile::exists(source));
+  EXPECT_TRUE(Trashed().isEmpty());
+  EXPECT_TRUE(ChildProcesses("sleep").isEmpty());
+}
+
+}  // namespace
