@@ -5,7 +5,6 @@
 
 #include "core/editing/EditFields.h"
 #include "core/frame/FfmpegTools.h"
-#include "core/frame/FfmpegValues.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
 
@@ -48,10 +47,10 @@ RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QS
 }
 
 Command Audition(const QString& testFile, const QString& posText, const QString& volText) {
-  const QString graph = "amovie=filename=" + FfmpegValues::FilterGraphValue(testFile) +
-                        ":sp=" + posText + ",atrim=duration=7,volume=" + volText;
   return {FfmpegTools::State().FfplayPath,
-          {Opt().NoDisplay, Opt().AutoExit, Opt().Format, "lavfi", "-i", graph}};
+          QStringList{Opt().NoDisplay, Opt().AutoExit, Opt().Seek, posText, Opt().Duration, "7",
+                      Opt().AudioFilter, "volume=" + volText} +
+              FileArguments::Input(testFile)};
 }
 
 Command BorderDetection(const QString& testFile, const QString& posText) {

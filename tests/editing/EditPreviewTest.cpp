@@ -304,20 +304,21 @@ TEST_F(EditPreviewTest, RunsOnTheTestFileTellABusyRunnerFromAFailure) {
   EXPECT_EQ(EditPreview::DetectBorders(empty, "0", 160, 120).outcome, RunOutcome::Failed);
 }
 
-TEST_F(EditPreviewTest, TheAuditionReadsAnyFileNameThroughTheFilterGraph) {
-  const QString odd = Folder() + "/a b,c;[d]:e'f\\g.wav";
+TEST_F(EditPreviewTest, TheAuditionPlaysTheTestFileItselfFromThePositionAsked) {
+  // ffplay's own input, so that no character of the name is read as a filter's syntax.
+  const QString odd = Folder() + "/a b,c;[d]:e'f\\g%d.wav";
   ASSERT_TRUE(QFile::copy(AudioClip(), odd));
   const CommandLine::Command audition = EditPreview::Audition(odd, "0.5", "0.9");
   EXPECT_EQ(audition.program, "/usr/bin/ffplay");
-  EXPECT_EQ(audition.arguments.mid(0, 5),
-            (QStringList{"-nodisp", "-autoexit", "-f", "lavfi", "-i"}));
-  // ffmpeg reads the same graph, which proves the name arrives whole.
+  EXPECT_EQ(audition.arguments.last(), odd);
+  EXPECT_FALSE(audition.arguments.join(' ').contains("movie="));
+  // The real player, with no sound card: it plays from 0.5 s to the file's end and exits.
+  qputenv("SDL_AUDIODRIVER", "dummy");
   QString output;
-  const int exitCode =
-      Run({"/usr/bin/ffmpeg", {"-f", "lavfi", "-i", audition.arguments.last(), "-f", "null", "-"}},
-          output);
+  const int exitCode = Run(audition, output);
+  qunsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(exitCode, 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("time=00:00:01.5")) << output.toStdString();
+  EXPECT_TRUE(output.contains("Input #0, wav, from '" + odd + "'")) << output.toStdString();
 }
 
 TEST_F(EditPreviewTest, TheEqualiserPreviewPipesRawMediaIntoThePlayer) {
