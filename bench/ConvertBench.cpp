@@ -42,7 +42,7 @@ bool MakeClips(const QString& ffmpeg, const QString& folder) {
                               "mpeg4",
                               clip};
     if (QProcess::execute(ffmpeg, args) != 0) return false;
-    Session::State().FileList << clip;
+    Session::AppendFiles({clip});
   }
   return true;
 }
@@ -62,8 +62,8 @@ Usage RunConvert(const QString& outputFolder) {
   return Measure([] {
     if (!BuildCommands()) return;
     QList<QStringList> inputs;
-    for (const QString& clip : Session::State().FileList) inputs << QStringList{clip};
-    Conversion::ConversionRun run("", inputs, Session::State().FileList);
+    for (const QString& clip : Session::Files()) inputs << QStringList{clip};
+    Conversion::ConversionRun run("", inputs, Session::Files());
     run.Execute();
   });
 }
@@ -72,7 +72,7 @@ Usage RunConvert(const QString& outputFolder) {
 Usage RunShell(const QString& outputFolder, const QString& scriptPath) {
   QDir().mkpath(outputFolder);
   QString script = "#!/bin/sh\nfor f in";
-  for (const QString& clip : Session::State().FileList) script += " " + ShellQuoted(clip);
+  for (const QString& clip : Session::Files()) script += " " + ShellQuoted(clip);
   if (!BuildCommands()) return {};
   const CommandTable& table = Conversion::State().Commands;
   const Conversion::StepCommand step = Conversion::RowStep(table, 7, {"INPUT"}, "OUTPUT");

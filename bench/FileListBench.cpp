@@ -1,11 +1,17 @@
-// Times the main window's file list: 40,000 files added and shown (the list
-// refilled, then refilled again with its last row selected), and 10,000 files
-// removed at once while a screen reader has read every row. The windows are
-// real, on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Times the main window's file list at 1,000, 10,000 and 100,000 files: the
+// files added and shown, and, once every row has been read through the
+// accessibility interface as a screen reader reads it, one selected file
+// removed and then every file removed. The windows are real, on the platform
+// QT_QPA_PLATFORM names (offscreen when unset); where that platform has a
+// screen reader's bridge that comes on, the figures are taken with it on.
+// Each figure is the median of the rounds.
 #include <QAccessible>
 #include <QApplication>
-#include <QListWidget>
+#include <QElapsedTimer>
+#include <QListView>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Measure.h"
 #include "core/app/AppState.h"
@@ -14,36 +20,54 @@
 
 namespace {
 
-constexpr int kRounds = 5;
-
 QStringList Files(int count) {
   QStringList files;
   for (int i = 0; i < count; ++i) files << QString("/media/a long folder name/file %1.mp4").arg(i);
   return files;
 }
 
-Usage AddAndShow(MainWindow& main, const QStringList& files) {
-  Session::RemoveAllFiles();
+// The window shows what changed before the clock stops.
+template <typename Change>
+Usage Shown(Change change) {
   return Measure([&] {
-    Session::AppendFiles(files);
-    main.fileList->setCurrentRow(main.fileList->count() - 1);
-    Session::RefreshFileList();
+    change();
+    QApplication::processEvents();
   });
 }
 
-Usage RemoveAllWhileRead(MainWindow& main, const QStringList& files) {
+struct Round {
+  Usage added;
+  Usage removedOne;
+  Usage removedAll;
+};
+
+Round Measured(MainWindow& main, const QStringList& files) {
+  Round round;
   Session::RemoveAllFiles();
-  Session::AppendFiles(files);
-  main.fileList->setCurrentRow(files.size() / 2);
-  QAccessible::setActive(true);
-  const QAccessible::UpdateHandler previous =
-      QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+  QApplication::processEvents();
+  round.added = Shown([&] { Session::AppendFiles(files); });
+  main.fileList->setCurrentIndex(main.fileList->model()->index(int(files.size()) / 2, 0));
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(main.fileList);
-  for (int i = 0; list && i < list->childCount(); ++i) list->child(i);
-  const Usage usage = Measure([] { Session::RemoveAllFiles(); });
-  QAccessible::installUpdateHandler(previous);
-  QAccessible::setActive(false);
-  return usage;
+  for (int i = 0; list && i < list->childCount(); ++i) list->child(i)->text(QAccessible::Name);
+  round.removedOne = Shown([&] { main.RemoveSelectedFile(); });
+  round.removedAll = Shown([&] { main.RemoveAllFiles(); });
+  return round;
+}
+
+double MedianMs(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return 1000 * seconds[seconds.size() / 2];
+}
+
+void Print(const char* what, int count, const std::vector<Usage>& usages) {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  for (const Usage& usage : usages) {
+    wall.push_back(usage.wallSeconds);
+    cpu.push_back(usage.ownCpuSeconds);
+  }
+  std::printf("%7d files, %-28s %9.2f ms wall %9.2f ms cpu\n", count, what, MedianMs(wall),
+              MedianMs(cpu));
 }
 
 }  // namespace
@@ -54,24 +78,34 @@ int main(int argc, char** argv) {
   AppState state;
   MainWindow main;
   main.show();
+  // The bridge comes on once it has reached the accessibility bus.
+  QElapsedTimer waited;
+  waited.start();
+  while (!QAccessible::isActive() && QGuiApplication::platformName() != "offscreen" &&
+         waited.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   QApplication::processEvents();
+  std::printf("%s platform, screen reader's bridge %s\n", qPrintable(QGuiApplication::platformName()),
+              QAccessible::isActive() ? "on" : "off");
 
-  const QStringList many = Files(40000);
-  const QStringList read = Files(10000);
-  Usage added;
-  Usage removed;
-  for (int round = 0; round < kRounds; ++round) {
-    added += AddAndShow(main, many);
-    removed += RemoveAllWhileRead(main, read);
+  for (const int count : {1000, 10000, 100000}) {
+    const QStringList files = Files(count);
+    std::vector<Usage> added;
+    std::vector<Usage> removedOne;
+    std::vector<Usage> removedAll;
+    for (int round = 0; round < (count >= 100000 ? 3 : 5); ++round) {
+      const Round measured = Measured(main, files);
+      added.push_back(measured.added);
+      removedOne.push_back(measured.removedOne);
+      removedAll.push_back(measured.removedAll);
+      if (Session::FileCount() != 0) {
+        std::fprintf(stderr, "the list was not emptied\n");
+        return 1;
+      }
+    }
+    Print("added and shown:", count, added);
+    Print("one removed, every row read:", count, removedOne);
+    Print("all removed, every row read:", count, removedAll);
   }
-  if (main.fileList->count() != 0 || Session::FileCount() != 0) {
-    std::fprintf(stderr, "the list was not emptied\n");
-    return 1;
-  }
-  std::printf("40000 files added and shown: %.1f ms wall, %.1f ms cpu (mean of %d)\n",
-              1000 * added.wallSeconds / kRounds, 1000 * added.ownCpuSeconds / kRounds, kRounds);
-  std::printf("10000 read files removed:    %.1f ms wall, %.1f ms cpu (mean of %d)\n",
-              1000 * removed.wallSeconds / kRounds, 1000 * removed.ownCpuSeconds / kRounds,
-              kRounds);
   return 0;
 }

@@ -30,7 +30,7 @@ bool ConcatListText(const QStringList& files, QByteArray& text) {
 }
 
 QString WriteConcatList() {
-  if (const QString unjoinable = UnjoinableFile(Session::State().FileList); !unjoinable.isEmpty()) {
+  if (const QString unjoinable = UnjoinableFile(Session::Files()); !unjoinable.isEmpty()) {
     Lang::MsgInvalidFileName(unjoinable);
     return QString();
   }
@@ -42,7 +42,7 @@ QString WriteConcatList() {
   }
   QByteArray text;
   QFile file(path);
-  if (!ConcatListText(Session::State().FileList, text) || !file.open(QIODevice::WriteOnly) ||
+  if (!ConcatListText(Session::Files(), text) || !file.open(QIODevice::WriteOnly) ||
       file.write(text) != text.size() || !file.flush()) {
     file.close();
     FileServices::DeleteFolder(folder);

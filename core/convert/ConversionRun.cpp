@@ -113,7 +113,7 @@ void ConversionRun::Batch::RunInput(int i) {
     input_.OutputFinished = true;
     const OutputMode mode = State().Choices.OutputMode;
     SourceJudgement(*this, input_,
-                    {SourcesOfOutput(input_, mode, Session::State().FileList), mode == OutputJoined,
+                    {SourcesOfOutput(input_, mode, Session::Files()), mode == OutputJoined,
                      fate_->VerdictNeeded(input_)})
         .Judge();
   }

@@ -61,7 +61,7 @@ void PlaceTestOutput(InputRecord& input, const QString& ext) {
 
 // The output's path without its extension, as the output choices place it.
 QString OutputStem(int place) {
-  const QString entry = Session::State().FileList.value(place);
+  const QString entry = Session::Files().value(place);
   if (State().Choices.OutputMode == OutputSourceFolders)
     return QFileInfo(entry).path() + "/" + QFileInfo(entry).completeBaseName();
   if (State().Choices.OutputMode == OutputChosenFolder)
@@ -89,7 +89,7 @@ void PlaceOutput(InputRecord& input, bool test) {
 }
 
 void NoteStagedFiles(InputRecord& input) {
-  const QStringList& list = Session::State().FileList;
+  const QStringList& list = Session::Files();
   input.Staged.Note(RunJoinsAllFiles() ? list : QStringList{list.value(input.Place)});
   input.Staged.Note({input.Desired});
 }

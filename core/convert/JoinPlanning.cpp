@@ -389,7 +389,7 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources) {
 std::optional<QStringList> InputsOfTheJoin() {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   QList<JoinSource> sources;
-  for (const QString& file : Session::State().FileList) sources << ProbeJoinSource(file);
+  for (const QString& file : Session::Files()) sources << ProbeJoinSource(file);
   const JoinPlan plan = PlanJoin(sources);
   switch (plan.Way) {
     case JoinWay::Demuxer: {
@@ -403,7 +403,7 @@ std::optional<QStringList> InputsOfTheJoin() {
         return std::nullopt;
       }
       DecodeJoinInTable(State().Commands, sources);
-      return Session::State().FileList;
+      return Session::Files();
     case JoinWay::Refused:
       break;
   }

@@ -23,7 +23,7 @@ QStringList OutputFolders(OutputMode mode) {
   switch (mode) {
     case OutputSourceFolders: {
       QStringList folders;
-      for (const QString& file : Session::State().FileList) folders << QFileInfo(file).path();
+      for (const QString& file : Session::Files()) folders << QFileInfo(file).path();
       return folders;
     }
     case OutputChosenFolder:
@@ -68,7 +68,7 @@ StartRefusal CheckStart(const QString& testTime, int selected) {
 }
 
 std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
-  const QStringList& files = Session::State().FileList;
+  const QStringList& files = Session::Files();
   const bool testOfOne = !testTime.isEmpty() && !JoinsInputs(State().Choices.OutputMode);
   if (!TakenAsFiles(testOfOne ? QStringList{files.value(std::max(selected, 0))} : files))
     return std::nullopt;

@@ -27,7 +27,7 @@ bool SourceFate::VerdictNeeded(const InputRecord& input) const {
 
 void SourceFate::Finish(const InputRecord& input) {
   const QStringList read =
-      SourcesOfOutput(input, State().Choices.OutputMode, Session::State().FileList);
+      SourcesOfOutput(input, State().Choices.OutputMode, Session::Files());
   if (State().Choices.DeleteOriginals) {
     TrashWholeSources(input, read);
     ReportUnreadSources(input, read);
@@ -59,7 +59,7 @@ void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& 
 // have read stay, and are listed. read: the files it is known to have read.
 void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList& read) {
   if (State().Choices.OutputMode != OutputOneFile || !input.ReadUnconfirmed) return;
-  for (const QString& file : Session::State().FileList)
+  for (const QString& file : Session::Files())
     if (!read.contains(file) && FileServices::FileExists(file))
       ReportKept(input, file, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(file));
 }
@@ -100,7 +100,7 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
 // The files an older file's replacement never takes: the inputs other than
 // the ones just converted, whatever their name, and what the run wrote.
 QStringList SourceFate::ProtectedFiles(int place) const {
-  QStringList kept = Session::State().FileList;
+  QStringList kept = Session::Files();
   if (RunJoinsAllFiles())
     kept.clear();
   else

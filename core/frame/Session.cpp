@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "core/frame/DesktopServices.h"
@@ -24,30 +25,22 @@ QString ResolveAppPath(const QString& path) {
 
 SessionEvents& Events() { return State().Events; }
 
-int FileCount() { return static_cast<int>(State().FileList.size()); }
+const QStringList& Files() { return State().FileList.Files(); }
 
-void AppendFiles(const QStringList& files) {
-  if (files.isEmpty()) return;
-  State().FileList.append(files);
-  RefreshFileList();
-}
+int FileCount() { return static_cast<int>(Files().size()); }
 
-void RemoveFile(int row) {
-  if (row < 0 || row >= State().FileList.size()) return;
-  State().FileList.removeAt(row);
-  RefreshFileList();
-}
+void SetFiles(const QStringList& files) { State().FileList.Replace(files); }
 
-void RemoveAllFiles() {
-  State().FileList.clear();
-  RefreshFileList();
-}
+void AppendFiles(const QStringList& files) { State().FileList.Append(files); }
+
+void RemoveFile(int row) { State().FileList.Remove(row); }
+
+void RemoveAllFiles() { State().FileList.Replace({}); }
 
 int MoveFile(int row, int step) {
   const int target = row + step;
   if (row < 0 || row >= FileCount() || target < 0 || target >= FileCount()) return -1;
-  State().FileList.swapItemsAt(row, target);
-  RefreshFileList();
+  State().FileList.SwapWithNext(std::min(row, target));
   return target;
 }
 
@@ -57,16 +50,14 @@ QStringList AppendDroppedPaths(const QStringList& paths) {
     if (FileServices::FileExists(path)) files << path;
     if (FileServices::FolderExists(path)) files << FileServices::ListFiles(path, {});
   }
-  State().FileList << files;
+  AppendFiles(files);
   return files;
 }
 
 QString LastFileFolder() {
-  const QStringList& files = State().FileList;
+  const QStringList& files = Files();
   return files.isEmpty() ? QString() : QFileInfo(files.last()).path();
 }
-
-void RefreshFileList() { emit Events().FileListChanged(); }
 
 namespace {
 

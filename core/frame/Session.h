@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/frame/FileListModel.h"
+
 // The session: what the user has chosen for the next conversion, the input
 // list's changes, paths stored relative to the program folder, and this
 // copy's working folders.
@@ -20,8 +22,6 @@ class SessionEvents : public QObject {
   Q_OBJECT
 
  signals:
-  // The input file list has changed; the main window shows it again.
-  void FileListChanged();
   // A configuration was read; the main window shows its run options.
   void ConfigApplied();
 };
@@ -29,7 +29,11 @@ class SessionEvents : public QObject {
 // made, and its connections go with that state.
 SessionEvents& Events();
 
+// The input files as full paths, in the order the main window shows them.
+const QStringList& Files();
 int FileCount();
+// Replaces the whole list at once.
+void SetFiles(const QStringList& files);
 
 // Appends the files in their order; duplicates are kept.
 void AppendFiles(const QStringList& files);
@@ -42,14 +46,11 @@ void RemoveAllFiles();
 int MoveFile(int row, int step);
 // Appends the files among the dropped paths as they come, a folder's own files
 // in their listed order, and returns what was appended. A named pipe, a
-// device or a socket dropped is refused with a message naming it. The list is
-// not told to refill: whoever shows it adds the returned files itself.
+// device or a socket dropped is refused with a message naming it.
 QStringList AppendDroppedPaths(const QStringList& paths);
 // The folder of the last file in the list, where picking more files starts;
 // "" for an empty list.
 QString LastFileFolder();
-// Tells whoever shows the list that it has changed.
-void RefreshFileList();
 
 // Makes a new empty working folder in this copy's own folder below
 // appfiles/temp (see TempFolders): ".../temp", ".../temp (2)", ... and
@@ -76,9 +77,9 @@ struct SessionState {
   QString OutputFolder;       // output mode 3
   QString FormatProfilePath;  // "" = no profile; appfiles/formats/.qfm = "<Manual>"
   QString EditProfilePath;    // "" = no editing; appfiles/editp/.qep = "<Manual>"
-  // The input files as full paths, in the order the main window shows them.
-  // Every change ends with RefreshFileList.
-  QStringList FileList;
+  // The input files, which the main window's list shows as they are. Changed
+  // only through the functions above.
+  FileListModel FileList;
   // True from the start of a first run until its windows are through: a
   // program ended meanwhile writes no config.qcf, so its next start is a
   // first run again.

@@ -1,6 +1,7 @@
 #include "gui/app/ConversionStarter.h"
 
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 #include "core/convert/ConversionRun.h"
 #include "core/convert/ConversionState.h"
@@ -123,11 +124,12 @@ bool BuildCommandTable(const QString& testTime, QWidget* owner) {
   return true;
 }
 
-void Convert(const QString& testTime, QListWidget* inputList) {
+void Convert(const QString& testTime, QAbstractItemView* inputList) {
   // A second press during this conversion is dropped quietly.
   if (State().Running || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const QListWidgetItem* current = inputList ? inputList->currentItem() : nullptr;
-  const int selected = current && current->isSelected() ? inputList->row(current) : -1;
+  const QModelIndex current = inputList ? inputList->currentIndex() : QModelIndex();
+  const int selected =
+      current.isValid() && inputList->selectionModel()->isSelected(current) ? current.row() : -1;
   if (!FfmpegTools::FfmpegExists()) return;
   switch (CheckStart(testTime, selected)) {
     case StartRefusal::None:
@@ -145,7 +147,7 @@ void Convert(const QString& testTime, QListWidget* inputList) {
   const std::optional<RunInputs> planned = PlanInputs(testTime, selected);
   if (!planned) return;
   if (inputList && planned->TestedRow >= 0 && planned->TestedRow != selected)
-    inputList->setCurrentRow(planned->TestedRow);
+    inputList->setCurrentIndex(inputList->model()->index(planned->TestedRow, 0));
   if (NeedsTempFolder(testTime)) {
     State().TempDir = Session::CreateTempFolder(true);
     if (State().TempDir.isEmpty()) return;

@@ -4,7 +4,7 @@
 
 #include "core/convert/CommandTable.h"
 
-class QListWidget;
+class QAbstractItemView;
 class QWidget;
 
 // The window side of a conversion: it builds the table and shows why a build
@@ -26,6 +26,6 @@ bool BuildCommandTable(const QString& testTime, QWidget* owner = nullptr);
 // given, is the list that shows the files: a test converts its selected file
 // (the first, selected then, when none is). Nothing happens while a
 // conversion or another tool is running.
-void Convert(const QString& testTime, QListWidget* inputList = nullptr);
+void Convert(const QString& testTime, QAbstractItemView* inputList = nullptr);
 
 }  // namespace Conversion

@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -123,7 +123,10 @@ MainWindow* MainWindow::Instance() { return g_instance.data(); }
 
 void MainWindow::CreateFileFrame(QWidget* central) {
   fileListFrame = Named(new QGroupBox("Archivos a convertir", central), "Frame1");
-  fileList = Named(new QListWidget(fileListFrame), "List1");
+  fileList = Named(new QListView(fileListFrame), "List1");
+  // Rows of one height let the view place a long list without measuring each row.
+  fileList->setUniformItemSizes(true);
+  fileList->setModel(&Session::State().FileList);
   AccessibleNames::NameAfter(fileList, fileListFrame);
   fileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   fileList->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -261,8 +264,7 @@ void MainWindow::WireControls() {
   connect(addFilesAction, &QAction::triggered, this, &MainWindow::AddFiles);
   connect(removeFileButton, &QPushButton::clicked, this, &MainWindow::RemoveSelectedFile);
   connect(removeFileAction, &QAction::triggered, this, &MainWindow::RemoveSelectedFile);
-  connect(&Session::Events(), &Session::SessionEvents::FileListChanged, this,
-          &MainWindow::ShowFileList);
+  KeepSelectionOverReset();
   connect(&Session::Events(), &Session::SessionEvents::ConfigApplied, this,
           &MainWindow::ShowRunOptions);
   connect(removeAllFilesAction, &QAction::triggered, this, &MainWindow::RemoveAllFiles);
@@ -381,18 +383,25 @@ void MainWindow::AddFiles() {
       DesktopServices::OpenFileDialog(QString(), this, Session::LastFileFolder(), QString(), true));
 }
 
-void MainWindow::RemoveSelectedFile() { Session::RemoveFile(SelectedRow()); }
-
-void MainWindow::ShowFileList() {
-  const int selected = SelectedRow();
-  fileList->setUpdatesEnabled(false);
-  fileList->clear();
-  fileList->addItems(Session::State().FileList);
-  fileList->setUpdatesEnabled(true);
-  if (selected >= 0 && fileList->count() > 0) {
-    fileList->setCurrentRow(std::min(selected, fileList->count() - 1));
-  }
+// The line that took the removed one's place is selected, or the last line.
+void MainWindow::RemoveSelectedFile() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  Session::RemoveFile(row);
+  if (Session::FileCount() > 0) SelectRow(std::min(row, Session::FileCount() - 1));
 }
+
+void MainWindow::KeepSelectionOverReset() {
+  const QAbstractItemModel* model = fileList->model();
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { selectedBeforeReset = SelectedRow(); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    if (selectedBeforeReset >= 0 && Session::FileCount() > 0)
+      SelectRow(std::min(selectedBeforeReset, Session::FileCount() - 1));
+  });
+}
+
+void MainWindow::SelectRow(int row) { fileList->setCurrentIndex(fileList->model()->index(row, 0)); }
 
 void MainWindow::RemoveAllFiles() { Session::RemoveAllFiles(); }
 
@@ -402,9 +411,7 @@ void MainWindow::AddFolder() {
 }
 
 // The selection stays as it was: the dropped files are added below the lines.
-void MainWindow::AddDroppedPaths(const QStringList& paths) {
-  fileList->addItems(Session::AppendDroppedPaths(paths));
-}
+void MainWindow::AddDroppedPaths(const QStringList& paths) { Session::AppendDroppedPaths(paths); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fileList->viewport()) return QMainWindow::eventFilter(watched, event);
@@ -431,23 +438,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int MainWindow::SelectedRow() const {
-  const QListWidgetItem* item = fileList->currentItem();
-  return item && item->isSelected() ? fileList->row(item) : -1;
+  const QModelIndex current = fileList->currentIndex();
+  return current.isValid() && fileList->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 void MainWindow::MoveSelectedFileUp() {
   const int row = Session::MoveFile(SelectedRow(), -1);
-  if (row >= 0) fileList->setCurrentRow(row);
+  if (row >= 0) SelectRow(row);
 }
 
 void MainWindow::MoveSelectedFileDown() {
   const int row = Session::MoveFile(SelectedRow(), +1);
-  if (row >= 0) fileList->setCurrentRow(row);
+  if (row >= 0) SelectRow(row);
 }
 
 void MainWindow::PlaySelectedFile() {
   const int row = SelectedRow();
-  if (row >= 0 && RunnerFree()) Player::PlayFile({Session::State().FileList[row]}, "");
+  if (row >= 0 && RunnerFree()) Player::PlayFile({Session::Files()[row]}, "");
 }
 
 void MainWindow::AnalyseSelectedFile() {
@@ -458,12 +465,12 @@ void MainWindow::AnalyseSelectedFile() {
   {
     WaitWindow wait;
     wait.Load();
-    info = FfmpegProbe::ProbeMedia(Session::State().FileList[row]);
+    info = FfmpegProbe::ProbeMedia(Session::Files()[row]);
     stopped = wait.ToolStopped();
   }
   // A probe the user stopped by closing the wait window, or one that could not
   // start, has nothing to tell.
-  if (stopped || !info || FfmpegProbe::SaidUnreadable(Session::State().FileList[row], *info))
+  if (stopped || !info || FfmpegProbe::SaidUnreadable(Session::Files()[row], *info))
     return;
   Dialogs::MsgBox(InputProbe::Report(*info), {}, windowTitle());
 }

@@ -9,7 +9,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 
@@ -83,7 +83,7 @@ class MainWindow : public QMainWindow {
   void EditEditingProfile();
 
   QGroupBox* fileListFrame = nullptr;
-  QListWidget* fileList = nullptr;
+  QListView* fileList = nullptr;
   QPushButton* addFilesButton = nullptr;
   QPushButton* removeFileButton = nullptr;
   QPushButton* moveUpButton = nullptr;
@@ -160,9 +160,12 @@ class MainWindow : public QMainWindow {
   void OnRunOptionToggled();
   // Shows the conversion's run options in the option menu.
   void ShowRunOptions();
-  // Refills fileList from the input list. A selected line stays selected, or the
-  // last line when the list has become shorter.
-  void ShowFileList();
+  // Selects the line row of fileList and makes it current.
+  void SelectRow(int row);
+  // A selected line stays selected when the whole list is replaced, or the last
+  // line when the list has become shorter.
+  void KeepSelectionOverReset();
+  int selectedBeforeReset = -1;
   void Unload();
   ProfileChoice::Controls FormatChoice();
   ProfileChoice::Controls EditChoice();

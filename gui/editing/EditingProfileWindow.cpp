@@ -286,12 +286,12 @@ void EditingProfileWindow::Load() {
   optionsMenu->setEnabled(false);
   show();
   repaint();
-  testFileCombo->addItems(Session::State().FileList);
+  testFileCombo->addItems(Session::Files());
   LoadFilterLists();
   if (FileServices::FileExists(FfmpegTools::State().FfmpegPath)) {
     tempFolder = Session::CreateTempFolder(true);
-    if (!tempFolder.isEmpty() && !Session::State().FileList.isEmpty()) {
-      LoadTestFile(Session::State().FileList.first());
+    if (!tempFolder.isEmpty() && !Session::Files().isEmpty()) {
+      LoadTestFile(Session::Files().first());
     }
   }
   fileMenu->setEnabled(true);

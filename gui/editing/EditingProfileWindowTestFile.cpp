@@ -184,8 +184,8 @@ void EditingProfileWindow::OnTestFileTextEdited() {
 
 void EditingProfileWindow::OnListedTestFileChosen() {
   const int index = testFileCombo->currentIndex();
-  if (index >= 0 && index < Session::State().FileList.size())
-    LoadTestFile(Session::State().FileList[index]);
+  if (index >= 0 && index < Session::Files().size())
+    LoadTestFile(Session::Files()[index]);
 }
 
 void EditingProfileWindow::BrowseForTestFile() {

@@ -214,7 +214,7 @@ void FilterEditorWindow::Load() {
     ffmpegHelpAction->setText(MainWindowLink::Caption("Help_ffhelp"));
     programHelpAction->setText(MainWindowLink::Caption("Help_ProgramHelp"));
   }
-  testFileList->addItems(Session::State().FileList);
+  testFileList->addItems(Session::Files());
 }
 
 void FilterEditorWindow::Unload() {
@@ -248,7 +248,7 @@ void FilterEditorWindow::AddListEntries(const QStringList& paths) { testFileList
 
 FilterEditor::TestSettings FilterEditorWindow::ReadTestSettings() const {
   FilterEditor::TestSettings settings;
-  const QStringList listed = Session::State().FileList;
+  const QStringList listed = Session::Files();
   for (int row = 0; row < testFileList->count(); ++row) {
     if (!testFileList->item(row)->isSelected()) continue;
     // Entries stand for the main window's files, then for the added ones.

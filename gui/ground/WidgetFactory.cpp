@@ -1,7 +1,7 @@
 #include "gui/ground/WidgetFactory.h"
 
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 
@@ -24,7 +24,7 @@ void SetEnterButton(QWidget* window, QPushButton* button) {
   if (button) button->setDefault(true);
 }
 
-void LetListScrollSideways(QListWidget* list) {
+void LetListScrollSideways(QListView* list) {
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   list->setTextElideMode(Qt::ElideNone);

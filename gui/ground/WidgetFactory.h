@@ -7,7 +7,7 @@
 #include "gui/ground/TextFit.h"
 
 class QAction;
-class QListWidget;
+class QListView;
 class QMenu;
 
 // Making the windows' controls. Every control carries its design name, by
@@ -50,7 +50,7 @@ QAction* Separator(QMenu* menu, const char* name);
 // Lets the list scroll sideways, a pixel at a time, when its lines are wider
 // than the box, instead of cutting them short with an ellipsis. Qt measures
 // the lines itself.
-void LetListScrollSideways(QListWidget* list);
+void LetListScrollSideways(QListView* list);
 
 // Enter presses button (none when it is null) wherever the focus is in the
 // window; no other push button of the window takes Enter on its own.

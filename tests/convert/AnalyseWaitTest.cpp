@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 #include "Children.h"
@@ -30,7 +29,7 @@ class AnalyseWaitTest : public ConversionFixture {
     tone_ = Make("in/tone.wav", {"-f", "lavfi", "-i", "sine=d=1"});
     ASSERT_TRUE(QFile::exists(tone_));
     List({tone_});
-    main_->fileList->setCurrentRow(0);
+    ListRows::Select(main_->fileList, 0);
   }
 
   // A stand-in ffprobe with the given body, set as the program's.

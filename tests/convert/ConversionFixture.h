@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "InstalledTools.h"
+#include "ListRows.h"
 #include "TestEnv.h"
 #include "core/convert/ConversionRun.h"
 #include "core/convert/ConversionState.h"
@@ -30,7 +30,7 @@ inline void ResetConversion(const Conversion::ConversionChoices& choices = {}) {
   Session::State().OutputFolder.clear();
   Session::State().FormatProfilePath.clear();
   Session::State().EditProfilePath.clear();
-  Session::State().FileList.clear();
+  Session::RemoveAllFiles();
 }
 
 // Whole conversions with the installed tools, started from a shown main
@@ -49,7 +49,7 @@ class ConversionFixture : public TestEnv {
   }
   void TearDown() override {
     CloseProgress();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     delete main_;
     TestEnv::TearDown();
   }
@@ -81,9 +81,7 @@ class ConversionFixture : public TestEnv {
   }
   // The input list, as the main window shows it.
   void List(const QStringList& files) {
-    Session::State().FileList = files;
-    main_->fileList->clear();
-    main_->fileList->addItems(files);
+    Session::SetFiles(files);
   }
   // ffprobe's word on one entry of a file, as text.
   static QString Probe(const QString& path, const QString& entry) {

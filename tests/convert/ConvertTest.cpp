@@ -251,7 +251,7 @@ TEST_F(ConvertTest, ATestConvertsAFewSecondsAndReportsSizeAndRate) {
   const QString a = Clip("in/a.mkv", 3);
   const QString b = Clip("in/b.mkv", 3);
   List({a, b});
-  main_->fileList->setCurrentRow(1);
+  ListRows::Select(main_->fileList, 1);
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage(Dialogs::Button::No);
   Convert("1", main_->fileList);
@@ -409,8 +409,8 @@ TEST_F(ConvertTest, ATestWithSeveralFilesAndNoneChosenIsRefused) {
       {"none selected", [] {}},
       {"a row only pointed at",
        [this] {
-         main_->fileList->setCurrentRow(1);
-         main_->fileList->item(1)->setSelected(false);
+         ListRows::Select(main_->fileList, 1);
+         ListRows::Unselect(main_->fileList, 1);
        }},
   };
   for (const auto& c : cases) {

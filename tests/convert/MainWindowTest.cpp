@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -16,6 +15,7 @@
 #include "Pictures.h"
 #include "ProbeClips.h"
 #include "ShellSplit.h"
+#include "ListRows.h"
 #include "TestEnv.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
@@ -35,7 +35,7 @@ class MainWindowTest : public TestEnv {
  protected:
   void SetUp() override {
     TestEnv::SetUp();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     Session::State().OutputFile.clear();
     Session::State().OutputFolder.clear();
     form = std::make_unique<MainWindow>();
@@ -48,13 +48,11 @@ class MainWindowTest : public TestEnv {
   }
   void TearDown() override {
     form.reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     TestEnv::TearDown();
   }
   QStringList Rows() const {
-    QStringList rows;
-    for (int i = 0; i < form->fileList->count(); ++i) rows << form->fileList->item(i)->text();
-    return rows;
+    return ListRows::Texts(form->fileList);
   }
   void Drop(const QList<QUrl>& urls, const QString& text = {}) {
     QMimeData data;
@@ -73,59 +71,56 @@ TEST_F(MainWindowTest, DroppedFilesAndFolderFilesAreAppendedInOrderWithoutMoving
   const QString a = WriteFile("in/a.wav", "a");
   const QString b = WriteFile("in/b c.wav", "b");
   for (const char* name : {"d/1.mp3", "d/2.mp3", "d/3.mp3", "d/sub/deep.mp3"}) WriteFile(name, "x");
-  Session::State().FileList = {a};
-  Session::RefreshFileList();
-  form->fileList->setCurrentRow(0);
+  Session::SetFiles({a});
+  ListRows::Select(form->fileList, 0);
 
   Drop({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(Folder() + "/d")});
   const QString d = Folder() + "/d";
   const QStringList expected{a, a, b, d + "/1.mp3", d + "/2.mp3", d + "/3.mp3"};
-  EXPECT_EQ(Session::State().FileList, expected);
+  EXPECT_EQ(Session::Files(), expected);
   EXPECT_EQ(Rows(), expected);
-  EXPECT_EQ(form->fileList->currentRow(), 0);
+  EXPECT_EQ(ListRows::Current(form->fileList), 0);
 
   Drop({}, "just some text");
-  EXPECT_EQ(Session::State().FileList.size(), 6);
+  EXPECT_EQ(Session::Files().size(), 6);
 }
 
 TEST_F(MainWindowTest, MovingUpAndDownKeepsListAndRowsInStep) {
-  Session::State().FileList = {"/m/0", "/m/1", "/m/2", "/m/3"};
-  Session::RefreshFileList();
-  form->fileList->setCurrentRow(0);
+  Session::SetFiles({"/m/0", "/m/1", "/m/2", "/m/3"});
+  ListRows::Select(form->fileList, 0);
   form->MoveSelectedFileUp();  // first row: nothing
-  EXPECT_EQ(Session::State().FileList[0], "/m/0");
+  EXPECT_EQ(Session::Files()[0], "/m/0");
 
-  form->fileList->setCurrentRow(3);
+  ListRows::Select(form->fileList, 3);
   form->MoveSelectedFileUp();
-  EXPECT_EQ(Session::State().FileList, (QStringList{"/m/0", "/m/1", "/m/3", "/m/2"}));
-  EXPECT_EQ(form->fileList->currentRow(), 2);
-  EXPECT_EQ(Rows(), Session::State().FileList);
+  EXPECT_EQ(Session::Files(), (QStringList{"/m/0", "/m/1", "/m/3", "/m/2"}));
+  EXPECT_EQ(ListRows::Current(form->fileList), 2);
+  EXPECT_EQ(Rows(), Session::Files());
 
-  form->fileList->setCurrentRow(3);
+  ListRows::Select(form->fileList, 3);
   form->MoveSelectedFileDown();  // last row: nothing
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->MoveSelectedFileDown();
-  EXPECT_EQ(Session::State().FileList, (QStringList{"/m/1", "/m/0", "/m/3", "/m/2"}));
-  EXPECT_EQ(form->fileList->currentRow(), 1);
+  EXPECT_EQ(Session::Files(), (QStringList{"/m/1", "/m/0", "/m/3", "/m/2"}));
+  EXPECT_EQ(ListRows::Current(form->fileList), 1);
 
   form->RemoveAllFiles();
-  EXPECT_TRUE(Session::State().FileList.isEmpty());
-  EXPECT_EQ(form->fileList->count(), 0);
+  EXPECT_TRUE(Session::Files().isEmpty());
+  EXPECT_EQ(ListRows::Count(form->fileList), 0);
 }
 
 // A row the list merely points at (focus, or a click that cleared the
 // selection) is no selection: what needs a selected file does nothing.
 TEST_F(MainWindowTest, ARowThatIsCurrentButNotSelectedIsNoSelection) {
-  Session::State().FileList = {"/m/0", "/m/1", "/m/2"};
-  Session::RefreshFileList();
-  form->fileList->setCurrentRow(2);
-  form->fileList->item(2)->setSelected(false);
-  ASSERT_EQ(form->fileList->currentRow(), 2);
+  Session::SetFiles({"/m/0", "/m/1", "/m/2"});
+  ListRows::Select(form->fileList, 2);
+  ListRows::Unselect(form->fileList, 2);
+  ASSERT_EQ(ListRows::Current(form->fileList), 2);
   form->MoveSelectedFileUp();
-  form->fileList->setCurrentRow(1);
-  form->fileList->item(1)->setSelected(false);
+  ListRows::Select(form->fileList, 1);
+  ListRows::Unselect(form->fileList, 1);
   form->MoveSelectedFileDown();
-  EXPECT_EQ(Session::State().FileList, (QStringList{"/m/0", "/m/1", "/m/2"}));
+  EXPECT_EQ(Session::Files(), (QStringList{"/m/0", "/m/1", "/m/2"}));
   ScriptedDialogs dialogs;  // no probe report, no player
   form->AnalyseSelectedFile();
   form->PlaySelectedFile();
@@ -139,10 +134,10 @@ TEST_F(MainWindowTest, AddingAFolderTakesItsOwnFilesOnly) {
       .Expect(Dialogs::Kind::Folder, QString())
       .Expect(Dialogs::Kind::Folder, Folder() + "/f/sub/empty-none");
   form->AddFolder();
-  EXPECT_EQ(Session::State().FileList, (QStringList{Folder() + "/f/x.wav", Folder() + "/f/y.wav"}));
+  EXPECT_EQ(Session::Files(), (QStringList{Folder() + "/f/x.wav", Folder() + "/f/y.wav"}));
   form->AddFolder();  // cancelled
   form->AddFolder();  // no such folder
-  EXPECT_EQ(Session::State().FileList.size(), 2);
+  EXPECT_EQ(Session::Files().size(), 2);
 }
 
 TEST_F(MainWindowTest, OutputModesShowTheirRememberedPathAndATypedPathIsUsed) {
@@ -210,13 +205,12 @@ TEST_F(MainWindowTest, AnalysingAnAudioFileShowsAllTwentyOneLabels) {
   const QString clip = Folder() + "/tone.wav";
   ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", clip}), 0);
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
+  Session::SetFiles({clip});
 
   ScriptedDialogs dialogs;
   form->AnalyseSelectedFile();  // no row selected: nothing
   dialogs.ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
   ASSERT_EQ(dialogs.Shown().size(), 1);
   const Dialogs::Request& box = dialogs.Shown()[0];
@@ -238,12 +232,11 @@ TEST_F(MainWindowTest, AnalysingAPictureNamedLikeASeriesReportsItself) {
   ASSERT_TRUE(Pictures::Make(picture, "red", "32x24"));
   ASSERT_TRUE(Pictures::Make(Folder() + "/pic1.png", "blue", "16x16"));
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  Session::State().FileList = {picture};
-  Session::RefreshFileList();
+  Session::SetFiles({picture});
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
   ASSERT_EQ(dialogs.Messages().size(), 1);
   EXPECT_EQ(dialogs.Messages()[0].split('\n').value(16),
@@ -256,14 +249,13 @@ TEST_F(MainWindowTest, AnalysingShowsTheWholeLengthAndThePictureAsItIsSeen) {
   const QString turned = ProbeClips::TurnedClip(Folder());
   ASSERT_FALSE(song.isEmpty() || turned.isEmpty());
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  Session::State().FileList = {song, turned};
-  Session::RefreshFileList();
+  Session::SetFiles({song, turned});
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage().ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
-  form->fileList->setCurrentRow(1);
+  ListRows::Select(form->fileList, 1);
   form->AnalyseSelectedFile();
   ASSERT_EQ(dialogs.Messages().size(), 2);
   const QStringList songLines = dialogs.Messages()[0].split('\n');
@@ -280,14 +272,13 @@ TEST_F(MainWindowTest, AnalysingAFileFfprobeCannotReadSaysWhy) {
   const QString cut = ProbeClips::CutMp4(Folder());
   ASSERT_FALSE(cut.isEmpty());
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  Session::State().FileList = {empty, cut};
-  Session::RefreshFileList();
+  Session::SetFiles({empty, cut});
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage().ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
-  form->fileList->setCurrentRow(1);
+  ListRows::Select(form->fileList, 1);
   form->AnalyseSelectedFile();
   const QString reason = "\n" + QString(ProbeClips::UnreadableReason);
   EXPECT_EQ(dialogs.Messages(), (QStringList{"No se pudo leer el archivo " + empty + reason,
@@ -303,12 +294,11 @@ TEST_F(MainWindowTest, AnalysingWithoutFfprobeSaysSoAndShowsNoEmptyReport) {
   const QString clip = Folder() + "/tone.wav";
   ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", clip}), 0);
   FfmpegTools::State().FfprobePath = Folder() + "/tools/ffprobe";
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
+  Session::SetFiles({clip});
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se encuentra ffprobe"});
   EXPECT_TRUE(form->isEnabled());
@@ -325,8 +315,7 @@ TEST_F(MainWindowTest, TheCommandViewerShowsTheTableTheRunWillUseAsAShellReadsIt
   FfmpegTools::InitOptionNames();
   FfmpegTools::State().FfmpegPath = QStandardPaths::findExecutable("ffmpeg");
   const QString clip = WriteFile("in/clip one.wav", "x");
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
+  Session::SetFiles({clip});
   form->extensionCombo->setEditText("mkv");
   form->twoPassAction->setChecked(true);
   EditProfileRec edit;
@@ -379,8 +368,7 @@ TEST_F(MainWindowTest, ConvertingFromTheButtonWritesTheOutputAndSaysTheProcessEn
   const QString clip = Folder() + "/in/my clip 'one'.wav";
   QDir().mkpath(Folder() + "/in");
   ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", clip}), 0);
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
+  Session::SetFiles({clip});
   form->extensionCombo->setCurrentText("mp3");
   form->show();
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -48,7 +47,7 @@ class PressesWhileBusyTest : public ConversionFixture {
     ConversionFixture::SetUp();
     tone_ = Make("in/tone.wav", {"-f", "lavfi", "-i", "sine=d=1"});
     List({tone_});
-    main_->fileList->setCurrentRow(0);
+    ListRows::Select(main_->fileList, 0);
     const QString cdda2wav = WriteFile("tools/cdda2wav", "#!/bin/sh\necho usage\n");
     QFile::setPermissions(cdda2wav, QFile::permissions(cdda2wav) | QFile::ExeOwner);
     CdRipper::State().Cdda2wavPath = cdda2wav;
@@ -102,7 +101,7 @@ TEST_F(PressesWhileBusyTest, EachPressThatStartsAToolSaysAnotherIsRunningAndDoes
     EXPECT_EQ(closer.Opened(), QStringList());
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_EQ(Session::State().FileList, QStringList{tone_});
+    EXPECT_EQ(Session::Files(), QStringList{tone_});
     EXPECT_EQ(main->SelectedRow(), 0);
     EXPECT_FALSE(QFile::exists(Path("in/tone.mkv")));
     EXPECT_TRUE(Conversion::State().Errors.isEmpty());

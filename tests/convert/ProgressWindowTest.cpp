@@ -92,7 +92,7 @@ TEST_F(ProgressWindowTest, TheConsoleBoxShowsFfmpegsWholeStatusLineOneLineAtATim
   const QString format = WriteFile("appfiles/formats/perfil.qfm", "");
   ASSERT_EQ(RecordFile::Write(format, profile), RecordFile::Result::Ok);
   Session::State().FormatProfilePath = format;
-  Session::State().FileList = {clip};
+  Session::SetFiles({clip});
   ScriptedDialogs dialogs;
   ASSERT_TRUE(Conversion::BuildCommandTable(""));
 

@@ -22,10 +22,10 @@ class RunPartsTest : public TestEnv {
   void SetUp() override {
     TestEnv::SetUp();
     FfmpegTools::State().FfmpegPath = "/usr/bin/ffmpeg";
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
   }
   void TearDown() override {
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     TestEnv::TearDown();
   }
   QString Path(const QString& relative) const { return Folder() + "/" + relative; }
@@ -206,8 +206,8 @@ TEST_F(RunPartsTest, AStartNeedsFilesAnOutputAndForATestOfSeveralASelectedOne) {
                      .arg(c.selected)
                      .toStdString());
     Conversion::State().Choices.OutputMode = c.mode;
-    Session::State().FileList.clear();
-    for (int i = 0; i < c.files; ++i) Session::State().FileList << QString("/in/%1.mkv").arg(i);
+    Session::RemoveAllFiles();
+    for (int i = 0; i < c.files; ++i) Session::AppendFiles({QString("/in/%1.mkv").arg(i)});
     Session::State().OutputFile = c.outputSet ? "/out/a.mkv" : "";
     Session::State().OutputFolder = c.outputSet ? "/out" : "";
     EXPECT_EQ(CheckStart(c.testTime, c.selected), c.expected);
@@ -284,7 +284,7 @@ TEST_F(RunPartsTest, AConversionIsRefusedOutputsThatWouldGoWithTheWorkingFolders
   };
   for (const Case& c : cases) {
     Conversion::State().Choices.OutputMode = c.mode;
-    Session::State().FileList = c.files;
+    Session::SetFiles(c.files);
     Session::State().OutputFile = c.outputFile;
     Session::State().OutputFolder = c.outputFolder;
     EXPECT_EQ(CheckStart(c.testTime, 0), c.expected) << c.name;
@@ -295,7 +295,7 @@ TEST_F(RunPartsTest, AConversionIsRefusedOutputsThatWouldGoWithTheWorkingFolders
 // takes the selected file, or the first.
 TEST_F(RunPartsTest, ARunTakesEachFileAloneAllTogetherOrTheOneATestRunsOn) {
   const QStringList files = {"/in/a.mkv", "/in/b.mkv", "/in/c.mkv"};
-  Session::State().FileList = files;
+  Session::SetFiles(files);
   struct Case {
     Conversion::OutputMode mode;
     QString testTime;
@@ -321,11 +321,11 @@ TEST_F(RunPartsTest, ARunTakesEachFileAloneAllTogetherOrTheOneATestRunsOn) {
   // Joining files alike runs on the concat list, written into a new temporary folder.
   Conversion::State().Choices.OutputMode = OutputJoined;
   FfmpegTools::State().FfprobePath = "/usr/bin/ffprobe";
-  Session::State().FileList.clear();
+  Session::RemoveAllFiles();
   for (const char* name : {"a.wav", "b.wav"}) {
-    Session::State().FileList << Path(name);
+    Session::AppendFiles({Path(name)});
     ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine", "-t", "1",
-                                           Session::State().FileList.last()}),
+                                           Session::Files().last()}),
               0);
   }
   const std::optional<RunInputs> joined = PlanInputs("", -1);
@@ -349,7 +349,7 @@ TEST_F(RunPartsTest, ConcatListEscapesQuotesAndRefusesLineBreaks) {
 TEST_F(RunPartsTest, ConcatListJoinsOddlyNamedFilesThroughTheRealDemuxer) {
   const QStringList names = {"it's a $(touch x).wav", "b\\c ñ \"q\".wav"};
   for (const QString& name : names) {
-    Session::State().FileList << Path(name);
+    Session::AppendFiles({Path(name)});
     ASSERT_EQ(
         QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", Path(name)}),
         0);
@@ -379,7 +379,7 @@ TEST_F(RunPartsTest, ConcatListReadsAPictureNamedLikeASeriesItself) {
   ASSERT_TRUE(Pictures::Make(Path("song%20x.png"), "red", "32x24"));
   for (const QString name : {"pic%d.png", "song%20x.png"}) {
     SCOPED_TRACE(name.toStdString());
-    Session::State().FileList = {Path(name)};
+    Session::SetFiles({Path(name)});
     ScriptedDialogs dialogs;
     const QString list = WriteConcatList();
     ASSERT_FALSE(list.isEmpty());
@@ -394,8 +394,8 @@ TEST_F(RunPartsTest, ConcatListReadsAPictureNamedLikeASeriesItself) {
 
 TEST_F(RunPartsTest, ConcatListWithALineBreakInANameNamesTheFileThatCannotBeJoined) {
   const QString broken = Touch("b\nc.wav");
-  Session::State().FileList << Touch("a.wav") << broken << Touch("d\re.wav");
-  EXPECT_EQ(UnjoinableFile(Session::State().FileList), broken);
+  Session::AppendFiles({Touch("a.wav"), broken, Touch("d\re.wav")});
+  EXPECT_EQ(UnjoinableFile(Session::Files()), broken);
   EXPECT_EQ(UnjoinableFile({Path("a.wav")}), QString());
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();

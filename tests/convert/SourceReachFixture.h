@@ -86,7 +86,7 @@ class SourceReachTest : public ConversionFixture {
   void Convert(const QStringList& files, const QString& joined = QString()) {
     Conversion::State().Choices.OutputMode = joined.isEmpty() ? OutputChosenFolder : OutputJoined;
     Session::State().OutputFile = joined.isEmpty() ? QString() : Path("out/" + joined);
-    Session::State().FileList = files;
+    Session::SetFiles(files);
     ScriptedDialogs dialogs;  // none expected
     Conversion::Convert("");
   }

@@ -174,7 +174,7 @@ TEST_F(SourceReachTest, AnOutputOfSeveralFilesKeepsTheOneReadInPart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files.join(' ').toStdString());
     Session::State().OutputFile = Path(QString("out/together%1.mkv").arg(++run));
-    Session::State().FileList = c.files;
+    Session::SetFiles(c.files);
     {
       ScriptedDialogs dialogs;
       Conversion::Convert("");
@@ -294,7 +294,7 @@ TEST_F(SourceReachTest, APartOrAPaceAskedForOrATestIsJudgedByTheStepAlone) {
     Conversion::State().Choices.ExtensionText = c.extension;
     Session::State().EditProfilePath = c.edit ? SaveEdit(*c.edit) : QString();
     Session::State().FormatProfilePath = c.format ? SaveFormat(*c.format) : QString();
-    Session::State().FileList = {damaged};
+    Session::SetFiles({damaged});
     {
       ScriptedDialogs dialogs;
       if (!c.testTime.isEmpty())
@@ -461,7 +461,7 @@ TEST_F(SourceReachTest, ReplaceLeavesTheOlderFileBesideAnOutputThatFellShort) {
     const QByteArray older = Bytes(c.older);
     const QByteArray source = Bytes(c.source);
     Conversion::State().Choices.ExtensionText = c.extension;
-    Session::State().FileList = {c.source};
+    Session::SetFiles({c.source});
     {
       ScriptedDialogs dialogs;
       Conversion::Convert("");
@@ -510,7 +510,7 @@ TEST_F(SourceReachTest, AnOlderFileGivesWayToTheOutputOfASourceOfNoStatedLength)
   Conversion::State().Choices.ReplaceFiles = true;
   Conversion::State().Choices.DeleteOriginals = false;
   Conversion::State().Choices.ExtensionText = "mkv";
-  Session::State().FileList = {raw};
+  Session::SetFiles({raw});
   {
     ScriptedDialogs dialogs;
     Conversion::Convert("");

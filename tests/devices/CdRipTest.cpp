@@ -19,6 +19,7 @@
 
 #include "DeviceFixture.h"
 #include "InstalledTools.h"
+#include "ListRows.h"
 #include "Keyboard.h"
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
@@ -133,7 +134,7 @@ class CdRipTest : public TestEnv {
     TestEnv::SetUp();
     ToolRunner::Reset();
     CdRipper::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
     ASSERT_FALSE(ffmpeg.isEmpty());
     wav_ = Folder() + "/fixture/track.wav";
@@ -180,7 +181,7 @@ class CdRipTest : public TestEnv {
     }
     main_.reset();
     CdRipper::State().Cdda2wavPath.clear();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     TestEnv::TearDown();
   }
   void SetTitles(const char* text) { WriteFile("fixture/titles.txt", text); }
@@ -304,8 +305,8 @@ TEST_F(CdRipTest, ATrackCutShortByAnErrorIsNeitherKeptNorAdded) {
   Tick({0, 5});
   CdRipWindow::Instance()->extractButton->click();
   Flush();
-  ASSERT_EQ(Session::State().FileList.size(), 1);
-  EXPECT_EQ(QFileInfo(Session::State().FileList[0]).fileName(), "Intro.wav");
+  ASSERT_EQ(Session::Files().size(), 1);
+  EXPECT_EQ(QFileInfo(Session::Files()[0]).fileName(), "Intro.wav");
 }
 
 TEST_F(CdRipTest, ARowRenamedToAnotherTitleGetsTheNextFreeNumber) {
@@ -469,7 +470,7 @@ TEST_F(CdRipTest, ATrackStoppedByDetenerIsRemovedAndTheTracksBeforeItStay) {
   for (const int addToList : {0, 1}) {
     SCOPED_TRACE(addToList);
     CdRipper::State().CDRipAddToList = addToList;
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     CdRipWindow* window = OpenRippingIntoOut();
     ASSERT_NE(window, nullptr);
     WriteFile("fixture/partial2", "");
@@ -480,7 +481,7 @@ TEST_F(CdRipTest, ATrackStoppedByDetenerIsRemovedAndTheTracksBeforeItStay) {
     window->extractButton->click();
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     EXPECT_EQ(Log().filter("-t 5+5").size(), 0);
-    EXPECT_TRUE(Session::State().FileList.isEmpty());
+    EXPECT_TRUE(Session::Files().isEmpty());
     ASSERT_EQ(CdRipWindow::Instance(), window);
     EXPECT_TRUE(window->extractButton->isVisibleTo(window));
     const QString folder = addToList ? OnlySubfolder(OnlySubfolder(Folder() + "/appfiles/temp"))
@@ -560,7 +561,7 @@ TEST_F(CdRipTest, ReadingTheTracksListsTitlesReportsNoneAndTakesAStop) {
 // cdda2wav could not read the disc, so no window opens and no "no tracks"
 // failure stands for a read that never ran; the user is told once why.
 TEST_F(CdRipTest, OpeningWhileAnotherToolRunsSaysSoOnceAndOpensNothing) {
-  Session::State().FileList << "/data/first.mkv";
+  Session::AppendFiles({"/data/first.mkv"});
   const std::pair<const char*, std::function<void()>> openings[] = {
       {"Extraer pistas de CD", [this] { main_->ripCdAction->trigger(); }},
       {"Agregar pistas de CD", [this] { main_->addCdTracksAction->trigger(); }},
@@ -572,7 +573,7 @@ TEST_F(CdRipTest, OpeningWhileAnotherToolRunsSaysSoOnceAndOpensNothing) {
         ExpectOpeningWhileAnotherToolRunsSaysSoOnce(opening.second, *main_, "Form2"));
     EXPECT_EQ(CdRipWindow::Instance(), nullptr);
     EXPECT_EQ(Log(), QStringList()) << "cdda2wav ran";
-    EXPECT_EQ(Session::State().FileList, QStringList{"/data/first.mkv"});
+    EXPECT_EQ(Session::Files(), QStringList{"/data/first.mkv"});
   }
   // Once the other tool has ended, the same item reads the disc.
   main_->ripCdAction->trigger();
@@ -605,7 +606,7 @@ TEST_F(CdRipTest, ExtraerWhileAnotherToolRunsSaysSoOnceAndMakesNothing) {
     EXPECT_FALSE(window->busyFrame->isVisibleTo(window));
     EXPECT_EQ(window->trackList->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(window->trackList->item(4)->checkState(), Qt::Checked);
-    EXPECT_TRUE(Session::State().FileList.isEmpty());
+    EXPECT_TRUE(Session::Files().isEmpty());
     EXPECT_FALSE(CdRipper::State().CDRipBusy);
     window->close();
     Flush();
@@ -670,7 +671,7 @@ TEST_F(CdRipTest, CheckAllTicksAndClearsEveryRow) {
 }
 
 TEST_F(CdRipTest, AddToListModeAppendsTheRippedFilesAndCloses) {
-  Session::State().FileList << "/data/first.mkv";
+  Session::AppendFiles({"/data/first.mkv"});
   CdRipper::State().CDRipAddToList = true;
   CdRipWindow* window = OpenRipWindow();
   ASSERT_NE(window, nullptr);
@@ -682,13 +683,13 @@ TEST_F(CdRipTest, AddToListModeAppendsTheRippedFilesAndCloses) {
   Flush();
   EXPECT_EQ(CdRipWindow::Instance(), nullptr);
   EXPECT_TRUE(main_->isVisible());
-  ASSERT_EQ(Session::State().FileList.size(), 3);
-  EXPECT_TRUE(Session::State().FileList[1].startsWith(Folder() + "/appfiles/temp/"));
+  ASSERT_EQ(Session::Files().size(), 3);
+  EXPECT_TRUE(Session::Files()[1].startsWith(Folder() + "/appfiles/temp/"));
   QStringList names;
-  for (const QString& file : Session::State().FileList.mid(1)) names << QFileInfo(file).fileName();
+  for (const QString& file : Session::Files().mid(1)) names << QFileInfo(file).fileName();
   names.sort();
   EXPECT_EQ(names, QStringList({"Fifth.wav", "Intro.wav"}));
-  EXPECT_EQ(main_->fileList->count(), 3);
+  EXPECT_EQ(ListRows::Count(main_->fileList), 3);
 }
 
 // The tracks added to the list lie in the program's working folders, which
@@ -711,8 +712,8 @@ TEST_F(CdRipTest, AddedTracksAreNeverConvertedIntoTheFoldersThatGoAtClose) {
   CdRipWindow::Instance()->extractButton->click();
   Flush();
   ASSERT_EQ(CdRipWindow::Instance(), nullptr);
-  ASSERT_EQ(Session::State().FileList.size(), 3);
-  const QString ripped = QFileInfo(Session::State().FileList[1]).path();
+  ASSERT_EQ(Session::Files().size(), 3);
+  const QString ripped = QFileInfo(Session::Files()[1]).path();
 
   {
     ScriptedDialogs dialogs;
@@ -772,7 +773,7 @@ TEST_F(CdRipTest, ARipForTheListReturnsItsFilesAndTouchesNoList) {
   for (const QString& file : forList.FilesToAdd) names << QFileInfo(file).fileName();
   names.sort();
   EXPECT_EQ(names, QStringList({"Fifth.wav", "Intro.wav"}));
-  EXPECT_TRUE(Session::State().FileList.isEmpty());
+  EXPECT_TRUE(Session::Files().isEmpty());
   EXPECT_FALSE(CdRipper::State().CDRipBusy);
 
   ScriptedDialogs dialogs;
@@ -809,7 +810,7 @@ TEST_F(CdRipTest, StopDuringARipAppendsNothingAndKeepsTheWindow) {
   Flush();
   EXPECT_TRUE(refusedClose);
   ASSERT_EQ(CdRipWindow::Instance(), window);
-  EXPECT_TRUE(Session::State().FileList.isEmpty());
+  EXPECT_TRUE(Session::Files().isEmpty());
   EXPECT_EQ(Log().size(), 3);
   EXPECT_TRUE(window->extractButton->isVisibleTo(window));
   EXPECT_FALSE(window->stopButton->isVisibleTo(window));
@@ -821,7 +822,7 @@ TEST_F(CdRipTest, StopDuringARipAppendsNothingAndKeepsTheWindow) {
   window->extractButton->click();
   ASSERT_TRUE(stop.Done());
   EXPECT_EQ(Log().size(), 4);
-  EXPECT_TRUE(Session::State().FileList.isEmpty());
+  EXPECT_TRUE(Session::Files().isEmpty());
 }
 
 TEST_F(CdRipTest, ClosingTheProgramEndsARipAndNamesNothingAfterIt) {

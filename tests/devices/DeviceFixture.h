@@ -144,7 +144,7 @@ class DeviceWindowsTest : public TestEnv {
     CdRipper::Reset();
     Recorder::Reset();
     Streamer::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     FfmpegTools::InitOptionNames();
   }
   void TearDown() override {

@@ -102,7 +102,7 @@ class StreamerTest : public TestEnv {
     TestEnv::SetUp();
     ToolRunner::Reset();
     Streamer::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     UseInstalledTools();
     ASSERT_FALSE(FfmpegTools::State().FfmpegPath.isEmpty());
   }
@@ -110,7 +110,7 @@ class StreamerTest : public TestEnv {
     Streamer::State().StreamRunning = false;
     delete window_.data();
     Streamer::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     ForgetTools();
     TestEnv::TearDown();
   }
@@ -265,7 +265,7 @@ TEST_F(StreamerTest, RefusesMissingAddressCountProfileAndFfmpeg) {
 TEST_F(StreamerTest, StreamingTheListWhileAnotherToolRunsSaysSoOnceAndOpensNothing) {
   MainWindow main;
   main.show();
-  Session::State().FileList << Folder() + "/a.mkv";
+  Session::AppendFiles({Folder() + "/a.mkv"});
   const std::pair<const char*, std::function<void()>> openings[] = {
       {"Emitir en la red", [&main] { main.streamAction->trigger(); }},
       {"the window's own opening", [] { StreamerWindow::StreamFileList(); }},
@@ -461,7 +461,7 @@ TEST_F(StreamerTest, WithoutAWindowAStreamRunsToItsEndAndHandsBackHowItEnded) {
 }
 
 TEST_F(StreamerTest, TheFileListInputIsAConcatListInAFolderOfItsOwn) {
-  Session::State().FileList << Folder() + "/a b.mkv";
+  Session::AppendFiles({Folder() + "/a b.mkv"});
   const Streamer::ListInput input = Streamer::WriteListInput();
   ASSERT_TRUE(input.InputArgs.startsWith("-f concat -safe 0 -i ")) << input.InputArgs.toStdString();
   const QString list = CommandLine::SplitCommandLine(input.InputArgs).last();
@@ -472,7 +472,7 @@ TEST_F(StreamerTest, TheFileListInputIsAConcatListInAFolderOfItsOwn) {
 
 TEST_F(StreamerTest, TheFileListStreamsEndlesslyAndItsListFolderGoesAtTheEnd) {
   MainWindow main;
-  Session::State().FileList << MakeClip("it's a clip.mkv");
+  Session::AppendFiles({MakeClip("it's a clip.mkv")});
   Receiver receiver;
   QString args;
   QString list;
@@ -510,7 +510,7 @@ TEST_F(StreamerTest, TheFileListStreamsEndlesslyAndItsListFolderGoesAtTheEnd) {
 }
 
 TEST_F(StreamerTest, TheListFolderGoesAlsoWhenNothingWasStreamed) {
-  Session::State().FileList << Folder() + "/a.mkv";
+  Session::AppendFiles({Folder() + "/a.mkv"});
   QString list;
   When(
       [] {

@@ -39,13 +39,13 @@ class EditingTest : public TestEnv {
     UseInstalledTools();
     EditingProfileEditor::Reset();
     FilterEditor::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     ToolRunner::Reset();
   }
   void TearDown() override {
     EditingProfileEditor::Reset();
     FilterEditor::Reset();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     TestEnv::TearDown();
   }
 

@@ -97,9 +97,9 @@ class EditingProfileWindowTest : public EditingTest {
 };
 
 TEST_F(EditingProfileWindowTest, LoadingProbesTheFirstListedFileAndGrabsItsFirstFrame) {
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   EditingProfileWindow* w = Open();
-  EXPECT_EQ(w->testFile, Session::State().FileList.first());
+  EXPECT_EQ(w->testFile, Session::Files().first());
   EXPECT_EQ(w->testWidth, 160);
   EXPECT_EQ(w->testHeight, 120);
   EXPECT_FLOAT_EQ(w->testDuration, 2);
@@ -121,7 +121,7 @@ TEST_F(EditingProfileWindowTest, LoadingProbesTheFirstListedFileAndGrabsItsFirst
 // Without ffprobe the first listed file cannot be probed: the editor says so
 // and loads no test file, rather than one without pictures, sound or length.
 TEST_F(EditingProfileWindowTest, WithoutFfprobeTheListedFileIsNotTakenAsTheTestFile) {
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   FfmpegTools::State().FfprobePath = Folder() + "/tools/ffprobe";
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
@@ -136,7 +136,7 @@ TEST_F(EditingProfileWindowTest, WithoutFfprobeTheListedFileIsNotTakenAsTheTestF
 
 TEST_F(EditingProfileWindowTest, AFileWithoutPicturesShowsAFlatLineAndAnimatesItsAudition) {
   UseFakePlayer();
-  Session::State().FileList = {AudioClip()};
+  Session::SetFiles({AudioClip()});
   EditingProfileWindow* w = Open();
   EXPECT_FALSE(w->framePicture->isEnabled());
   EXPECT_EQ(w->framePicture->Line(), (QList<QPointF>{{0, 0.5}, {1, 0.5}}));
@@ -167,7 +167,7 @@ TEST_F(EditingProfileWindowTest, AFileWithoutPicturesShowsAFlatLineAndAnimatesIt
 // a terminate is not answered) takes it away.
 TEST_F(EditingProfileWindowTest, TheAuditionEndsWithTheEditor) {
   qputenv("SDL_AUDIODRIVER", "dummy");
-  Session::State().FileList = {MakeClip("long tone.wav", {"sine=d=30"})};
+  Session::SetFiles({MakeClip("long tone.wav", {"sine=d=30"})});
   EditingProfileWindow* w = Open();
   w->OnTimeLineClicked(0.1);
   ASSERT_TRUE(WaitFor([] { return !ChildProcesses("ffplay").isEmpty(); }));
@@ -458,8 +458,8 @@ TEST_F(EditingProfileWindowTest, TheExplorerHandsTheMarkedRangeToTheTrimBoxes) {
 // A song with one still picture: the time line spans all its sound, so a
 // click in its middle is the middle of the song.
 TEST_F(EditingProfileWindowTest, TheExplorersTimeLineSpansTheWholeFileNotItsFirstStream) {
-  Session::State().FileList = {ProbeClips::StillOverSong(Folder())};
-  ASSERT_FALSE(Session::State().FileList.first().isEmpty());
+  Session::SetFiles({ProbeClips::StillOverSong(Folder())});
+  ASSERT_FALSE(Session::Files().first().isEmpty());
   EditingProfileWindow* w = Open();
   EXPECT_NEAR(w->testDuration, 7, 0.1);
   w->operationList->setCurrentRow(0);
@@ -475,8 +475,8 @@ TEST_F(EditingProfileWindowTest, TheExplorersTimeLineSpansTheWholeFileNotItsFirs
 // A phone's portrait clip, stored 320x240 and shown upright at 240x320: the
 // crop and the copied size and aspect are those of the picture on screen.
 TEST_F(EditingProfileWindowTest, APortraitClipIsCroppedAndCopiedAsItIsSeen) {
-  Session::State().FileList = {ProbeClips::TurnedClip(Folder())};
-  ASSERT_FALSE(Session::State().FileList.first().isEmpty());
+  Session::SetFiles({ProbeClips::TurnedClip(Folder())});
+  ASSERT_FALSE(Session::Files().first().isEmpty());
   EditingProfileWindow* w = Open();
   EXPECT_EQ(w->testWidth, 240);
   EXPECT_EQ(w->testHeight, 320);
@@ -505,7 +505,7 @@ TEST_F(EditingProfileWindowTest, APortraitClipIsCroppedAndCopiedAsItIsSeen) {
 TEST_F(EditingProfileWindowTest, ATestFileFfprobeCannotReadIsSaidSoAndLoadsNothing) {
   const QString empty = ProbeClips::EmptyFile(Folder());
   const QString reason = "\n" + QString(ProbeClips::UnreadableReason);
-  Session::State().FileList = {empty};
+  Session::SetFiles({empty});
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
   EditingProfileWindow* w = Open();
@@ -533,7 +533,7 @@ TEST_F(EditingProfileWindowTest, ATestFileFfprobeCannotReadIsSaidSoAndLoadsNothi
 // pictures, sound and length.
 TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsSaysSoAndLeavesTheLoadedOne) {
   const QString video = VideoClip();
-  Session::State().FileList = {video, AudioClip()};
+  Session::SetFiles({video, AudioClip()});
   EditingProfileWindow* w = Open();
   ASSERT_EQ(w->testFile, video);
   w->OpenTestFileChooser();
@@ -560,7 +560,7 @@ TEST_F(EditingProfileWindowTest, ATestFileChosenWhileAnotherToolRunsSaysSoAndLea
 // window does, and the window stays. Once the viewer has gone, it closes.
 TEST_F(EditingProfileWindowTest, BesideItsRunningViewerATestFileOrTheCloseBoxSaysWhy) {
   const QString video = VideoClip();
-  Session::State().FileList = {video, AudioClip()};
+  Session::SetFiles({video, AudioClip()});
   EditingProfileWindow* w = Open();
   ASSERT_EQ(w->testFile, video);
   w->operationList->setCurrentRow(8);
@@ -601,7 +601,7 @@ TEST_F(EditingProfileWindowTest, BesideItsRunningViewerATestFileOrTheCloseBoxSay
 // Asked for while another tool runs, from wherever (a menu, the file manager),
 // the editor says so and does not open over that tool's run.
 TEST_F(EditingProfileWindowTest, TheEditorAskedForWhileAnotherToolRunsSaysSoAndStaysClosed) {
-  Session::State().FileList = {AudioClip()};
+  Session::SetFiles({AudioClip()});
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
   bool opened = true;
@@ -619,7 +619,7 @@ TEST_F(EditingProfileWindowTest, TheEditorAskedForWhileAnotherToolRunsSaysSoAndS
 TEST_F(EditingProfileWindowTest, PressesThatWouldOpenSomethingSayOnceThatAnotherToolRuns) {
   UseFakePlayer();
   const QString clip = AudioClip();
-  Session::State().FileList = {clip};
+  Session::SetFiles({clip});
   EditingProfileWindow* w = Open();
   ASSERT_EQ(w->testFile, clip);
   w->startPosition->setText("0.5");
@@ -663,7 +663,7 @@ TEST_F(EditingProfileWindowTest, PressesThatWouldOpenSomethingSayOnceThatAnother
 // detection they are dropped quietly: see the tests below.)
 TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsSaySo) {
   UseFakePlayer();
-  Session::State().FileList = {PaddedClip()};
+  Session::SetFiles({PaddedClip()});
   EditingProfileWindow* w = OpenExplorerAt(1);
   ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
   const QString frame = w->tempFolder + "/frame.jpg";
@@ -699,7 +699,7 @@ TEST_F(EditingProfileWindowTest, ExplorerPressesWhileAnotherToolRunsSaySo) {
 // tool, and the marker stays where it was.
 TEST_F(EditingProfileWindowTest, ATimeLineClickOnASoundWhileAnotherToolRunsSaysSo) {
   UseFakePlayer();
-  Session::State().FileList = {AudioClip()};
+  Session::SetFiles({AudioClip()});
   EditingProfileWindow* w = Open();
   ASSERT_TRUE(w->timeLine->isEnabled());
   ASSERT_FALSE(w->testHasVideo);
@@ -740,7 +740,7 @@ TEST_F(EditingProfileWindowTest, TheTestFilesButtonWaitsWhileAPanelIsOpen) {
 // on a slow disk): the second press waits its turn quietly, and the first one
 // still feeds the crop.
 TEST_F(EditingProfileWindowTest, BorderDetectionPressedAgainWhileItRunsSaysNothingWentWrong) {
-  Session::State().FileList = {PaddedClip()};
+  Session::SetFiles({PaddedClip()});
   EditingProfileWindow* w = OpenExplorerAt(1);
   ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
   const QString go = Folder() + "/go";
@@ -764,8 +764,8 @@ TEST_F(EditingProfileWindowTest, BorderDetectionPressedAgainWhileItRunsSaysNothi
 // meanwhile could play nothing and never close, as it would wait for the
 // frame grab to end and the frame grab for it.
 TEST_F(EditingProfileWindowTest, PlayPressedWhileAFrameIsTakenOpensNoPlayer) {
-  Session::State().FileList = {
-      MakeClip("pictures.mkv", {"testsrc=size=128x96:rate=10"}, {"-t", "2", "-c:v", "ffv1"})};
+  Session::SetFiles({
+      MakeClip("pictures.mkv", {"testsrc=size=128x96:rate=10"}, {"-t", "2", "-c:v", "ffv1"})});
   UseFakePlayer();
   EditingProfileWindow* w = OpenExplorerAt(0);
   ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
@@ -796,7 +796,7 @@ TEST_F(EditingProfileWindowTest, PlayPressedWhileAFrameIsTakenOpensNoPlayer) {
 }
 
 TEST_F(EditingProfileWindowTest, BorderDetectionFeedsTheCropBoxesWithTheDetectedPixels) {
-  Session::State().FileList = {PaddedClip()};
+  Session::SetFiles({PaddedClip()});
   EditingProfileWindow* w = OpenExplorerAt(1);
   ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
   w->DetectBorders();
@@ -916,7 +916,7 @@ TEST_F(EditingProfileWindowTest, WithoutANameTheWindowShowsTheProfileHeldByTheEd
 TEST_F(EditingProfileWindowTest, TheTestFileComesFromTheListOrFromTheOpenDialog) {
   const QString video = VideoClip();
   const QString audio = AudioClip();
-  Session::State().FileList = {video, audio};
+  Session::SetFiles({video, audio});
   EditingProfileWindow* w = Open();
   w->OpenTestFileChooser();
   EXPECT_TRUE(w->subPanelOpen);
@@ -994,7 +994,7 @@ TEST_F(EditingProfileWindowTest, ANumberBeyondSinglePrecisionIsReportedAndNotSto
 
 TEST_F(EditingProfileWindowTest, PlayingTheMarkedRangeSeeksAndLimitsThePlayer) {
   UseFakePlayer();
-  Session::State().FileList = {AudioClip()};
+  Session::SetFiles({AudioClip()});
   EditingProfileWindow* w = OpenExplorerAt(0);
   w->rangeBar->SetGeometry(0.25, 0, 0.5, 1);
   const auto closer = ClosePlayerOnceItEnded();

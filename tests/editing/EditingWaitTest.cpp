@@ -67,7 +67,7 @@ TEST_F(EditingWaitTest, TheCloseBoxEndsAToolThatNeverEndsAndTheEditorCloses) {
     const QString tool = WriteNeverEndingTool(QString("tools/") + way.hanging);
     (QString(way.hanging) == "ffmpeg" ? FfmpegTools::State().FfmpegPath
                                       : FfmpegTools::State().FfprobePath) = tool;
-    Session::State().FileList = way.listed;
+    Session::SetFiles(way.listed);
     ScriptedDialogs dialogs;
     if (way.chosen) dialogs.Expect(Kind::OpenFile, QStringList{clip});
     WhenReady choose(
@@ -130,7 +130,7 @@ TEST_F(EditingWaitTest, APipeAsTheTestFileIsRefusedByName) {
   }
   {
     SCOPED_TRACE("first in the list");
-    Session::State().FileList = {pipe};
+    Session::SetFiles({pipe});
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
     EditingProfileWindow* w = nullptr;

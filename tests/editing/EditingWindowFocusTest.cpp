@@ -36,7 +36,7 @@ TEST_F(EditingWindowFocusTest, EachWindowOpensWithTheFocusOnItsFirstInput) {
        [] { return static_cast<QWidget*>(EditingProfileWindow::Instance()); }, "List1"},
       {"editing profile with a test file",
        [&clip] {
-         Session::State().FileList = {clip};
+         Session::SetFiles({clip});
          EditingProfileWindow::ShowEditor(QString(), false);
        },
        loaded, "List1"},

@@ -152,7 +152,7 @@ TEST_F(FilterEditorTest, TabLeavesTheParametersBoxUntouched) {
 }
 
 TEST_F(FilterEditorTest, TestsAreRefusedWithoutTextInputsOrEnoughInputs) {
-  Session::State().FileList = {"/a.avi"};
+  Session::SetFiles({"/a.avi"});
   FilterEditorWindow* w = Open();
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage().ExpectMessage().ExpectMessage();
@@ -170,7 +170,7 @@ TEST_F(FilterEditorTest, TestsAreRefusedWithoutTextInputsOrEnoughInputs) {
 
 TEST_F(FilterEditorTest, TheMd5TestRunsTheFilterOnAddedFilesAndShowsTheOutput) {
   const QString clip = VideoClip();
-  Session::State().FileList = {"/not/used.avi"};
+  Session::SetFiles({"/not/used.avi"});
   FilterEditorWindow* w = Open();
   ScriptedDialogs dialogs;
   dialogs.Expect(Kind::OpenFile, QStringList{clip});
@@ -211,7 +211,7 @@ TEST_F(FilterEditorTest, EveryFinishedTestSaysSoInTheChosenLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     Lang::LoadLanguage(c.language);
-    Session::State().FileList = {clip};
+    Session::SetFiles({clip});
     FilterEditorWindow* w = Open();
     w->testFileList->item(0)->setSelected(true);
     w->parameters->setPlainText("hflip");
@@ -237,7 +237,7 @@ TEST_F(FilterEditorTest, EveryFinishedTestSaysSoInTheChosenLanguage) {
 // run panel says that a test which never ran has finished.
 TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsSaysSo) {
   const QString clip = VideoClip();
-  Session::State().FileList = {clip};
+  Session::SetFiles({clip});
   FilterEditorWindow* w = Open();
   w->testFileList->item(0)->setSelected(true);
   w->parameters->setPlainText("hflip");
@@ -260,7 +260,7 @@ TEST_F(FilterEditorTest, ProbarPressedWhileAnotherToolRunsSaysSo) {
 // viewer says that another tool runs; no run panel comes up for a test that
 // never ran.
 TEST_F(FilterEditorTest, ProbarWhileItsFfmpegHelpRunsSaysSo) {
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   FilterEditorWindow* w = Open();
   w->testFileList->item(0)->setSelected(true);
   w->parameters->setPlainText("hflip");
@@ -346,7 +346,7 @@ TEST_F(FilterEditorTest, TheRunPanelHidesTheFrameItCovers) {
 
 TEST_F(FilterEditorTest, ThePlayTestFeedsThePlayerFromFfmpeg) {
   UseFakePlayer();
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   FilterEditorWindow* w = Open();
   w->testFileList->item(0)->setSelected(true);
   w->parameters->setPlainText("volume=0.5");
@@ -363,7 +363,7 @@ TEST_F(FilterEditorTest, ThePlayTestFeedsThePlayerFromFfmpeg) {
 TEST_F(FilterEditorTest, ClosingTheProgramEndsThePlayTest) {
   UseSilentPlayer();
   MainWindow main;
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   FilterEditorWindow* w = Open();
   w->testFileList->item(0)->setSelected(true);
   w->parameters->setPlainText("hflip");

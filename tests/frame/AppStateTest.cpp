@@ -25,19 +25,19 @@ TEST(AppStateTest, ANewStateStartsFreshAndThePreviousComesBackWhenItGoes) {
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage(Dialogs::Button::Yes);
   DataFolderManager::InstallEditor("qfm", &NoEditor);
-  Session::State().FileList = {"/in/a.mkv"};
+  Session::SetFiles({"/in/a.mkv"});
   FfmpegTools::State().FfmpegPath = "/opt/ffmpeg";
   Conversion::State().Choices.TwoPass = true;
   Lang::State().LanguageName = "<English>";
   ProgramFolder::SetForTests("/outer/program");
   int outerHeard = 0;
-  QObject::connect(&Session::Events(), &Session::SessionEvents::FileListChanged,
+  QObject::connect(&Session::Events(), &Session::SessionEvents::ConfigApplied,
                    [&] { ++outerHeard; });
   AppState* outer = &AppState::Current();
   {
     AppState inner;
     EXPECT_EQ(&AppState::Current(), &inner);
-    EXPECT_TRUE(Session::State().FileList.isEmpty());
+    EXPECT_TRUE(Session::Files().isEmpty());
     EXPECT_TRUE(FfmpegTools::State().FfmpegPath.isEmpty());
     EXPECT_FALSE(Conversion::State().Choices.TwoPass);
     EXPECT_TRUE(Lang::State().LanguageName.isEmpty());
@@ -46,22 +46,22 @@ TEST(AppStateTest, ANewStateStartsFreshAndThePreviousComesBackWhenItGoes) {
               Dialogs::Button::Cancel);
     EXPECT_EQ(ProgramFolder::Path(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
     int innerHeard = 0;
-    QObject::connect(&Session::Events(), &Session::SessionEvents::FileListChanged,
+    QObject::connect(&Session::Events(), &Session::SessionEvents::ConfigApplied,
                      [&] { ++innerHeard; });
-    Session::State().FileList = {"/in/b.mkv"};
-    Session::RefreshFileList();
+    Session::SetFiles({"/in/b.mkv"});
+    emit Session::Events().ConfigApplied();
     EXPECT_EQ(innerHeard, 1);
     EXPECT_EQ(outerHeard, 0);
   }
   EXPECT_EQ(&AppState::Current(), outer);
-  EXPECT_EQ(Session::State().FileList, QStringList{"/in/a.mkv"});
+  EXPECT_EQ(Session::Files(), QStringList{"/in/a.mkv"});
   EXPECT_EQ(FfmpegTools::State().FfmpegPath, "/opt/ffmpeg");
   EXPECT_TRUE(Conversion::State().Choices.TwoPass);
   EXPECT_EQ(DataFolderManager::EditorFor("qfm"), &NoEditor);
   EXPECT_EQ(Dialogs::MsgBox("¿Seguro?", {Dialogs::Buttons::YesNo}, "Quillmoor 2.0"),
             Dialogs::Button::Yes);
   EXPECT_EQ(ProgramFolder::Path(), "/outer/program");
-  Session::RefreshFileList();
+  emit Session::Events().ConfigApplied();
   EXPECT_EQ(outerHeard, 1);
 }
 

@@ -6,11 +6,11 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFile>
-#include <QListWidget>
 #include <algorithm>
 #include <functional>
 #include <string>
 
+#include "ListRows.h"
 #include "TestEnv.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/Session.h"
@@ -25,26 +25,20 @@ class FileListTest : public TestEnv {
  protected:
   void SetUp() override {
     TestEnv::SetUp();
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
   }
   void TearDown() override {
-    Session::State().FileList.clear();
+    Session::RemoveAllFiles();
     TestEnv::TearDown();
   }
-  QStringList Lines() const {
-    QStringList lines;
-    for (int i = 0; i < main_.fileList->count(); ++i) lines << main_.fileList->item(i)->text();
-    return lines;
+  QStringList Lines() const { return ListRows::Texts(main_.fileList); }
+  int Selected() const { return ListRows::Selected(main_.fileList); }
+  static QStringList Numbered(int count) {
+    QStringList files;
+    for (int i = 1; i <= count; ++i) files << QString("/m/f%1.mp4").arg(i);
+    return files;
   }
-  int Selected() const {
-    const QListWidgetItem* item = main_.fileList->currentItem();
-    return item && item->isSelected() ? main_.fileList->row(item) : -1;
-  }
-  void Fill(int count) {
-    Session::State().FileList.clear();
-    for (int i = 1; i <= count; ++i) Session::State().FileList << QString("/m/f%1.mp4").arg(i);
-    Session::RefreshFileList();
-  }
+  void Fill(int count) { Session::SetFiles(Numbered(count)); }
 
   MainWindow main_;
 };
@@ -61,9 +55,9 @@ TEST_F(FileListTest, AddingAppendsThePicksInOrderAndKeepsDuplicates) {
 
   main_.AddFiles();
   main_.AddFiles();  // cancelled
-  EXPECT_EQ(Session::State().FileList,
+  EXPECT_EQ(Session::Files(),
             (QStringList{"/m/a.mp4", "/m/b.mp4", "/m/c.mp4", "/n/a.mp4", "/m/a.mp4"}));
-  EXPECT_EQ(Lines(), Session::State().FileList);
+  EXPECT_EQ(Lines(), Session::Files());
   EXPECT_TRUE(dialogs.Shown()[0].multiSelect);
 }
 
@@ -74,7 +68,7 @@ TEST_F(FileListTest, TheDialogStartsInTheFolderOfTheLastListedFile) {
   dialogs.Expect(Kind::OpenFile, QStringList()).Expect(Kind::OpenFile, QStringList());
   DesktopServices::State().LastFolder = Folder();
   main_.AddFiles();
-  Session::State().FileList = {"/elsewhere/a.mp4", last + "/z.mp4"};
+  Session::SetFiles({"/elsewhere/a.mp4", last + "/z.mp4"});
   main_.AddFiles();
   EXPECT_EQ(dialogs.Shown()[0].text, Folder()) << "empty list: the last dialog folder";
   EXPECT_EQ(dialogs.Shown()[1].text, last);
@@ -95,42 +89,12 @@ TEST_F(FileListTest, RemovingKeepsTheSelectionOnTheSameLineOrTheLast) {
   };
   for (const Case& c : cases) {
     Fill(c.count);
-    if (c.selected >= 0) main_.fileList->setCurrentRow(c.selected);
+    if (c.selected >= 0) ListRows::Select(main_.fileList, c.selected);
     main_.RemoveSelectedFile();
-    EXPECT_EQ(Session::State().FileList, c.expected) << c.count << " " << c.selected;
+    EXPECT_EQ(Session::Files(), c.expected) << c.count << " " << c.selected;
     EXPECT_EQ(Lines(), c.expected) << c.count << " " << c.selected;
     EXPECT_EQ(Selected(), c.expectedSelected) << c.count << " " << c.selected;
   }
-}
-
-// The list is data: changing it tells the listeners, a change that changes
-// nothing tells nobody.
-TEST_F(FileListTest, ChangesAreToldAndNoChangeIsNot) {
-  int told = 0;
-  const QMetaObject::Connection listener = QObject::connect(
-      &Session::Events(), &Session::SessionEvents::FileListChanged, [&] { ++told; });
-  Session::AppendFiles({"/m/a.mp4", "/m/b.mp4"});
-  EXPECT_EQ(told, 1);
-  Session::AppendFiles({});
-  Session::RemoveFile(-1);
-  Session::RemoveFile(2);
-  EXPECT_EQ(told, 1);
-  Session::RemoveFile(0);
-  QObject::disconnect(listener);
-  EXPECT_EQ(told, 2);
-  EXPECT_EQ(Session::State().FileList, QStringList{"/m/b.mp4"});
-  EXPECT_EQ(Lines(), Session::State().FileList);
-}
-
-TEST_F(FileListTest, RefreshKeepsASelectionInRangeAndNoneWhenThereWasNone) {
-  Fill(5);
-  main_.fileList->setCurrentRow(4);
-  Session::State().FileList.resize(2);
-  Session::RefreshFileList();
-  EXPECT_EQ(Selected(), 1);
-  main_.fileList->clearSelection();
-  Session::RefreshFileList();
-  EXPECT_EQ(Selected(), -1);
 }
 
 // How a list's model told its views of the changes made to it.
@@ -143,25 +107,70 @@ class ModelChanges {
                        ++insertions;
                        insertedRows += last - first + 1;
                      });
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context_, [this] { ++removals; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context_,
+                     [this](const QModelIndex&, int first, int last) {
+                       ++removals;
+                       removedRows += last - first + 1;
+                     });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, &context_,
+        [this](const QModelIndex& first, const QModelIndex& last) {
+          changedRows += last.row() - first.row() + 1;
+        });
   }
+  int Told() const { return resets + insertions + removals + changedRows; }
   int resets = 0;
   int insertions = 0;
   int insertedRows = 0;
   int removals = 0;
+  int removedRows = 0;
+  int changedRows = 0;
 
  private:
   QObject context_;
 };
 
-// The speed of a long list lies in how it is filled: each time the files
-// change the list is emptied at once and filled in one insertion of every
-// row, never a row at a time (bench/FileListBench.cpp times it).
+// The list is data: each change tells the views of the rows it touched, a
+// change that changes nothing tells nobody.
+TEST_F(FileListTest, ChangesTellOfTheRowsTheyTouchAndNoChangeTellsNothing) {
+  const ModelChanges changes(main_.fileList->model());
+  Session::AppendFiles({"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
+  EXPECT_EQ(changes.insertions, 1);
+  EXPECT_EQ(changes.insertedRows, 3);
+  Session::AppendFiles({});
+  Session::RemoveFile(-1);
+  Session::RemoveFile(3);
+  EXPECT_EQ(Session::MoveFile(0, -1), -1);
+  EXPECT_EQ(changes.Told(), 1);
+  EXPECT_EQ(Session::MoveFile(2, -1), 1);
+  EXPECT_EQ(changes.changedRows, 2);
+  Session::RemoveFile(0);
+  EXPECT_EQ(changes.removals, 1);
+  EXPECT_EQ(changes.removedRows, 1);
+  EXPECT_EQ(changes.resets, 0);
+  EXPECT_EQ(Session::Files(), (QStringList{"/m/c.mp4", "/m/b.mp4"}));
+  EXPECT_EQ(Lines(), Session::Files());
+}
+
+TEST_F(FileListTest, AWholeNewListKeepsASelectionInRangeAndNoneWhenThereWasNone) {
+  Fill(5);
+  ListRows::Select(main_.fileList, 4);
+  Session::SetFiles(Numbered(2));
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(Lines(), Numbered(2));
+  main_.fileList->clearSelection();
+  Session::SetFiles(Numbered(3));
+  EXPECT_EQ(Selected(), -1);
+}
+
+// The speed of a long list lies in how it changes: files added are one
+// insertion of their rows below the others, which stay as they are
+// (bench/FileListBench.cpp times it).
 TEST_F(FileListTest, FortyThousandFilesAreShownInOneInsertionInTheirOrder) {
   QStringList many;
   for (int i = 0; i < 40000; ++i) many << QString("/media/a long folder name/file %1.mp4").arg(i);
   ScriptedDialogs dialogs;
-  dialogs.Expect(Kind::OpenFile, many);
+  dialogs.Expect(Kind::OpenFile, many).Expect(Kind::OpenFile, QStringList{"/m/one more.mp4"});
   const ModelChanges changes(main_.fileList->model());
   main_.AddFiles();
   EXPECT_EQ(changes.insertions, 1);
@@ -170,37 +179,61 @@ TEST_F(FileListTest, FortyThousandFilesAreShownInOneInsertionInTheirOrder) {
   EXPECT_EQ(Session::FileCount(), 40000) << "no 32767-file limit";
   EXPECT_EQ(Lines(), many);
 
-  main_.fileList->setCurrentRow(39999);
-  Session::RefreshFileList();
-  EXPECT_EQ(changes.resets, 2);
+  ListRows::Select(main_.fileList, 39999);
+  main_.AddFiles();
+  EXPECT_EQ(changes.resets, 0);
   EXPECT_EQ(changes.insertions, 2);
-  EXPECT_EQ(changes.insertedRows, 80000);
+  EXPECT_EQ(changes.insertedRows, 40001);
   EXPECT_EQ(changes.removals, 0);
-  EXPECT_EQ(main_.fileList->count(), 40000);
+  EXPECT_EQ(ListRows::Count(main_.fileList), 40001);
   EXPECT_EQ(Selected(), 39999);
+}
+
+// A long list whose every row a screen reader has read, as the original
+// emptying test set it up: each change tells the views of the rows it
+// touched, and removing or emptying never reset or refill what stays.
+class ReadFileListTest : public FileListTest {
+ protected:
+  void SetUp() override {
+    FileListTest::SetUp();
+    main_.show();
+    Fill(10000);
+    ListRows::Select(main_.fileList, 5000);
+    QAccessible::setActive(true);
+    previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    list_ = QAccessible::queryAccessibleInterface(main_.fileList);
+    ASSERT_NE(list_, nullptr);
+    for (int i = 0; i < list_->childCount(); ++i) ASSERT_NE(list_->child(i), nullptr);
+  }
+  void TearDown() override {
+    QAccessible::installUpdateHandler(previous_);
+    QAccessible::setActive(false);
+    FileListTest::TearDown();
+  }
+  QAccessible::UpdateHandler previous_ = nullptr;
+  QAccessibleInterface* list_ = nullptr;
+};
+
+TEST_F(ReadFileListTest, RemovingOneFileTouchesThatRowAlone) {
+  const ModelChanges changes(main_.fileList->model());
+  main_.RemoveSelectedFile();
+  EXPECT_EQ(changes.Told(), 1);
+  EXPECT_EQ(changes.removedRows, 1);
+  EXPECT_EQ(list_->childCount(), 9999);
+  EXPECT_EQ(Selected(), 5000);
+  EXPECT_EQ(main_.fileList->currentIndex().data().toString(), "/m/f5002.mp4");
 }
 
 // A screen reader that has read every row of a long list must not make
 // emptying it slow: the list is emptied at once, not row by row.
-TEST_F(FileListTest, EmptyingTenThousandFilesWhileAScreenReaderWatchesIsOneReset) {
-  main_.show();
-  Fill(10000);
-  main_.fileList->setCurrentRow(5000);
-  QAccessible::setActive(true);
-  const QAccessible::UpdateHandler previous =
-      QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(main_.fileList);
-  ASSERT_NE(list, nullptr);
-  for (int i = 0; i < list->childCount(); ++i) ASSERT_NE(list->child(i), nullptr);
+TEST_F(ReadFileListTest, EmptyingTenThousandFilesIsOneReset) {
   const ModelChanges changes(main_.fileList->model());
   main_.RemoveAllFiles();
-  QAccessible::installUpdateHandler(previous);
-  QAccessible::setActive(false);
   EXPECT_EQ(changes.resets, 1);
   EXPECT_EQ(changes.removals, 0);
   EXPECT_EQ(changes.insertions, 0);
-  EXPECT_EQ(main_.fileList->count(), 0);
-  EXPECT_EQ(list->childCount(), 0);
+  EXPECT_EQ(ListRows::Count(main_.fileList), 0);
+  EXPECT_EQ(list_->childCount(), 0);
   EXPECT_EQ(Session::FileCount(), 0);
 }
 
@@ -262,13 +295,12 @@ TEST_F(FileListTest, PipesDevicesAndSocketsPickedOrDroppedAreRefusedByName) {
   };
   for (const auto& [way, add] : ways) {
     SCOPED_TRACE(way);
-    Session::State().FileList.clear();
-    Session::RefreshFileList();
+    Session::RemoveAllFiles();
     ScriptedDialogs dialogs;
     if (std::string(way) == "Agregar") dialogs.Expect(Kind::OpenFile, chosen);
     dialogs.ExpectMessage();
     add();
-    EXPECT_EQ(Session::State().FileList, QStringList{file});
+    EXPECT_EQ(Session::Files(), QStringList{file});
     EXPECT_EQ(Lines(), QStringList{file});
     ASSERT_EQ(dialogs.Messages(), QStringList{refusal});
     EXPECT_EQ(dialogs.Shown().last().style.icon, Dialogs::Icon::Stop);

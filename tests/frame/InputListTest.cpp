@@ -10,22 +10,25 @@ namespace {
 
 class InputListTest : public TestEnv {
  protected:
-  void Fill(const QStringList& files) { Session::State().FileList = files; }
-  const QStringList& List() const { return Session::State().FileList; }
+  void Fill(const QStringList& files) { Session::SetFiles(files); }
+  const QStringList& List() const { return Session::Files(); }
 };
 
-// Counts the list's change notices while it lives.
+// Counts the notices the list's model gives its views while it lives.
 class RefreshCounter {
  public:
   RefreshCounter() {
-    connection_ = QObject::connect(&Session::Events(), &Session::SessionEvents::FileListChanged,
-                                   [this] { ++count_; });
+    const FileListModel* model = &Session::State().FileList;
+    const auto count = [this] { ++count_; };
+    QObject::connect(model, &QAbstractItemModel::modelReset, &context_, count);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &context_, count);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context_, count);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &context_, count);
   }
-  ~RefreshCounter() { QObject::disconnect(connection_); }
   int count() const { return count_; }
 
  private:
-  QMetaObject::Connection connection_;
+  QObject context_;
   int count_ = 0;
 };
 
@@ -72,7 +75,7 @@ TEST_F(InputListTest, DroppedPathsAddFilesAndFolderContentsInOrderAndSkipTheRest
                                 quoted, first};
   EXPECT_EQ(added, expected);
   EXPECT_EQ(List(), QStringList{"/m/kept.mp4"} + expected);
-  EXPECT_EQ(refreshed.count(), 0);  // the window adds the lines itself
+  EXPECT_EQ(refreshed.count(), 1);  // one insertion of them all
   EXPECT_TRUE(Session::AppendDroppedPaths({Folder() + "/in/missing.mp4"}).isEmpty());
 }
 

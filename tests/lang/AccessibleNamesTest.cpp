@@ -27,7 +27,7 @@ class AccessibleNamesTest : public MainWindowLangTest {
 };
 
 TEST_F(AccessibleNamesTest, TheMainWindowsFileListFollowsEveryChangeOfLanguage) {
-  QWidget* list = main_->findChild<QListWidget*>("List1");
+  QWidget* list = main_->findChild<QListView*>("List1");
   ASSERT_TRUE(list);
   for (const auto& [language, table] : {std::pair{"<English>", Lang::BuiltInLanguage::English},
                                         {"<Portuguese>", Lang::BuiltInLanguage::Portuguese},
