@@ -104,6 +104,10 @@ TableFailure ChooseExtension(BuildState& b) {
 }
 
 // The concat demuxer refuses absolute paths in its list unless told it is safe.
+// Its own clock already starts each file at its first picture shown, but the
+// start it reports counts the packets an MP4's edit list hides, and ffmpeg
+// would move everything that much later: "-seek_timestamp" keeps the clock,
+// and a start is then taken on it.
 void AddConcatInput(BuildState& b) {
   if (b.choices.OutputMode != OutputJoined) return;
   CompiledFormat& format = b.format;
@@ -111,6 +115,7 @@ void AddConcatInput(BuildState& b) {
   if (!options.contains(" " + Opt().Format + " concat "))
     format.InputOptions += " " + Opt().Format + " concat ";
   if (!options.contains(" -safe ")) format.InputOptions += " -safe 0 ";
+  if (!options.contains(" -seek_timestamp ")) format.InputOptions += " -seek_timestamp 1 ";
 }
 
 TableFailure LoadEditingProfile(BuildState& b, QString& filterPath) {

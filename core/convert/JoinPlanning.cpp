@@ -255,7 +255,8 @@ bool HasOwnGraph(const CommandTable& table) {
   return false;
 }
 
-// The options before each file lose the concat list's format and "-safe";
+// The options before each file lose the concat list's format, "-safe" and
+// "-seek_timestamp", which would keep a late clock's lead in each file;
 // a start goes after the files, where it starts the joined streams rather
 // than each file. The starts taken out are returned.
 QString TakeConcatOptionsAndStart(QString& cell) {
@@ -269,7 +270,9 @@ QString TakeConcatOptionsAndStart(QString& cell) {
     const bool concat =
         word.value == names.Format && value.value.toLower() == QLatin1String("concat");
     const bool start = word.value == names.Seek;
-    if (!concat && !start && word.value != QLatin1String("-safe")) continue;
+    const bool listOnly =
+        word.value == QLatin1String("-safe") || word.value == QLatin1String("-seek_timestamp");
+    if (!concat && !start && !listOnly) continue;
     if (start) starts.prepend(cell.mid(word.start, value.start + value.length - word.start));
     cell.remove(word.start, value.start + value.length - word.start);
   }

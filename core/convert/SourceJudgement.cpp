@@ -269,15 +269,7 @@ void SourceJudgement::JudgeJoinedOutput(const QList<SourceReading>& readings) {
   const bool eachItsOwnInput = input_.Files == scope_.Sources;
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
-  if (!eachItsOwnInput) {
-    // Packets that the first file's edit list hides start the list before
-    // 0, and the output's time counts that lead, which holds none of the files.
-    double lead = 0;
-    for (const SourceReading& reading : input_.Reach.Source(0))
-      lead = std::max(lead, -reading.Start.value_or(0));
-    if (joined.Read) *joined.Read -= lead;
-    joined.Took = input_.Reach.LeastTaken(0);
-  }
+  if (!eachItsOwnInput) joined.Took = input_.Reach.LeastTaken(0);
   const JoinVerdict verdict = JudgeJoinAgainstFiles(joined, readings);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;

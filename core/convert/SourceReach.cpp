@@ -287,7 +287,6 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
       taken,
       AmountsTaken(format, tallies, taken, length, interval),
       AviPacketsRead(format, tallies, taken),
-      FfmpegReport::InputStart(text, input),
       FfmpegReport::IndexInDoubt(text, input),
       0,
       std::nullopt};

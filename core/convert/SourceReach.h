@@ -58,8 +58,6 @@ struct SourceReading {
   // The packets read of each stream of an AVI that the output took, by
   // index; none for another container.
   QMap<int, qint64> AviPackets;
-  // Where the source starts on its clock; the output's time counts from 0.
-  std::optional<double> Start;
   // An AVI whose streams of pictures have no bit rate: its index may be gone
   // (see FfmpegReport::IndexInDoubt). Nothing tells it whole until its own
   // header and packets do.

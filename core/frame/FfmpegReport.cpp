@@ -252,19 +252,6 @@ std::optional<double> InputLength(const QString& text, int input) {
   return std::nullopt;
 }
 
-std::optional<double> InputStart(const QString& text, int input) {
-  static const QRegularExpression start(
-      QStringLiteral(R"(^  Duration: [^,]*, start: (-?\d+(?:\.\d+)?))"));
-  for (const Section& section : Sections(text)) {
-    if (section.Output || section.Index != input) continue;
-    for (const QString& line : section.Lines)
-      if (const QRegularExpressionMatch match = start.match(line); match.hasMatch())
-        return match.captured(1).toDouble();
-    break;
-  }
-  return std::nullopt;
-}
-
 std::optional<bool> InputHoldsTime(const QString& text, int input) {
   for (const Section& section : Sections(text)) {
     if (section.Output || section.Index != input) continue;

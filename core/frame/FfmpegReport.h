@@ -122,12 +122,6 @@ std::optional<double> DecodedSoundSeconds(const QString& text, int input);
 // text: a Reading's Text.
 std::optional<double> InputLength(const QString& text, int input);
 
-// Where the command's input at this place among its "-i" options (from 0)
-// starts on its clock, as its description says ("start: -1.021361"):
-// packets an edit list hides before its first moment start it before 0.
-// Nothing when the report tells no start of such an input. text: a
-// Reading's Text.
-std::optional<double> InputStart(const QString& text, int input);
 
 // The input's container states its length: ffmpeg neither estimated it from
 // the bit rate nor measured it between the first and last timestamps it

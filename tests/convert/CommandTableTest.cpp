@@ -112,7 +112,7 @@ TEST_F(CommandTableTest, NoProfilesInEachOutputMode) {
       {Conversion::OutputJoined,
        "/data/todo.mp4",
        "<Automático>",
-       {Q, " -f concat -safe 0 -i ", " -y ", "mp4"}},
+       {Q, " -f concat -safe 0 -seek_timestamp 1 -i ", " -y ", "mp4"}},
       {Conversion::OutputOneFile, "/data/x.mkv", "<Automático>", {Q, " -i ", " -y ", "mkv"}},
       {Conversion::OutputOneFile, "/data/x", "avi", {Q, " -i ", " -y ", "avi"}},
       {Conversion::OutputSourceFolders, "", "wav", {Q, " -i ", " -y ", "wav"}},
@@ -177,7 +177,7 @@ TEST_F(CommandTableTest, TheJoinedModeKeepsAConcatInputTheProfileAlreadyHas) {
   Conversion::State().Choices.OutputMode = Conversion::OutputJoined;
   Session::State().OutputFile = "/data/todo.mkv";
   ASSERT_TRUE(Conversion::BuildCommandTable(""));
-  ExpectRows({{7, {Q, " -f CONCAT -safe 1 -i ", " -y ", "mkv"}}}, "concat in the profile");
+  ExpectRows({{7, {Q, " -f CONCAT -safe 1 -seek_timestamp 1 -i ", " -y ", "mkv"}}}, "concat in the profile");
 }
 
 // The container tags of a file as ffprobe reads them, "TAG:name=value" lines.

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -35,6 +36,9 @@ namespace {
 
 // Containers round a clip's length up to their own packets.
 constexpr double kSlack = 0.3;
+
+// How far two encodings of one picture may differ, on average per colour.
+constexpr double kSamePicture = 8;
 
 // How far two pictures of one size differ, on average per colour (0 to 255).
 double MeanDifference(const QImage& a, const QImage& b) {
@@ -126,6 +130,17 @@ class JoinTest : public ConversionFixture {
     errors_ = Conversion::State().Errors;
     CloseProgress();
     return shown;
+  }
+  // The times of the pictures ffprobe decodes of the file's first picture stream.
+  static QList<double> PictureTimes(const QString& path) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "frame=pts_time", "-of", "csv=p=0", path});
+    probe.waitForFinished(-1);
+    QList<double> times;
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n'))
+      if (!line.trimmed().isEmpty()) times << line.toDouble();
+    return times;
   }
   // How many pictures ffprobe finds in the file's first picture stream.
   static int PictureCount(const QString& path) {
@@ -511,6 +526,46 @@ TEST_F(JoinTest, FilesAlikeStillJoinThroughTheConcatList) {
   EXPECT_EQ(Trashed(), (QStringList{"a.wav", "b.wav"}));
 }
 
+// MP4s trimmed without decoding, as phones and lossless cutters leave them,
+// hide the pictures before the cut with an edit list. Joined like files in
+// an MP4 and in an MKV, the output starts with the first picture shown of
+// the first file, with no frozen or missing stretch before it, and shows
+// each file's pictures at their own times, none lost.
+TEST_F(JoinTest, EditListClipsJoinWithEveryPictureAtItsTime) {
+  const QString clip = Make(
+      "made/clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                        "sine", "-t", "4", "-c:v", "libx264", "-g", "50", "-c:a", "aac"});
+  const QString trimmed = Make("made/trimmed.mp4", {"-ss", "1.3", "-i", clip, "-c", "copy"});
+  const double length = Duration(trimmed);
+  const qsizetype shown = PictureTimes(trimmed).size();
+  ASSERT_GT(shown, 0);
+  for (const QString container : {"mp4", "mkv"}) {
+    SCOPED_TRACE(container.toStdString());
+    QStringList files;
+    for (const QString name : {"a", "b", "c"}) {
+      QDir().mkpath(Path(container));
+      files << Path(container + "/" + name + ".mp4");
+      ASSERT_TRUE(QFile::copy(trimmed, files.last()));
+    }
+    EXPECT_EQ(Join(files, "joined." + container), QStringList());
+    EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+    const QString joined = Path("out/joined." + container);
+    const QList<double> times = PictureTimes(joined);
+    ASSERT_FALSE(times.isEmpty());
+    EXPECT_NEAR(times.first(), 0, 0.05);
+    EXPECT_NEAR(times.last(), 3 * length, 0.1);
+    // The last picture of a file may show a little longer than the others,
+    // which a constant pace fills with one more.
+    EXPECT_GE(times.size(), 3 * shown);
+    EXPECT_LE(times.size(), 3 * shown + 3);
+    for (const double at : {0.0, 1.0, length + 1.0, 2 * length + 2.0}) {
+      const double difference =
+          MeanDifference(FrameAt(joined, at), FrameAt(trimmed, std::fmod(at, length)));
+      EXPECT_LT(difference, kSamePicture) << "at " << at << " s";
+    }
+  }
+}
+
 // A file that cannot be joined stops the join before anything is written,
 // and the message names it, with ffprobe's reason when it could not open it.
 TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
@@ -862,7 +917,7 @@ TEST_F(JoinTest, TheRowsThatReadTheFilesJoinThemThroughTheGraph) {
   CommandTable tracks;
   tracks.Kinds[0] = tracks.Kinds[6] = StageKind::Ffmpeg;
   tracks.Kinds[1] = StageKind::Encoder;
-  tracks.At(1, 2) = " -f concat -safe 0 -ss 1.5 -i ";
+  tracks.At(1, 2) = " -f concat -safe 0 -seek_timestamp 1 -ss 1.5 -i ";
   tracks.At(1, 3) = " -c:a pcm_s16le -af 'volume=2' -vn -sn ";
   tracks.At(2, 2) = " -f concat -safe 0 <infile>";
   tracks.At(7, 2) = " -i ";
@@ -876,7 +931,7 @@ TEST_F(JoinTest, TheRowsThatReadTheFilesJoinThemThroughTheGraph) {
   whole.Kinds[6] = whole.Kinds[7] = StageKind::Ffmpeg;
   whole.At(7, 2) = " -r 25 -f CONCAT 'x y' -safe 1 -ss 2 -i ";
   whole.At(7, 3) = " -vf scale=320:240 -c:v libx264 -vf 'hflip' -an -pass 1 ";
-  whole.At(8, 2) = " -f concat -safe 0 -i ";
+  whole.At(8, 2) = " -f concat -safe 0 -seek_timestamp 1 -i ";
   whole.At(8, 3) = " -c:v libx264 -pass 2 ";
   CommandTable wholeJoined = whole;
   wholeJoined.At(7, 2) = " -r 25 'x y' -i ";
