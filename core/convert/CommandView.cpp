@@ -4,6 +4,7 @@
 
 #include "core/convert/CommandTable.h"
 #include "core/ground/CommandLine.h"
+#include "core/lang/Lang.h"
 
 namespace Conversion {
 
@@ -45,7 +46,7 @@ QList<ViewerBox> CommandViewBoxes(const CellReader& cell, bool twoPass, bool mul
           {13, cell(AudioEncoding, TableColumn::Program)},
           {14, cell(VideoEncoding, TableColumn::Program)},
           {15, cell(Output, TableColumn::Extension)},
-          {16, multiOutput ? "True" : "False"}};
+          {16, Lang::TxtTrueOrFalse(multiOutput)}};
 }
 
 }  // namespace Conversion

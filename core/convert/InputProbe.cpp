@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/frame/MediaInfo.h"
+#include "core/ground/MessageFit.h"
 
 namespace InputProbe {
 
@@ -43,7 +44,8 @@ QString Report(const MediaInfo& info) {
   QString report;
   // A tag over several lines is shown on its label's line, so that no line of
   // it reads as another field.
-  for (const auto& [label, value] : lines) report += label + OneLine(*value) + "\n";
+  for (const auto& [label, value] : lines)
+    report += label + OneLine(MessageFit::Shortened(*value)) + "\n";
   return report;
 }
 

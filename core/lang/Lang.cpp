@@ -11,6 +11,7 @@
 #include "core/ground/AnsiText.h"
 #include "core/ground/Dialogs.h"
 #include "core/ground/FileServices.h"
+#include "core/ground/MessageFit.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
 
@@ -318,9 +319,12 @@ QString TxtKeptNewFileUnknown() { return DesktopText(10); }
 QString TxtKeptDamaged() { return DesktopText(12); }
 QString TxtKeptSourceDamaged() { return DesktopText(13); }
 QString TxtKeptChanged() { return DesktopText(18); }
+QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
-  Box(DesktopText(14) + "\n" + lines.join('\n'), kStop);
+  QStringList shown;
+  for (const QString& line : lines) shown << MessageFit::Shortened(line);
+  Box(DesktopText(14) + "\n" + shown.join('\n'), kStop);
 }
 void MsgNotRegularFiles(const QStringList& paths) {
   Box(DesktopText(19) + "\n" + paths.join('\n'), kStop);

@@ -215,9 +215,10 @@ void MsgOutputInWorkingFolder();
 // 4: "No se escribió nada en el archivo de salida", the error table's
 // description of a step that ended well but wrote an output holding nothing.
 QString TxtNothingWritten();
-// 5: "Se leyeron <read> s de <total> s", the error table's description of a
-// step whose output holds less than its source: seconds with one decimal, a
-// decimal comma in Spanish and Portuguese.
+// 5: "Se conservó: solo se leyeron <read> s de <total> s; el archivo nuevo está
+// incompleto", the error table's description of a source kept because the
+// output holds less of it than it holds: seconds with one decimal, a decimal
+// comma in Spanish and Portuguese.
 QString TxtPartlyRead(double readSeconds, double totalSeconds);
 // 9: "Se conservó: no se pudo saber si se leyó entero", the error table's
 // description of a source kept because how much of it was read is unknown.
@@ -246,7 +247,8 @@ QString TxtJoinedSoundPackets(qint64 got, qint64 held);
 // seconds as in line 5.
 QString TxtJoinGap(double seconds, double heldSeconds);
 // 14: "Estos valores del archivo no se importaron porque no son una sola
-// palabra:" and the probe lines, one a line, of values a profile cannot hold.
+// palabra:" and the probe lines, one a line, of values a profile cannot hold;
+// a line longer than a message shows is cut.
 void MsgProbedValuesNotWords(const QStringList& lines);
 // 18: "Se conservó: el archivo cambió durante la conversión", of a source or
 // an older file kept because another file took its name, or it was written
@@ -264,6 +266,8 @@ void MsgNameNotForFfmpeg(const QString& name);
 // decodificándolos: el filtro complejo del perfil de edición no puede actuar
 // sobre su unión"; nothing runs.
 void MsgComplexFilterOnDecodedJoin();
+// 26 "Verdadero" or 27 "Falso": a yes-or-no value shown as a word.
+QString TxtTrueOrFalse(bool value);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

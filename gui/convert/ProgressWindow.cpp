@@ -171,9 +171,12 @@ void ProgressWindow::ForceStop() {
 
 void ProgressWindow::Done() { close(); }
 
+// The panel opens on its first row, so that its boxes tell something before a click.
 void ProgressWindow::ShowErrors() {
   errorPanel->setVisible(true);
   resize(width(), S(TallHeight));
+  if (failedFileList->currentRow() < 0 && failedFileList->count() > 0)
+    failedFileList->setCurrentRow(0);
   failedFileList->setFocus(Qt::OtherFocusReason);
 }
 

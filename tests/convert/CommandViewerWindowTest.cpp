@@ -39,7 +39,7 @@ TEST_F(CommandViewerWindowTest, EveryCellGoesToItsBox) {
   const std::pair<int, QString> boxes[] = {{1, "r1c2"},  {3, "r1c3"},  {5, "r2c2"},  {6, "r2c3"},
                                            {7, "r4c2"},  {8, "r4c3"},  {9, "r5c2"},  {10, "r5c3"},
                                            {11, "r7c2"}, {12, "r7c3"}, {13, "r2c1"}, {14, "r5c1"},
-                                           {15, "r7c4"}, {16, "True"}};
+                                           {15, "r7c4"}, {16, "Verdadero"}};
   for (const auto& [box, text] : boxes) EXPECT_EQ(viewer.boxes[box]->toPlainText(), text) << box;
   EXPECT_EQ(viewer.boxes[2]->toPlainText(), "Parámetros de entrada");
   EXPECT_EQ(viewer.boxes[4]->toPlainText(), "Parámetros de salida");

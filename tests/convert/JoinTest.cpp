@@ -435,7 +435,7 @@ TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
     EXPECT_TRUE(QFile::exists(cutFile));
     EXPECT_EQ(described
                   .filter(QRegularExpression("^" + QRegularExpression::escape(cutFile) +
-                                             ": Se leyeron \\d+,\\d s de 4,0 s$"))
+                                             ": Se conservó: solo se leyeron \\d+,\\d s de 4,0 s; el archivo nuevo está incompleto$"))
                   .size(),
               1)
         << told;

@@ -20,9 +20,11 @@
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
 #include "core/formats/FormatEditor.h"
+#include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/EditProfileRec.h"
+#include "core/ground/MessageFit.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
 #include "gui/app/ConversionStarter.h"
@@ -225,6 +227,35 @@ TEST_F(MainWindowTest, AnalysingAnAudioFileShowsAllTwentyOneLabels) {
   EXPECT_TRUE(form->isEnabled());
 }
 
+// A tag longer than a message shows is cut to its start and an ellipsis, never
+// inside a character; one that fits shows whole. The probe keeps it whole.
+TEST_F(MainWindowTest, AnalysingCutsATagTooLongForAMessage) {
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+  const QString title = "T" + QString("x").repeated(60000);
+  const QString artist = QString("a").repeated(MessageFit::MostShown);
+  const QString album = QString("b").repeated(MessageFit::MostShown - 2) + smile + "cc";
+  const QString clip = Folder() + "/tagged.mka";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=d=0.2",
+                                         "-metadata", "title=" + title, "-metadata",
+                                         "artist=" + artist, "-metadata", "album=" + album, clip}),
+            0);
+  FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
+  Session::State().FileList = {clip};
+  Session::RefreshFileList();
+
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  form->fileList->setCurrentRow(0);
+  form->AnalyseSelectedFile();
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  const QStringList lines = dialogs.Messages()[0].split('\n');
+  const QString ellipsis(QChar(0x2026));
+  EXPECT_EQ(lines.value(1), "Artist: " + artist);
+  EXPECT_EQ(lines.value(2), "Title: " + title.left(MessageFit::MostShown - 1) + ellipsis);
+  EXPECT_EQ(lines.value(3), "Album: " + album.left(MessageFit::MostShown - 2) + ellipsis);
+  EXPECT_EQ(FfmpegProbe::ProbeMedia(clip).value().Title, title);
+}
+
 // "Analizar" on a picture whose name ffmpeg's picture reader would take for
 // a series reports that picture, not the first of the series beside it.
 TEST_F(MainWindowTest, AnalysingAPictureNamedLikeASeriesReportsItself) {
@@ -354,7 +385,7 @@ TEST_F(MainWindowTest, TheCommandViewerShowsTheTableTheRunWillUseAsAShellReadsIt
   EXPECT_EQ(ShellSplit(mixed[1]), arguments(8, 3)) << mixed[1].toStdString();
   EXPECT_TRUE(arguments(7, 3).contains("title=Hola \"mundo\" & co"));
   EXPECT_EQ(shown[4], "mkv");
-  EXPECT_EQ(shown[5], Conversion::State().MultiOutput ? "True" : "False");
+  EXPECT_EQ(shown[5], Conversion::State().MultiOutput ? "Verdadero" : "Falso");
   form->twoPassAction->setChecked(false);
 }
 

@@ -156,11 +156,19 @@ TEST_F(ProgressWindowTest, WithThePanelOpenTheFirstCloseOnlyClosesThePanel) {
   EXPECT_FALSE(form_);
 }
 
+// The panel opens on its first row with its four boxes filled; another row
+// chosen fills them with its own.
 TEST_F(ProgressWindowTest, SelectingAFailureShowsItsStageDescriptionCommandAndOutput) {
   form_->ShowFinished(
       {{"/a.wav", "Convirtiendo", "Error al convertir", "cmd a", "out a"},
        {"/b.wav", "Codificando audio (pase 1)", "Error al convertir", "cmd b", "out b"}});
   ASSERT_EQ(form_->failedFileList->count(), 2);
+  form_->ShowErrors();
+  EXPECT_EQ(form_->failedFileList->currentRow(), 0);
+  EXPECT_EQ(form_->failedStage->text(), "Convirtiendo");
+  EXPECT_EQ(form_->failureDescription->text(), "Error al convertir");
+  EXPECT_EQ(form_->failedCommand->toPlainText(), "cmd a");
+  EXPECT_EQ(form_->failedConsole->toPlainText(), "out a");
   form_->failedFileList->setCurrentRow(1);
   EXPECT_EQ(form_->failedStage->text(), "Codificando audio (pase 1)");
   EXPECT_EQ(form_->failureDescription->text(), "Error al convertir");

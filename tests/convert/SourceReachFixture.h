@@ -30,12 +30,13 @@ inline QByteArray Bytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// "Se leyeron 9,2 s de 12,0 s": the seconds read and the seconds the source holds.
+// "Se conservó: solo se leyeron 9,2 s de 12,0 s; ...": the seconds read and
+// the seconds the source holds.
 struct PartlyRead {
   double read = -1, total = -1;
 };
 inline std::optional<PartlyRead> ReadOf(const QString& description) {
-  static const QRegularExpression text(R"(^Se leyeron (\d+),(\d) s de (\d+),(\d) s$)");
+  static const QRegularExpression text(R"(^Se conservó: solo se leyeron (\d+),(\d) s de (\d+),(\d) s; el archivo nuevo está incompleto$)");
   const QRegularExpressionMatch match = text.match(description);
   if (!match.hasMatch()) return std::nullopt;
   return PartlyRead{(match.captured(1) + "." + match.captured(2)).toDouble(),

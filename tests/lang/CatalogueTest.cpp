@@ -504,7 +504,7 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
     QString keptDamaged;
     QString notWords;
   } cases[] = {
-      {"<Spanish>", "Se leyeron 9,5 s de 12,0 s",
+      {"<Spanish>", "Se conservó: solo se leyeron 9,5 s de 12,0 s; el archivo nuevo está incompleto",
        "Otra herramienta está en ejecución; espere a que termine",
        "Ningún programa pudo abrir \"/p/doc.pdf\". Instale xdg-utils y un visor de PDF",
        "Ningún programa pudo abrir \"https://x.org/d\". Instale xdg-utils y un navegador web",
@@ -515,7 +515,7 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
        "Se conservó: ffmpeg encontró daños al leerlo",
        "Estos valores del archivo no se importaron porque no son una sola palabra:\nA: b c\nD: "
        "'e'"},
-      {"<English>", "Only 9.5 s of 12.0 s were read",
+      {"<English>", "Kept: only 9.5 s of 12.0 s were read; the new file is incomplete",
        "Another tool is running; wait for it to finish",
        "No program could open \"/p/doc.pdf\". Install xdg-utils and a PDF viewer",
        "No program could open \"https://x.org/d\". Install xdg-utils and a web browser",
@@ -526,7 +526,7 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
        "Kept: ffmpeg met damage while reading it",
        "These values from the file were not imported because they are not a single word:\nA: b "
        "c\nD: 'e'"},
-      {"<Portuguese>", "Foram lidos 9,5 s de 12,0 s",
+      {"<Portuguese>", "Mantido: só foram lidos 9,5 s de 12,0 s; o arquivo novo está incompleto",
        "Outra ferramenta está em execução; aguarde até que termine",
        "Nenhum programa pôde abrir \"/p/doc.pdf\". Instale xdg-utils e um visualizador de PDF",
        "Nenhum programa pôde abrir \"https://x.org/d\". Instale xdg-utils e um navegador web",
