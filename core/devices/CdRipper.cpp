@@ -256,7 +256,7 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
                        RipArguments(State().CDRipDevice, format, removeSilence, track.Number)}},
          .workDir = folder,
          .show = show,
-         .displayMode = ConsoleText::Display::AppendChunk});
+         .displayMode = ConsoleText::Display::Terminal});
     if (run.result == ToolRunner::RunResult::Busy) {
       result.RunnerBusy = true;
       result.Completed = false;

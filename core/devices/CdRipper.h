@@ -94,7 +94,8 @@ struct RipTarget {
 // new CDRip folder inside CDRipOutputDir.
 RipTarget RipFolder(bool addToList);
 // Rips the tracks one by one into folder (new for this rip, as RipFolder makes
-// it) as format, cdda2wav's console going to show (empty: not shown). Stops
+// it) as format, cdda2wav's console going to show as a terminal shows it, its
+// progress line rewritten in place (empty: not shown). Stops
 // after the running track when CDRipCancel is set, when shownGone (may be
 // empty) says whoever showed the rip has gone, or when the program closes; a
 // track cut short leaves no file.

@@ -2,15 +2,22 @@
 
 namespace ConsoleText {
 
+namespace {
+
+bool Dropped(QChar c) {
+  const char16_t u = c.unicode();
+  const bool control = u < 32 && u != '\t' && u != '\n' && u != '\r';
+  const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
+  return control || c1;
+}
+
+}  // namespace
+
 QString CleanOutput(const QString& text) {
   QString kept;
   kept.reserve(text.size());
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    const bool control = u < 32 && u != '\t' && u != '\n' && u != '\r';
-    const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
-    if (!control && !c1) kept += c;
-  }
+  for (const QChar c : text)
+    if (!Dropped(c)) kept += c;
   // Each CR and each LF ends a line, and line ends in a row count in pairs:
   // CR LF is one line end, CR LF CR LF two, LF LF one and a lone CR one.
   kept.replace('\r', '\n');
@@ -44,6 +51,34 @@ BoxUpdate UpdateForChunk(const QString& chunk, Display displayMode, bool singleL
   }
   if (singleLine) update.text.remove('\n');
   return update;
+}
+
+void Terminal::EndLine(QString& ended) {
+  ended += line_;
+  ended += '\n';
+  line_.clear();
+  column_ = 0;
+}
+
+BoxUpdate Terminal::Feed(const QString& chunk) {
+  const qsizetype shown = line_.size();
+  QString ended;
+  for (const QChar c : chunk) {
+    if (Dropped(c)) continue;
+    if (c == '\r') {
+      column_ = 0;
+    } else if (c == '\n') {
+      EndLine(ended);
+    } else {
+      if (column_ == LineWidth) EndLine(ended);
+      if (column_ < line_.size())
+        line_[column_] = c;
+      else
+        line_ += c;
+      ++column_;
+    }
+  }
+  return {BoxUpdate::Append, ended + line_, shown};
 }
 
 }  // namespace ConsoleText

@@ -184,15 +184,20 @@ class Run : public QObject {
     while (source.process->bytesAvailable() > 0) {
       const QByteArray bytes = source.process->read(ChunkBytes);
       if (bytes.isEmpty()) break;
-      HandleChunk(ConsoleText::CleanOutput(source.decoder.decode(bytes)));
+      HandleChunk(source.decoder.decode(bytes));
     }
   }
 
-  void HandleChunk(const QString& chunk) {
+  void HandleChunk(const QString& decoded) {
+    const QString chunk = ConsoleText::CleanOutput(decoded);
     ConsoleText::KeepOutput(output_, chunk, request_.maxKeep);
     if (request_.sink) request_.sink(chunk);
     if (request_.displayMode == ConsoleText::Display::NoDisplay || !request_.show) return;
-    request_.show(ConsoleText::UpdateForChunk(chunk, request_.displayMode, false));
+    // The terminal needs the carriage returns that cleaning makes line ends.
+    if (request_.displayMode == ConsoleText::Display::Terminal)
+      request_.show(terminal_.Feed(decoded));
+    else
+      request_.show(ConsoleText::UpdateForChunk(chunk, request_.displayMode, false));
   }
 
   bool Alive(size_t k) const { return processes_[k]->state() != QProcess::NotRunning; }
@@ -226,6 +231,7 @@ class Run : public QObject {
 
   const RunRequest& request_;
   QString& output_;
+  ConsoleText::Terminal terminal_;
   bool hasInput_ = false;
   bool paused_ = false;
   bool stoppedByUs_ = false;

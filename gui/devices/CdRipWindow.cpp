@@ -172,6 +172,7 @@ void CdRipWindow::CreateControls() {
   auto* busy = new QVBoxLayout(busyFrame);
   console = Named(new QPlainTextEdit(busyFrame), "Text2");
   console->setReadOnly(true);
+  console->setMaximumBlockCount(ConsoleText::Terminal::MostLines);
   busy->addWidget(console);
   busyFrame->hide();
 

@@ -14,7 +14,8 @@ namespace {
 
 void ShowInLine(QLineEdit* box, const ConsoleText::BoxUpdate& update, bool autoScroll) {
   if (update.action == ConsoleText::BoxUpdate::Append)
-    box->setText(box->text() + QString(update.text).remove('\n'));
+    box->setText(box->text().chopped(qMin(update.dropLast, box->text().size())) +
+                 QString(update.text).remove('\n'));
   if (update.action == ConsoleText::BoxUpdate::Replace)
     box->setText(ConsoleText::LastLine(update.text));
   if (autoScroll) box->setCursorPosition(box->text().size());
@@ -24,6 +25,7 @@ void ShowInText(QPlainTextEdit* box, const ConsoleText::BoxUpdate& update, bool 
   if (update.action == ConsoleText::BoxUpdate::Append) {
     QTextCursor end(box->document());
     end.movePosition(QTextCursor::End);
+    end.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(update.dropLast));
     end.insertText(update.text);
   }
   if (update.action == ConsoleText::BoxUpdate::Replace) box->setPlainText(update.text);

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -126,8 +127,9 @@ TEST(CdRipArguments, EndWithSilenceRemovalAndTheTrackRange) {
 // A stand-in for cdda2wav: a drive on bus 1 with six titled tracks. A rip
 // copies a short wav made by ffmpeg to audio.<format> in its working folder,
 // or to audio_<NN>.<format> as some builds name it when fixture/numbered is there;
-// track 4 is never written; track 6 is cut short by a write error (code 4). Every call's arguments
-// go to a log.
+// track 4 is never written; track 6 is cut short by a write error (code 4).
+// A rip prints fixture/progress first, when it is there. Every call's
+// arguments go to a log.
 class CdRipTest : public TestEnv {
  protected:
   void SetUp() override {
@@ -167,7 +169,8 @@ class CdRipTest : public TestEnv {
                                   "[ \"$track\" = 4 ] && exit 1\n"
                                   "[ \"$track\" = 6 ] && { head -c 100 \"$F/track.wav\" > "
                                   "\"$out\"; echo 'write error' >&2; exit 4; }\n"
-                                  "echo \"100%%  track $track recorded successfully\" >&2\n"
+                                  "[ -f \"$F/progress\" ] && cat \"$F/progress\" >&2\n"
+                                  "echo \"100%  track $track recorded successfully\" >&2\n"
                                   "cp \"$F/track.wav\" \"$out\"\n")
                               .arg(Folder())
                               .toUtf8()));
@@ -287,6 +290,34 @@ TEST_F(CdRipTest, RipsTickedTracksIntoANewCdRipFolderNamedAfterTheirTitles) {
   EXPECT_EQ(Names(Folder() + "/out/CDRip (2)"),
             QStringList({"Blue (2).aiff", "Blue.aiff", "Fifth.aiff"}));
   EXPECT_TRUE(Log().last().endsWith("-O aiff -t 5+5"));
+}
+
+// cdda2wav redraws its progress line with carriage returns: the console
+// rewrites that line in place, as a terminal does, and keeps only the newest
+// lines, each no wider than a terminal's line, however much the rip prints.
+TEST_F(CdRipTest, TheConsoleRewritesTheProgressLineInPlaceAndKeepsItsNewestLines) {
+  QByteArray progress;
+  for (int line = 0; line < 2 * ConsoleText::Terminal::MostLines; ++line)
+    progress += "line " + QByteArray::number(line) + "\n";
+  progress += QByteArray(100 * ConsoleText::Terminal::LineWidth, 'x') + "\n";
+  for (int update = 0; update < 200000; ++update)
+    progress += "\r" + QByteArray::number(update / 2000.0, 'f', 2) + "%";
+  progress += "\r";
+  WriteFile("fixture/progress", progress);
+  CdRipWindow* window = OpenRippingIntoOut();
+  ASSERT_NE(window, nullptr);
+  Tick({4});
+  window->extractButton->click();
+  ASSERT_EQ(Names(Folder() + "/out/CDRip"), QStringList({"Fifth.wav"}));
+  const QTextDocument* shown = window->console->document();
+  const QStringList lines = shown->toPlainText().split('\n');
+  EXPECT_LE(shown->blockCount(), ConsoleText::Terminal::MostLines);
+  EXPECT_EQ(lines.filter("%").size(), 1) << "a progress update stayed as a line";
+  EXPECT_EQ(lines.value(lines.size() - 2), "100%  track 5 recorded successfully");
+  EXPECT_EQ(lines.value(lines.size() - 3), QString("x").repeated(ConsoleText::Terminal::LineWidth));
+  EXPECT_TRUE(lines.contains(QString("line %1").arg(2 * ConsoleText::Terminal::MostLines - 1)));
+  EXPECT_FALSE(lines.contains("line 0"));
+  for (const QString& line : lines) EXPECT_LE(line.size(), ConsoleText::Terminal::LineWidth);
 }
 
 TEST_F(CdRipTest, ATrackCutShortByAnErrorIsNeitherKeptNorAdded) {

@@ -66,6 +66,38 @@ TEST(ConsoleText, ChunkUpdatesTheBoxByDisplayMode) {
         << c.chunk.toStdString();
 }
 
+// What a box shows of chunks fed to a terminal, each update applied as a box
+// applies it: a CR rewrites the open line in place, over several chunks too,
+// as a terminal does; a line at the width goes on on the next.
+TEST(ConsoleText, ATerminalRewritesItsProgressLineInPlace) {
+  const QString wide = QString("w").repeated(ConsoleText::Terminal::LineWidth);
+  struct Case {
+    const char* what;
+    QStringList chunks;
+    QString shown;
+  } cases[] = {
+      {"progress", {"  1%\r  2%\r 99%\r100%  track 1 recorded\n"}, "100%  track 1 recorded\n"},
+      {"over chunks", {"start\n 10%", "\r 20%\r", " 30%", "\r\n", "done"},
+       "start\n 30%\ndone"},
+      {"a shorter line leaves the tail", {"abcdef\rXY"}, "XYcdef"},
+      {"CR LF ends a line, CR LF CR LF two", {"a\r\nb\r\n\r\nc"}, "a\nb\n\nc"},
+      {"controls dropped", {QString("a\x07\x1b[0mb") + QChar(0x9B) + "c"}, "a[0mbc"},
+      {"wrapped at the width", {wide + "xy\rZ"}, wide + "\nZy"},
+      {"nothing", {""}, ""},
+  };
+  for (const Case& c : cases) {
+    ConsoleText::Terminal terminal;
+    QString box;
+    for (const QString& chunk : c.chunks) {
+      const BoxUpdate update = terminal.Feed(chunk);
+      ASSERT_EQ(update.action, BoxUpdate::Append) << c.what;
+      ASSERT_LE(update.dropLast, box.size()) << c.what;
+      box = box.chopped(update.dropLast) + update.text;
+    }
+    EXPECT_EQ(box, c.shown) << c.what;
+  }
+}
+
 // A one-line box shows the newest line of what replaces its text, whole, and
 // never two lines run together.
 TEST(ConsoleText, LastLineIsTheNewestLineThatIsNotBlank) {
