@@ -14,6 +14,8 @@
 
 #include "core/convert/CommandView.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/ScreenFit.h"
+#include "gui/ground/TextFit.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
 
@@ -72,13 +74,22 @@ CommandViewerWindow::CommandViewerWindow(QWidget* owner) : QDialog(owner) {
   layout->addLayout(pages);
   layout->addLayout(buttons);
   WidgetFactory::SetEnterButton(this, nullptr);
-  resize(6225 / 15, sizeHint().height());
 
   connect(nextPageButton, &QPushButton::clicked, this, &CommandViewerWindow::FlipPage);
   connect(previousPageButton, &QPushButton::clicked, this, &CommandViewerWindow::FlipPage);
   Lang::TranslateCommandViewerWindow();
   FitToCaption(boxes[2]);
   FitToCaption(boxes[4]);
+  OpenWide();
+}
+
+// The window opens as wide as the design, or as its translated captions and
+// the two columns of commands ask, as far as the screen has room: at a larger
+// font the least width would leave the right column a sliver.
+void CommandViewerWindow::OpenWide() {
+  layout()->activate();
+  const int wanted = qMax(TextFit::Pixels(6225), sizeHint().width());
+  resize(qMax(minimumWidth(), qMin(wanted, ScreenFit::Room(this).width())), sizeHint().height());
 }
 
 void CommandViewerWindow::CreateCommandsPage() {

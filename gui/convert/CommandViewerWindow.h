@@ -45,4 +45,5 @@ class CommandViewerWindow : public QDialog {
  private:
   void CreateCommandsPage();
   void CreateOutputPage();
+  void OpenWide();
 };

@@ -12,6 +12,7 @@
 #include "core/convert/ConversionState.h"
 #include "core/frame/DesktopServices.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/ScreenFit.h"
 #include "gui/frame/WrappingLineBox.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/MainWindowLink.h"
@@ -30,6 +31,11 @@ constexpr int BoxWidth = Width - 2 * Margin;
 constexpr int ButtonWidth = 73;
 constexpr int ButtonHeight = 26;
 constexpr int ButtonGap = 4;
+// The error panel's console box, and the least of it kept where the screen is
+// too low for the whole panel.
+constexpr int FailedConsoleHeight = 64;
+constexpr int FailedConsoleLeast = 32;
+constexpr int ErrorPanelHeight = ProgressWindow::TallHeight - 4 * Margin - ButtonHeight;
 // The status box reaches from under the stage box down to a gap above the buttons.
 constexpr int StatusTop = Margin + 104;
 constexpr int StatusGap = 6;
@@ -105,8 +111,7 @@ void ProgressWindow::CreateControls() {
 
   errorPanel = new QWidget(this);
   errorPanel->setObjectName("Picture1");
-  errorPanel->setGeometry(S(Margin), S(150), S(BoxWidth),
-                          S(TallHeight - Margin - ButtonHeight - 2 * Margin - Margin));
+  errorPanel->setGeometry(S(Margin), S(150), S(BoxWidth), S(ErrorPanelHeight));
   errorPanel->setAutoFillBackground(true);
   errorPanel->hide();
   failedFilesLabel = AddLabel(errorPanel, "Label1", 0);
@@ -122,7 +127,7 @@ void ProgressWindow::CreateControls() {
   failedCommandLabel = AddLabel(errorPanel, "Label4", 186);
   failedCommand = AddTextArea(errorPanel, "Text8", 202, 50);
   failedConsoleLabel = AddLabel(errorPanel, "Label5", 256);
-  failedConsole = AddTextArea(errorPanel, "Text9", 272, 64);
+  failedConsole = AddTextArea(errorPanel, "Text9", 272, FailedConsoleHeight);
 }
 
 void ProgressWindow::WireControls() {
@@ -171,10 +176,16 @@ void ProgressWindow::ForceStop() {
 
 void ProgressWindow::Done() { close(); }
 
-// The panel opens on its first row, so that its boxes tell something before a click.
+// The panel opens on its first row, so that its boxes tell something before a
+// click. On a screen too low for it, its console box gives up the lines
+// lacking, down to a few; only past that does the window scroll.
 void ProgressWindow::ShowErrors() {
+  const int lacking = qMax(0, S(TallHeight) - ScreenFit::Room(this).height());
+  const int given = qMin(lacking, S(FailedConsoleHeight) - S(FailedConsoleLeast));
+  failedConsole->resize(failedConsole->width(), S(FailedConsoleHeight) - given);
+  errorPanel->resize(errorPanel->width(), S(ErrorPanelHeight) - given);
   errorPanel->setVisible(true);
-  resize(width(), S(TallHeight));
+  resize(width(), S(TallHeight) - given);
   if (failedFileList->currentRow() < 0 && failedFileList->count() > 0)
     failedFileList->setCurrentRow(0);
   failedFileList->setFocus(Qt::OtherFocusReason);
@@ -192,6 +203,7 @@ void ProgressWindow::ShowSelectedFailure() {
 
 void ProgressWindow::ShowStarted() {
   errorCountBox->setText(Lang::TxtErrors().trimmed() + " 0");
+  ScreenFit::Centre(this);
   show();
 }
 

@@ -185,6 +185,13 @@ void Install() { qApp->installEventFilter(new Fitter(qApp)); }
 
 QSize Room(const QWidget* window) { return FreeArea(window).size() - Decoration(window); }
 
+void Centre(QWidget* window) {
+  const QRect free = FreeArea(window);
+  const QSize frame = window->size() + Decoration(window);
+  window->move(free.left() + qMax(0, (free.width() - frame.width()) / 2),
+               free.top() + qMax(0, (free.height() - frame.height()) / 2));
+}
+
 void Fit(QWidget* window) {
   window->setProperty(kFitting, true);
   QScrollArea* area = AreaOf(window);

@@ -23,4 +23,10 @@ void Fit(QWidget* window);
 // less what the window manager adds around it.
 QSize Room(const QWidget* window);
 
+// Places the window, with what the window manager adds around it, in the
+// middle of its screen's free area: a window manager leaves a window that
+// the program once moved (to keep it inside the screen) where it is, so a
+// window meant to open centred says so itself.
+void Centre(QWidget* window);
+
 }  // namespace ScreenFit
