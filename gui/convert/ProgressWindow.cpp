@@ -31,10 +31,13 @@ constexpr int BoxWidth = Width - 2 * Margin;
 constexpr int ButtonWidth = 73;
 constexpr int ButtonHeight = 26;
 constexpr int ButtonGap = 4;
-// The error panel's console box, and the least of it kept where the screen is
+// The error panel's description takes two rows, so that a kept file's reason
+// reads whole; its console box, and the least of it kept where the screen is
 // too low for the whole panel.
-constexpr int FailedConsoleHeight = 64;
-constexpr int FailedConsoleLeast = 32;
+constexpr int DescriptionHeight = 40;
+constexpr int BelowDescription = 160 + DescriptionHeight + 4;
+constexpr int FailedConsoleHeight = 46;
+constexpr int FailedConsoleLeast = 24;
 constexpr int ErrorPanelHeight = ProgressWindow::TallHeight - 4 * Margin - ButtonHeight;
 // The status box reaches from under the stage box down to a gap above the buttons.
 constexpr int StatusTop = Margin + 104;
@@ -122,12 +125,13 @@ void ProgressWindow::CreateControls() {
   failedStage = AddBox(errorPanel, "Text6", 118);
   failedStage->move(0, S(118));
   failureDescriptionLabel = AddLabel(errorPanel, "Label3", 144);
-  failureDescription = AddBox(errorPanel, "Text7", 160);
-  failureDescription->move(0, S(160));
-  failedCommandLabel = AddLabel(errorPanel, "Label4", 186);
-  failedCommand = AddTextArea(errorPanel, "Text8", 202, 50);
-  failedConsoleLabel = AddLabel(errorPanel, "Label5", 256);
-  failedConsole = AddTextArea(errorPanel, "Text9", 272, FailedConsoleHeight);
+  failureDescription = new WrappingLineBox(errorPanel);
+  failureDescription->setObjectName("Text7");
+  failureDescription->setGeometry(0, S(160), S(BoxWidth), S(DescriptionHeight));
+  failedCommandLabel = AddLabel(errorPanel, "Label4", BelowDescription);
+  failedCommand = AddTextArea(errorPanel, "Text8", BelowDescription + 16, 50);
+  failedConsoleLabel = AddLabel(errorPanel, "Label5", BelowDescription + 70);
+  failedConsole = AddTextArea(errorPanel, "Text9", BelowDescription + 86, FailedConsoleHeight);
 }
 
 void ProgressWindow::WireControls() {
@@ -186,8 +190,8 @@ void ProgressWindow::ShowErrors() {
   errorPanel->resize(errorPanel->width(), S(ErrorPanelHeight) - given);
   errorPanel->setVisible(true);
   resize(width(), S(TallHeight) - given);
-  if (failedFileList->currentRow() < 0 && failedFileList->count() > 0)
-    failedFileList->setCurrentRow(0);
+  if (failedFileList->selectedItems().isEmpty() && failedFileList->count() > 0)
+    failedFileList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
   failedFileList->setFocus(Qt::OtherFocusReason);
 }
 

@@ -67,7 +67,8 @@ class ProgressWindow : public QWidget {
   QLabel* failedStageLabel = nullptr;
   QLineEdit* failedStage = nullptr;
   QLabel* failureDescriptionLabel = nullptr;
-  QLineEdit* failureDescription = nullptr;
+  // Why the file failed or was kept, wrapped so that the whole of it shows.
+  WrappingLineBox* failureDescription = nullptr;
   QLabel* failedCommandLabel = nullptr;
   QPlainTextEdit* failedCommand = nullptr;
   QLabel* failedConsoleLabel = nullptr;

@@ -9,15 +9,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "TestEnv.h"
 #include "WindowFit.h"
-#include "core/convert/ConversionState.h"
 #include "core/lang/Lang.h"
 #include "gui/app/MainWindow.h"
 #include "gui/convert/CommandViewerWindow.h"
 #include "gui/convert/ProgressWindow.h"
+#include "gui/frame/WrappingLineBox.h"
 
 namespace {
 
@@ -49,39 +50,45 @@ bool ShownWhole(const QWidget* control) {
   return window->rect().contains(QRect(control->mapTo(window, QPoint()), control->size()));
 }
 
-// The progress window opens in the middle of the screen, and with its error
-// panel open it still fits the screen without scrolling, the panel on its
-// first failure.
+// In each language the progress window opens in the middle of the screen,
+// and with its error panel open it still fits the screen without scrolling,
+// the panel on its first failure, a kept file's reason whole.
 TEST_F(WindowPlaceTest, TheProgressWindowOpensCentredAndShowsItsErrorsWithoutScrolling) {
   if (!OnLaptopScreens()) return;
   MainWindow main;
   main.show();
   QApplication::processEvents();
-  auto* form = new ProgressWindow;
-  form->Load();
-  form->ShowStarted();
-  QApplication::processEvents();
-  const QRect free = form->screen()->availableGeometry();
-  // The frame the platform draws may be thinner than the one assumed before it showed.
-  const int slack = form->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
-  const QPoint offCentre = form->frameGeometry().center() - free.center();
-  EXPECT_LE(qAbs(offCentre.x()), slack) << form->frameGeometry().x();
-  EXPECT_LE(qAbs(offCentre.y()), slack) << form->frameGeometry().y();
+  for (const char* language : {"<Spanish>", "<English>", "<Portuguese>"}) {
+    SCOPED_TRACE(language);
+    Lang::LoadLanguage(language);
+    auto* form = new ProgressWindow;
+    form->Load();
+    form->ShowStarted();
+    QApplication::processEvents();
+    const QRect free = form->screen()->availableGeometry();
+    // The frame the platform draws may be thinner than the one assumed before it showed.
+    const int slack = form->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const QPoint offCentre = form->frameGeometry().center() - free.center();
+    EXPECT_LE(qAbs(offCentre.x()), slack) << form->frameGeometry().x();
+    EXPECT_LE(qAbs(offCentre.y()), slack) << form->frameGeometry().y();
 
-  form->ShowFinished({{"/a.wav", "Convirtiendo", "Error al convertir", "cmd a", "out a"},
-                      {"/b.wav", "Convirtiendo", "Error al convertir", "cmd b", "out b"}});
-  form->ShowErrors();
-  QApplication::processEvents();
-  EXPECT_FALSE(Scrolls(form));
-  EXPECT_TRUE(free.contains(form->frameGeometry())) << form->frameGeometry().bottom();
-  for (QWidget* control : QList<QWidget*>{
-           form->failedFileList, form->failedStage, form->failureDescription,
-           form->failedCommand, form->failedConsole, form->doneButton, form->showErrorsButton})
-    EXPECT_TRUE(ShownWhole(control)) << control->objectName().toStdString();
-  EXPECT_EQ(form->failedCommand->toPlainText(), "cmd a");
-  Conversion::State().Errors.clear();
-  form->errorPanel->hide();
-  form->close();
+    const QString kept = Lang::TxtPartlyRead(5.9, 10);
+    form->ShowFinished({{"/a.wav", "Convirtiendo", kept, "cmd a", "out a"},
+                        {"/b.wav", "Convirtiendo", "Error al convertir", "cmd b", "out b"}});
+    form->ShowErrors();
+    QApplication::processEvents();
+    EXPECT_FALSE(Scrolls(form));
+    EXPECT_TRUE(free.contains(form->frameGeometry())) << form->frameGeometry().bottom();
+    for (QWidget* control : QList<QWidget*>{
+             form->failedFileList, form->failedStage, form->failureDescription,
+             form->failedCommand, form->failedConsole, form->doneButton, form->showErrorsButton})
+      EXPECT_TRUE(ShownWhole(control)) << control->objectName().toStdString();
+    EXPECT_EQ(form->failureDescription->text(), kept);
+    EXPECT_EQ(form->failureDescription->verticalScrollBar()->maximum(), 0)
+        << "the reason does not show whole";
+    form->errorPanel->hide();
+    form->close();
+  }
 }
 
 // In each language the command viewer opens within the screen without
