@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
         megabytes, outcome.usage.wallSeconds, outcome.usage.ownCpuSeconds, outcome.linesKept,
         outcome.charactersKept, static_cast<long long>(outcome.longestPauseMs));
     if (outcome.growthMeasured)
-      std::printf("peak memory %.1f MB above the program's own\n",
-                  double(outcome.growthKb) / 1024);
+      std::printf("peak memory %.1f MB above the program's own\n", double(outcome.growthKb) / 1024);
     else
       std::printf("peak memory not measured (the peak could not be reset)\n");
   }

@@ -435,7 +435,8 @@ TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
     EXPECT_TRUE(QFile::exists(cutFile));
     EXPECT_EQ(described
                   .filter(QRegularExpression("^" + QRegularExpression::escape(cutFile) +
-                                             ": Se conservó: solo se leyeron \\d+,\\d s de 4,0 s; el archivo nuevo está incompleto$"))
+                                             ": Se conservó: solo se leyeron \\d+,\\d s de 4,0 s; "
+                                             "el archivo nuevo está incompleto$"))
                   .size(),
               1)
         << told;

@@ -36,7 +36,9 @@ struct PartlyRead {
   double read = -1, total = -1;
 };
 inline std::optional<PartlyRead> ReadOf(const QString& description) {
-  static const QRegularExpression text(R"(^Se conservó: solo se leyeron (\d+),(\d) s de (\d+),(\d) s; el archivo nuevo está incompleto$)");
+  static const QRegularExpression text(
+      R"(^Se conservó: solo se leyeron (\d+),(\d) s de (\d+),(\d) s; )"
+      R"(el archivo nuevo está incompleto$)");
   const QRegularExpressionMatch match = text.match(description);
   if (!match.hasMatch()) return std::nullopt;
   return PartlyRead{(match.captured(1) + "." + match.captured(2)).toDouble(),

@@ -80,8 +80,8 @@ TEST_F(WindowPlaceTest, TheProgressWindowOpensCentredAndShowsItsErrorsWithoutScr
     EXPECT_FALSE(Scrolls(form));
     EXPECT_TRUE(free.contains(form->frameGeometry())) << form->frameGeometry().bottom();
     for (QWidget* control : QList<QWidget*>{
-             form->failedFileList, form->failedStage, form->failureDescription,
-             form->failedCommand, form->failedConsole, form->doneButton, form->showErrorsButton})
+             form->failedFileList, form->failedStage, form->failureDescription, form->failedCommand,
+             form->failedConsole, form->doneButton, form->showErrorsButton})
       EXPECT_TRUE(ShownWhole(control)) << control->objectName().toStdString();
     EXPECT_EQ(form->failureDescription->text(), kept);
     EXPECT_EQ(form->failureDescription->verticalScrollBar()->maximum(), 0)

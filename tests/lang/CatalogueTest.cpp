@@ -504,7 +504,8 @@ TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
     QString keptDamaged;
     QString notWords;
   } cases[] = {
-      {"<Spanish>", "Se conservó: solo se leyeron 9,5 s de 12,0 s; el archivo nuevo está incompleto",
+      {"<Spanish>",
+       "Se conservó: solo se leyeron 9,5 s de 12,0 s; el archivo nuevo está incompleto",
        "Otra herramienta está en ejecución; espere a que termine",
        "Ningún programa pudo abrir \"/p/doc.pdf\". Instale xdg-utils y un visor de PDF",
        "Ningún programa pudo abrir \"https://x.org/d\". Instale xdg-utils y un navegador web",

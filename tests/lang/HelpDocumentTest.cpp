@@ -35,7 +35,8 @@ QSet<QString> Captions(const QWidget* window) {
   for (const QLabel* label : window->findChildren<QLabel*>()) captions << label->text();
   for (const QAction* action : window->findChildren<QAction*>())
     captions << WithoutMnemonic(action->text());
-  for (const QMenu* menu : window->findChildren<QMenu*>()) captions << WithoutMnemonic(menu->title());
+  for (const QMenu* menu : window->findChildren<QMenu*>())
+    captions << WithoutMnemonic(menu->title());
   for (const QComboBox* combo : window->findChildren<QComboBox*>())
     for (int item = 0; item < combo->count(); ++item) captions << combo->itemText(item);
   return captions;
@@ -75,13 +76,13 @@ TEST_F(HelpDocumentTest, EveryControlItNamesIsShownByThatCaption) {
   cd->Load();
   auto commands = std::make_unique<CommandViewerWindow>(main_.get());
   QSet<QString> shown;
-  for (const QWidget* window : std::initializer_list<const QWidget*>{
-           main_.get(), progress.get(), paths.get(), viewer.get(), language.get(), cd.get(),
-           commands.get()})
+  for (const QWidget* window :
+       std::initializer_list<const QWidget*>{main_.get(), progress.get(), paths.get(), viewer.get(),
+                                             language.get(), cd.get(), commands.get()})
     shown |= Captions(window);
   for (const QString& caption : named)
-    EXPECT_TRUE(shown.contains(caption)) << "the document names \"" << caption.toStdString()
-                                         << "\", which no window shows";
+    EXPECT_TRUE(shown.contains(caption))
+        << "the document names \"" << caption.toStdString() << "\", which no window shows";
 }
 
 }  // namespace
