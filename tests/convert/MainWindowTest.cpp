@@ -240,12 +240,11 @@ TEST_F(MainWindowTest, AnalysingCutsATagTooLongForAMessage) {
                                          "artist=" + artist, "-metadata", "album=" + album, clip}),
             0);
   FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
+  Session::SetFiles({clip});
 
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  form->fileList->setCurrentRow(0);
+  ListRows::Select(form->fileList, 0);
   form->AnalyseSelectedFile();
   ASSERT_EQ(dialogs.Messages().size(), 1);
   const QStringList lines = dialogs.Messages()[0].split('\n');
