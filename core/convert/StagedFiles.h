@@ -19,8 +19,8 @@ class StagedFiles {
   // Notes each file as it is now; a name nothing has is noted as free.
   void Note(const QStringList& files);
   // What lies under the name is what was noted there: the same device, inode,
-  // size and last write, or nothing then and now. A name never noted is not
-  // known to hold anything noted.
+  // size, last write and change time, or nothing then and now. A name never
+  // noted is not known to hold anything noted.
   bool Unchanged(const QString& path) const;
 
  private:

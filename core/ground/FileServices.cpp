@@ -144,7 +144,8 @@ std::optional<FileIdentity> IdentityOf(const QString& path) {
   if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
     return std::nullopt;
   return FileIdentity{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
-                      qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+                      qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                      qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
 }
 
 QString UniquePath(const QString& path, bool forceSuffix) {

@@ -54,6 +54,9 @@ struct FileIdentity {
   quint64 Inode = 0;
   qint64 Size = 0;
   qint64 ModifiedNs = 0;  // the last write, in nanoseconds
+  // The last change of its contents or its details, in nanoseconds: unlike
+  // the last write, no program can set it back.
+  qint64 ChangedNs = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 // The identity of what the path leads to, following links; none when nothing

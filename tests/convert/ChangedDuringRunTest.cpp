@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,11 @@ timespec LastWrite(const QString& path) {
 void SetLastWrite(const QString& path, const timespec& when) {
   const timespec times[2] = {{0, UTIME_OMIT}, when};
   EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+qint64 ChangeTimeNs(const QString& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+  return qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
 }
 
 class ChangedDuringRunTest : public SourceReachTest {
@@ -200,6 +206,20 @@ TEST(StagedFiles, AFileIsTheOneNotedOnlyUntilAnotherTakesItsNameOrItIsWrittenTo)
          const timespec before = LastWrite(path);
          write(QFileInfo(path).fileName(), QByteArray(4096, 'b'));
          SetLastWrite(path, {before.tv_sec + 1, before.tv_nsec});
+       },
+       false},
+      {"written over in place, as long as before, its last write put back",
+       true,
+       [&](const QString& path) {
+         const timespec before = LastWrite(path);
+         const qint64 changed = ChangeTimeNs(path);
+         write(QFileInfo(path).fileName(), QByteArray(4096, 'b'));
+         // The file system stamps a change with a clock that moves in ticks:
+         // setting the last write back again changes it once a tick has passed.
+         const QDeadlineTimer cap(30000);
+         do {
+           SetLastWrite(path, before);
+         } while (ChangeTimeNs(path) == changed && !cap.hasExpired());
        },
        false},
       {"grown in place, its last write put back",
