@@ -27,6 +27,11 @@ bool OutputWritten(const InputRecord& input) {
   return FileServices::FileSize(input.Output) > 0;
 }
 
+bool OutputChanged(const InputRecord& input) {
+  if (!input.Moved.isEmpty() || State().MultiOutput) return false;
+  return !input.Written || FileServices::IdentityOf(input.Output) != input.Written;
+}
+
 namespace {
 
 QString FailureText(const InputRecord& input) {

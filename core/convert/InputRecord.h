@@ -59,6 +59,10 @@ struct InputRecord {
   std::optional<UnreadInput> Unread;
   QString LastCommand, LastConsole;  // the last step that ended well, which a shortfall names
   SourceVerdicts Verdicts;
+  // The output file as the run saw it last: the empty file the run made
+  // under the output's name for ffmpeg to write into, as the last step that
+  // wrote it left it; none once the name held another file.
+  std::optional<FileServices::FileIdentity> Written;
 
   bool Failed() const { return Failure != InputFailure::None; }
 };
@@ -69,6 +73,11 @@ struct InputRecord {
 QStringList SourcesOfOutput(const InputRecord& input, OutputMode mode, const QStringList& list);
 // What the input produced, before anything of its sources may go.
 bool OutputWritten(const InputRecord& input);
+// Another program took the output's name, or wrote to the output, since the
+// run saw it last: what the name holds is not what ffmpeg wrote. Tracks
+// moved beside each other and numbered outputs, which no one name holds,
+// are not followed.
+bool OutputChanged(const InputRecord& input);
 // The row of the error table that tells why the input failed.
 FailedStep FailureRow(const InputRecord& input);
 

@@ -96,6 +96,7 @@ void NoteStagedFiles(InputRecord& input) {
 
 void RemovePartialOutput(const InputRecord& input) {
   for (const QString& file : input.Created) {
+    if (file == input.Output && OutputChanged(input)) continue;  // another program's file
     const QFileInfo info(file);
     if (info.isFile() || info.isSymLink()) QFile::remove(file);
   }

@@ -36,15 +36,19 @@ void SourceFate::Finish(const InputRecord& input) {
 }
 
 // Only a source read whole goes; the others stay, and say why. A file that
-// took a source's name during the run stays whatever was read of it.
+// took a source's name during the run stays whatever was read of it, and
+// so does every source once the output's name holds what ffmpeg did not write.
 void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read) {
+  const bool outputChanged = OutputChanged(input);
   QStringList whole;
   for (const QString& source : read) {
     const ReadVerdict verdict = input.Verdicts.Of(source);
     if (!input.Staged.Unchanged(source)) {
       if (FileServices::FileExists(source))
         ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
-    } else if (verdict == ReadVerdict::Whole)
+    } else if (verdict == ReadVerdict::Whole && outputChanged)
+      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptOutputChanged());
+    else if (verdict == ReadVerdict::Whole)
       whole << source;
     else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
       ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
@@ -68,7 +72,8 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
 // the same run that took the name keeps it, and this one its numbered name;
 // so does a file that took the name, or was written to, while the input
 // was converted, for it is not the one the user chose to replace. It gives
-// way only to an output that holds all of its sources. read: the sources of
+// way only to an output that holds all of its sources, and is still what
+// ffmpeg wrote, which then keeps its numbered name. read: the sources of
 // the output.
 void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& read) {
   Replacement done = Replacement::NotNeeded;
@@ -80,7 +85,10 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
     if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
         OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
       ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
-    else if (verdict == ReadVerdict::Whole)
+    else if (verdict == ReadVerdict::Whole && OutputChanged(input)) {
+      if (OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
+        ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptOutputChanged());
+    } else if (verdict == ReadVerdict::Whole)
       done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
     else if (verdict != ReadVerdict::Partly &&
              OlderFileInTheWay(input.Output, input.Desired, protectedFiles))

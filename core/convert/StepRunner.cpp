@@ -1,5 +1,6 @@
 #include "core/convert/StepRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/convert/ConversionState.h"
@@ -130,10 +131,14 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
     if (run_.StopRequested()) return false;
     if (blindly) step = SeekAfterInput(step);
   }
-  if (!FileServices::NameTaken(output) && !input_.Created.contains(output))
+  const bool theOutput = output == input_.Output && !numbered;
+  if (!FileServices::NameTaken(output) && !input_.Created.contains(output)) {
     input_.Created << output;
+    if (theOutput) MakeOutputFile();
+  }
   if (!isEncoder) run_.Log().Attach(step.Command, true);
   const ToolRunner::RunOutcome ran = run_.RunTool(step.Command, !isEncoder);
+  if (theOutput) NoteWrittenOutput();
   input_.Capture = ran.output;
   if (ran.result == ToolRunner::RunResult::Busy) return false;
   const bool started = ran.result == ToolRunner::RunResult::Ran;
@@ -194,6 +199,23 @@ bool StepRunner::SeeksBlindly(const QString& input) {
       run_.RunTool(FormatCommand(FfmpegTools::State().FfprobePath, input), false);
   return probed.result == ToolRunner::RunResult::Ran && probed.exitCode == 0 &&
          Conversion::SeeksBlindly(probed.output);
+}
+
+// The run makes the output's file, empty, before ffmpeg writes into it:
+// told to overwrite a file, ffmpeg truncates it and it stays the same file,
+// so that a file another program renames over the name is told apart.
+void StepRunner::MakeOutputFile() {
+  QFile file(input_.Output);
+  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    input_.Written = FileServices::IdentityOf(input_.Output);
+}
+
+// What ffmpeg left under the output's name, while it is the file the run made.
+void StepRunner::NoteWrittenOutput() {
+  const std::optional<FileServices::FileIdentity> now = FileServices::IdentityOf(input_.Output);
+  const bool same = now && input_.Written && now->Device == input_.Written->Device &&
+                    now->Inode == input_.Written->Inode;
+  input_.Written = same ? now : std::nullopt;
 }
 
 // The last step of an input: the one whose output is the input's output.

@@ -34,6 +34,8 @@ class StepRunner {
                     const std::optional<FfmpegReport::Reading>& read, bool judged);
   bool WritesTheOutput(int row) const;
   bool SeeksBlindly(const QString& input);
+  void MakeOutputFile();
+  void NoteWrittenOutput();
   void NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
                       const QList<int>& mappedInputs);
   QString OutputForFfmpeg() const;

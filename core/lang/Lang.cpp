@@ -320,6 +320,7 @@ QString TxtKeptDamaged() { return DesktopText(12); }
 QString TxtKeptSourceDamaged() { return DesktopText(13); }
 QString TxtKeptChanged() { return DesktopText(18); }
 QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
+QString TxtKeptOutputChanged() { return DesktopText(28); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;

@@ -254,6 +254,10 @@ void MsgProbedValuesNotWords(const QStringList& lines);
 // an older file kept because another file took its name, or it was written
 // to, while the run converted.
 QString TxtKeptChanged();
+// 28: "Se conservó: el archivo de salida cambió durante la conversión", of a
+// source or an older file kept because another file took the output's name,
+// or the output was written to, after ffmpeg wrote it.
+QString TxtKeptOutputChanged();
 // 19: "No se pueden usar: no son archivos comunes, sino tuberías con nombre,
 // dispositivos o sockets:" and the paths, one a line, of what was chosen or
 // added and refused.

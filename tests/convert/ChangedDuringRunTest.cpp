@@ -12,18 +12,22 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 #include "SourceReachFixture.h"
 #include "core/convert/StagedFiles.h"
+#include "core/frame/FfmpegTools.h"
 #include "gui/convert/ProgressWindow.h"
 
 namespace {
 
 constexpr char kKeptChanged[] = "Se conservó: el archivo cambió durante la conversión";
 constexpr char kKeptUnknown[] = "Se conservó: no se pudo saber si se leyó entero";
+constexpr char kKeptOutputChanged[] =
+    "Se conservó: el archivo de salida cambió durante la conversión";
 
 // Renames from over to, replacing what has that name in one step, as a
 // download manager or an editor saving its copy does.
@@ -81,6 +85,18 @@ class ChangedDuringRunTest : public SourceReachTest {
     main_->convertButton->click();
     return rename.Done() && renamed;
   }
+  // The tool is a script that runs the real ffmpeg and then, as another
+  // program might at that moment, does act: a shell command that finds the
+  // command's file in the "out" folder, its output, in $out.
+  void UseFfmpegThen(const QString& act) const {
+    const QString script = WriteFile(
+        "tools/ffmpeg",
+        ("#!/bin/sh\n'" + QStandardPaths::findExecutable("ffmpeg") + "' \"$@\"\ncode=$?\n" +
+         "for a; do case \"$a\" in */out/*) out=$a;; esac; done\n" + act + "\nexit $code\n")
+            .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FfmpegTools::State().FfmpegPath = script;
+  }
   static QStringList Rows() {
     QStringList rows;
     for (const FailedStep& error : Errors())
@@ -99,7 +115,7 @@ class ChangedDuringRunTest : public SourceReachTest {
 // alone, and can tell nothing of what it holds of the others once one of
 // them is not the file it joined, so that none goes.
 TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
-  enum Target { Source, OlderOutput, JoinedSource };
+  enum Target { Source, OlderOutput, JoinedSource, NewOutput, NewOutputBesideOlder };
   struct Case {
     const char* name;
     std::function<QString(const QString&)> make;  // the source "a", in this folder
@@ -113,6 +129,8 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
       {"a song with no length, by a longer clip", song, 8, Source},
       {"the older output of the name asked for", clip, 2, OlderOutput},
       {"the first of two joined clips, by one as long", clip, 4, JoinedSource},
+      {"the new output, by a shorter clip", clip, 2, NewOutput},
+      {"the new output beside the older one it was to replace", clip, 2, NewOutputBesideOlder},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -125,15 +143,18 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
               "sine=f=900", "-t", QString::number(c.replacementSeconds), "-c:v", "libx264", "-c:a",
               "libvorbis"});
     const QByteArray replacementBytes = Bytes(replacement);
-    Conversion::State().Choices.DeleteOriginals = c.target != OlderOutput;
-    Conversion::State().Choices.ReplaceFiles = c.target == OlderOutput;
-    QString renamedOver = source;
+    const bool replacing = c.target == OlderOutput || c.target == NewOutputBesideOlder;
+    Conversion::State().Choices.DeleteOriginals = !replacing;
+    Conversion::State().Choices.ReplaceFiles = replacing;
     QString expectedOutput = Path("out/a.mkv");
     QStringList listed = {source};
-    if (c.target == OlderOutput) {
-      renamedOver = WriteFile("out/a.mkv", "older");
+    QString kept = source;  // the file the error table lists
+    if (replacing) {
+      kept = WriteFile("out/a.mkv", "older");
       expectedOutput = Path("out/a (2).mkv");
     }
+    const bool outputRenamedOver = c.target == NewOutput || c.target == NewOutputBesideOlder;
+    const QString renamedOver = outputRenamedOver ? expectedOutput : kept;
     if (c.target == JoinedSource) {
       listed << Clip(folder + "b.mkv", 4);
       Conversion::State().Choices.OutputMode = OutputJoined;
@@ -149,14 +170,66 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
     EXPECT_EQ(Progress()->currentFile->text(), "El proceso terminó");
     EXPECT_EQ(Bytes(renamedOver), replacementBytes);
     EXPECT_TRUE(QFile::exists(expectedOutput));
+    if (c.target == NewOutputBesideOlder) EXPECT_EQ(Bytes(kept), "older");
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
-    const QString option =
-        c.target == OlderOutput ? "Reemplazar archivos" : "Eliminar archivos originales";
-    QStringList expected = {renamedOver + " | " + option + " | " + kKeptChanged};
+    const QString option = replacing ? "Reemplazar archivos" : "Eliminar archivos originales";
+    QStringList expected = {kept + " | " + option + " | " +
+                            (outputRenamedOver ? kKeptOutputChanged : kKeptChanged)};
     if (c.target == JoinedSource) expected << listed.last() + " | " + option + " | " + kKeptUnknown;
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(Progress()->errorCountBox->text(), QString("Errores: %1").arg(expected.size()));
     for (const QString& file : listed) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    CloseProgress();
+    QDir(Path("out")).removeRecursively();
+    QDir().mkpath(Path("out"));
+  }
+}
+
+// The output is checked as the sources are. Another program renames a
+// different file over the output's name as ffmpeg's last act, or writes to
+// the output while the run reads a source again afterwards: what the name
+// holds is not what ffmpeg wrote, so the sources and an older output it was
+// to replace stay, listed with the change, and the name keeps what it holds.
+TEST_F(ChangedDuringRunTest, AnOutputReplacedOrWrittenToAfterFfmpegWroteItKeepsEverything) {
+  struct Case {
+    const char* name;
+    bool song;       // a source with no length, read alone after the steps
+    bool replacing;  // "Reemplazar archivos" over an older output, not "Eliminar..."
+    bool renamedOver;
+  };
+  const Case cases[] = {
+      {"renamed over as ffmpeg's last act", false, false, true},
+      {"renamed over as ffmpeg's last act, beside an older output", false, true, true},
+      {"written to while its source is read alone afterwards", true, false, false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString("in%1/").arg(++run);
+    const QString source = c.song ? PipedSong(folder + "a.flac", 1) : Clip(folder + "a.mkv", 1);
+    const QString replacement = Clip(folder + "other/replacement.mkv", 2);
+    const QByteArray replacementBytes = Bytes(replacement);
+    const QString output = Path(c.replacing ? "out/a (2).mkv" : "out/a.mkv");
+    const QString older = c.replacing ? WriteFile("out/a.mkv", "older") : QString();
+    if (c.renamedOver)
+      UseFfmpegThen("if [ -n \"$out\" ]; then mv -f '" + replacement + "' \"$out\"; fi");
+    else  // ffmpeg's reading of a source alone writes to the null muxer
+      UseFfmpegThen("case \" $* \" in *\" null \"*) printf more >>'" + output + "';; esac");
+    Conversion::State().Choices.DeleteOriginals = !c.replacing;
+    Conversion::State().Choices.ReplaceFiles = c.replacing;
+
+    Convert({source});
+
+    const QString option = c.replacing ? "Reemplazar archivos" : "Eliminar archivos originales";
+    EXPECT_EQ(Rows(), QStringList{(c.replacing ? older : source) + " | " + option + " | " +
+                                  kKeptOutputChanged});
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
+    if (c.replacing) EXPECT_EQ(Bytes(older), "older");
+    if (c.renamedOver)
+      EXPECT_EQ(Bytes(output), replacementBytes);
+    else
+      EXPECT_TRUE(Bytes(output).endsWith("more"));
     CloseProgress();
     QDir(Path("out")).removeRecursively();
     QDir().mkpath(Path("out"));
