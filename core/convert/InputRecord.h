@@ -63,6 +63,8 @@ struct InputRecord {
   // under the output's name for ffmpeg to write into, as the last step that
   // wrote it left it; none once the name held another file.
   std::optional<FileServices::FileIdentity> Written;
+  // The output is one picture, written over by each of the source's many.
+  bool OnlyLastPicture = false;
 
   bool Failed() const { return Failure != InputFailure::None; }
 };

@@ -88,6 +88,12 @@ void PlaceOutput(InputRecord& input, bool test) {
   input.Desired = input.Output;
 }
 
+QString FirstOutputName(int place) {
+  const QString ext = "." + State().Commands.At(TableRow::Output, TableColumn::Extension);
+  if (State().MultiOutput) return FileServices::UniquePath(OutputStem(place), false) + "/001" + ext;
+  return FileServices::UniquePath(OutputStem(place) + ext, false);
+}
+
 void NoteStagedFiles(InputRecord& input) {
   const QStringList& list = Session::Files();
   input.Staged.Note(RunJoinsAllFiles() ? list : QStringList{list.value(input.Place)});

@@ -28,6 +28,10 @@ void DeleteEncodedTracks();
 // writes into the run's temporary folder.
 void PlaceOutput(InputRecord& input, bool test);
 
+// The file the output of the input at this place will be, as the names
+// taken now leave it, or the first of its numbered outputs.
+QString FirstOutputName(int place);
+
 // Notes what the files that the finishing options may act on are now, once
 // the output is placed: the list entries the output may be made from, and
 // whatever has the name the output wants.

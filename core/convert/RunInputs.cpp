@@ -6,6 +6,7 @@
 
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
+#include "core/convert/InputStaging.h"
 #include "core/convert/JoinPlanning.h"
 #include "core/frame/Session.h"
 #include "core/ground/FileArguments.h"
@@ -51,6 +52,24 @@ bool TakenAsFiles(const QStringList& files) {
   return true;
 }
 
+// No file the run reads or writes is one whose name ffmpeg's picture reader
+// or writer would cut; else the first is named, and nothing runs.
+bool NamedWhole(const QStringList& files, bool test) {
+  for (const QString& file : files) {
+    if (!FileArguments::PictureReaderCuts(file)) continue;
+    Lang::MsgNameTooLongForPictures(file);
+    return false;
+  }
+  const int outputs = test ? 0 : JoinsInputs(State().Choices.OutputMode) ? 1 : int(files.size());
+  for (int place = 0; place < outputs; ++place) {
+    const QString output = FirstOutputName(place);
+    if (!FileArguments::PictureWriterCuts(output)) continue;
+    Lang::MsgNameTooLongForPictures(output);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StartRefusal CheckStart(const QString& testTime, int selected) {
@@ -70,8 +89,8 @@ StartRefusal CheckStart(const QString& testTime, int selected) {
 std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
   const QStringList& files = Session::Files();
   const bool testOfOne = !testTime.isEmpty() && !JoinsInputs(State().Choices.OutputMode);
-  if (!TakenAsFiles(testOfOne ? QStringList{files.value(std::max(selected, 0))} : files))
-    return std::nullopt;
+  const QStringList given = testOfOne ? QStringList{files.value(std::max(selected, 0))} : files;
+  if (!TakenAsFiles(given) || !NamedWhole(given, !testTime.isEmpty())) return std::nullopt;
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {

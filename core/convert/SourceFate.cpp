@@ -17,6 +17,15 @@ bool ReplacesFiles() {
          State().Commands.Kind(TableRow::Output) != StageKind::MoveTracks;
 }
 
+// Why the output cannot stand for sources read whole: another program's
+// file under its name, or one picture where the sources hold many; "" when
+// it can.
+QString OutputUnfit(const InputRecord& input) {
+  if (OutputChanged(input)) return Lang::TxtKeptOutputChanged();
+  if (input.OnlyLastPicture) return Lang::TxtKeptOnlyLastPicture();
+  return QString();
+}
+
 }  // namespace
 
 bool SourceFate::VerdictNeeded(const InputRecord& input) const {
@@ -37,17 +46,17 @@ void SourceFate::Finish(const InputRecord& input) {
 
 // Only a source read whole goes; the others stay, and say why. A file that
 // took a source's name during the run stays whatever was read of it, and
-// so does every source once the output's name holds what ffmpeg did not write.
+// so does every source of an output that cannot stand for it.
 void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read) {
-  const bool outputChanged = OutputChanged(input);
+  const QString unfit = OutputUnfit(input);
   QStringList whole;
   for (const QString& source : read) {
     const ReadVerdict verdict = input.Verdicts.Of(source);
     if (!input.Staged.Unchanged(source)) {
       if (FileServices::FileExists(source))
         ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
-    } else if (verdict == ReadVerdict::Whole && outputChanged)
-      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptOutputChanged());
+    } else if (verdict == ReadVerdict::Whole && !unfit.isEmpty())
+      ReportKept(input, source, Lang::TxtDeleteOriginals(), unfit);
     else if (verdict == ReadVerdict::Whole)
       whole << source;
     else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
@@ -72,8 +81,8 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
 // the same run that took the name keeps it, and this one its numbered name;
 // so does a file that took the name, or was written to, while the input
 // was converted, for it is not the one the user chose to replace. It gives
-// way only to an output that holds all of its sources, and is still what
-// ffmpeg wrote, which then keeps its numbered name. read: the sources of
+// way only to an output that holds all of its sources and can stand for
+// them; otherwise the output keeps its numbered name. read: the sources of
 // the output.
 void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& read) {
   Replacement done = Replacement::NotNeeded;
@@ -85,9 +94,9 @@ void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& r
     if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
         OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
       ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
-    else if (verdict == ReadVerdict::Whole && OutputChanged(input)) {
+    else if (verdict == ReadVerdict::Whole && !OutputUnfit(input).isEmpty()) {
       if (OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-        ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptOutputChanged());
+        ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), OutputUnfit(input));
     } else if (verdict == ReadVerdict::Whole)
       done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
     else if (verdict != ReadVerdict::Partly &&

@@ -22,6 +22,15 @@ StageKind Kind(int row) { return State().Commands.Kind(row); }
 
 bool HeadSet(int row) { return Kind(row) != StageKind::Empty; }
 
+// The picture writer, told to write one file ("-update 1" where the name
+// holds a '%'), wrote each picture of a video over the one before: the file
+// holds only the last, and ffmpeg ends with 0. (Without that option it
+// fails at the second picture.)
+bool PicturesOverwritten(const FfmpegReport::Reading& read) {
+  return read.Report.MostPacketsMuxed() > 1 &&
+         FfmpegReport::OutputFormat(read.Text, 0) == QLatin1String("image2");
+}
+
 }  // namespace
 
 void StepRunner::Run() {
@@ -136,6 +145,8 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
     input_.Created << output;
     if (theOutput) MakeOutputFile();
   }
+  // ffmpeg writes into the output's file the run made without asking first.
+  if (theOutput && input_.Created.contains(output)) step.Command.arguments << "-y";
   if (!isEncoder) run_.Log().Attach(step.Command, true);
   const ToolRunner::RunOutcome ran = run_.RunTool(step.Command, !isEncoder);
   if (theOutput) NoteWrittenOutput();
@@ -166,6 +177,7 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
                                         .OutputSize = FileServices::FileSize(output),
                                         .WriteFailed = writeFailed});
   if (succeeded && !(logged && logged->OutputEmpty()) && OutputExists(output, numbered)) {
+    if (theOutput && read && PicturesOverwritten(*read)) input_.OnlyLastPicture = true;
     NoteStepDone(row, step, inputs, read, judged);
     return true;
   }
@@ -245,9 +257,12 @@ QString StepRunner::OutputForFfmpeg() const {
 }
 
 // A step that ended well has written what it names: numbered outputs into
-// their folder, any other output under its own name.
+// their folder, any other output under its own name. The output's file the
+// run made empty shows only what ffmpeg wrote into it.
 bool StepRunner::OutputExists(const QString& output, bool numbered) const {
   if (numbered) return FileServices::FolderSize(QFileInfo(input_.Output).path()) > 0;
+  if (output == input_.Output && input_.Created.contains(output))
+    return FileServices::FileSize(output) > 0;
   return FileServices::FileExists(output);
 }
 

@@ -1,6 +1,7 @@
 #include "core/frame/FfmpegConsole.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace FfmpegConsole {
 
@@ -78,6 +79,7 @@ void Report::ReadLine(const QString& line) {
   if (message.startsWith(QLatin1String("Output file #"))) outputStreamless_ = true;
   if (outputStream.match(message).hasMatch()) outputStreamless_ = false;
   if (const QRegularExpressionMatch total = outputTotal.match(message); total.hasMatch()) {
+    mostPacketsMuxed_ = std::max(mostPacketsMuxed_, total.captured(1).toLongLong());
     if (!outputStreamless_ &&
         (total.captured(1).toLongLong() == 0 || total.captured(2).toLongLong() == 0))
       outputEmpty_ = true;

@@ -39,6 +39,9 @@ class Report {
   // (ffmpeg refuses any other): its header is all it has, not a lack. False
   // without those statistics.
   bool OutputEmpty() const { return outputEmpty_; }
+  // The most packets those statistics count muxed into one output file; 0
+  // without them.
+  qint64 MostPacketsMuxed() const { return mostPacketsMuxed_; }
   // The time its last status line ("size=... time=00:00:02.01 ...") gives:
   // how long the output has become; nothing without such a line or a time in it.
   std::optional<double> OutputSeconds() const { return outputSeconds_; }
@@ -57,6 +60,7 @@ class Report {
   bool inputLost_ = false;
   bool summarised_ = false;
   bool outputEmpty_ = false;
+  qint64 mostPacketsMuxed_ = 0;
   // The statistics of an output file have named it and none of its streams yet.
   bool outputStreamless_ = false;
   std::optional<double> outputSeconds_;

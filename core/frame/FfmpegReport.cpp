@@ -832,6 +832,12 @@ QString InputFormat(const QString& text, int input) {
   return section ? section->Format : QString();
 }
 
+QString OutputFormat(const QString& text, int output) {
+  for (const Section& section : Sections(text))
+    if (section.Output && section.Index == output) return section.Format;
+  return QString();
+}
+
 struct Reader::Lines {
   LineKeeper keeper;
 };

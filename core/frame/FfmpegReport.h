@@ -202,6 +202,9 @@ QList<StreamTally> StreamTallies(const QString& text, int input);
 // The name of the demuxer that read that input ("concat", "lavfi", ...); ""
 // when the report names no such input.
 QString InputFormat(const QString& text, int input);
+// The name of the muxer that wrote the command's output at this place (from
+// 0): "matroska", "image2", ...; "" when the report names no such output.
+QString OutputFormat(const QString& text, int output);
 
 // Reads a report as its bytes come, in pieces of any size. The bytes are
 // cut into lines before each line is decoded whole, so that the reading is

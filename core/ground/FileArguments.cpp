@@ -1,12 +1,20 @@
 #include "core/ground/FileArguments.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 
 namespace FileArguments {
 
 namespace {
+
+// The bytes of a name that the picture reader and writer hold.
+constexpr qsizetype PictureNameRoom = 1023;
+
+bool TooLongForPictures(const QString& file) {
+  return QFile::encodeName(file).size() > PictureNameRoom;
+}
 
 // The extensions by which ffmpeg 5.1's picture reader claims a name.
 const QSet<QString>& PictureExtensions() {
@@ -55,10 +63,13 @@ QString ChosenReader(const QStringList& options) {
 
 // ffmpeg expands the name into a buffer of 1024 bytes with the number 1 and
 // gives up where the number would not fit; a longer plain part is cut quietly.
+// It writes the number into 20 bytes first, so that whatever the width asked
+// the number takes at most 19 of them.
 bool IsSeriesPattern(const QString& file) {
   const QByteArray name = file.toUtf8();
-  constexpr qsizetype room = 1023;
+  constexpr qsizetype room = PictureNameRoom;
   constexpr int digitsLimit = 2147483647 / 10 - 255;
+  constexpr int mostDigits = 19;
   qsizetype written = 0;
   bool numbered = false;
   for (qsizetype k = 0; k < name.size(); ++k) {
@@ -77,7 +88,7 @@ bool IsSeriesPattern(const QString& file) {
       written = std::min(written + 1, room);
     } else if (kind == 'd' && !numbered) {
       numbered = true;
-      written += std::max(width, 1);
+      written += std::clamp(width, 1, mostDigits);
       if (written > room) return false;
     } else {
       return false;
@@ -90,6 +101,14 @@ bool PictureReaderTakes(const QString& file) {
   if (!HasPictureExtension(file)) return false;
   return IsSeriesPattern(file) || HoldsPercentGlob(file.toUtf8()) || file.contains('*') ||
          file.contains('?') || file.contains('{');
+}
+
+bool PictureReaderCuts(const QString& file) {
+  return TooLongForPictures(file) && PictureReaderTakes(file);
+}
+
+bool PictureWriterCuts(const QString& file) {
+  return TooLongForPictures(file) && HasPictureExtension(file);
 }
 
 QStringList Input(const QString& file, const QStringList& optionsBefore) {

@@ -39,6 +39,13 @@ bool PictureReaderTakes(const QString& file);
 // ("%03d"...), every other '%' doubled.
 bool IsSeriesPattern(const QString& file);
 
+// ffmpeg's picture reader and writer hold a name in 1024 bytes and cut a
+// longer one to its first 1023, which names another file: the reader would
+// take the name (PictureReaderTakes), or the writer, chosen by the
+// extension, would write it.
+bool PictureReaderCuts(const QString& file);
+bool PictureWriterCuts(const QString& file);
+
 // ffmpeg takes the name for a file: it reads a name starting with '-' as an
 // option, and a relative one that starts like "word:" as another protocol.
 bool TakenAsFile(const QString& file);

@@ -321,6 +321,7 @@ QString TxtKeptSourceDamaged() { return DesktopText(13); }
 QString TxtKeptChanged() { return DesktopText(18); }
 QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
 QString TxtKeptOutputChanged() { return DesktopText(28); }
+QString TxtKeptOnlyLastPicture() { return DesktopText(29); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;
@@ -332,6 +333,7 @@ void MsgNotRegularFiles(const QStringList& paths) {
 }
 void MsgNameNotForFfmpeg(const QString& name) { Box(DesktopText(23).arg(name), kStop); }
 void MsgComplexFilterOnDecodedJoin() { Box(DesktopText(25), kStop); }
+void MsgNameTooLongForPictures(const QString& name) { Box(DesktopText(30).arg(MessageFit::Shortened(name)), kStop); }
 void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
   const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
   const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)

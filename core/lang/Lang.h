@@ -258,6 +258,10 @@ QString TxtKeptChanged();
 // source or an older file kept because another file took the output's name,
 // or the output was written to, after ffmpeg wrote it.
 QString TxtKeptOutputChanged();
+// 29: "Se conservó: la salida tiene solo la última de sus imágenes", of a
+// source or an older file kept because the picture writer wrote each of the
+// source's pictures over the one before into the output.
+QString TxtKeptOnlyLastPicture();
 // 19: "No se pueden usar: no son archivos comunes, sino tuberías con nombre,
 // dispositivos o sockets:" and the paths, one a line, of what was chosen or
 // added and refused.
@@ -272,6 +276,10 @@ void MsgNameNotForFfmpeg(const QString& name);
 void MsgComplexFilterOnDecodedJoin();
 // 26 "Verdadero" or 27 "Falso": a yes-or-no value shown as a word.
 QString TxtTrueOrFalse(bool value);
+// With the stop icon, 30: "La ruta "<name>" pasa de 1023 bytes: ffmpeg la
+// cortaría y leería o escribiría otro archivo. Acórtela", for a picture
+// ffmpeg's picture reader or writer would name by a cut path; nothing runs.
+void MsgNameTooLongForPictures(const QString& name);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();

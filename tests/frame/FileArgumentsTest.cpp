@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -23,6 +24,30 @@ class FileArgumentsTest : public TestEnv {
   bool MakeFolderOf(const QString& name) const {
     return QDir().mkpath(QFileInfo(Path(name)).path());
   }
+  // The path of name in a new folder below the test's folder, this many
+  // bytes long in all.
+  QString PathOfLength(const QString& name, qsizetype bytes) const {
+    QString folder = Folder() + QString("/long%1").arg(++longPaths_);
+    qsizetype left = bytes - QFile::encodeName(folder + "/" + name).size();
+    while (left > 0) {
+      const qsizetype part = std::min<qsizetype>(left - 1, 200);
+      folder += "/" + QString(part, 'd');
+      left -= part + 1;
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder + "/" + name;
+  }
+  // A picture made under a short name, then given this one, which ffmpeg
+  // might not write.
+  bool Place(const QString& path, const QString& colour, const QString& size) const {
+    const QString made = Path("made.png");
+    QFile::remove(made);
+    return Pictures::Make(made, colour, size) && QFile::rename(made, path);
+  }
+
+ private:
+  mutable int longPaths_ = 0;
 };
 
 // A red 32x24 picture under a name ffmpeg may read as a series, beside a blue
@@ -44,6 +69,8 @@ const NamedPicture kNamedPictures[] = {
     {"a%zb.png", "", {}},
     {"a%%b.png", "", {}},
     {"two%d%d.png", "", {}},
+    // ffmpeg writes at most 19 digits, whatever the width: 19 of the 1100 zeros.
+    {"w%01100d.png", "w0000000000000000000.png", {}},
     {"star*.png", "", {}},
     {"brace{1}.png", "", {}},
     {"pic%d.png", "pic1.png", {"-f", "image2"}},
@@ -84,6 +111,45 @@ TEST_F(FileArgumentsTest, EachPictureNameIsReadAndWrittenAsItself) {
     if (!decoy.isEmpty()) {
       EXPECT_EQ(Pictures::Bytes(decoy), decoyBytes);
     }
+  }
+}
+
+// ffmpeg's picture reader and writer hold 1023 bytes of a name and cut a
+// longer one, which then names another file (here the user's blue picture):
+// the program tells so where they would. A plain picture name is read by
+// another reader, whole.
+TEST_F(FileArgumentsTest, ThePictureReaderAndWriterCutANamePast1023Bytes) {
+  const struct {
+    const char* name;
+    qsizetype bytes;
+    bool cut;
+  } read[] = {{"b*.png", 1023, false}, {"b*.png", 1024, true}, {"a.png", 1024, false}},
+    written[] = {{"a.png", 1023, false}, {"a.png", 1024, true}};
+  for (const auto& row : read) {
+    const QString path = PathOfLength(row.name, row.bytes);
+    SCOPED_TRACE(QString("reading %1 of %2 bytes").arg(row.name).arg(row.bytes).toStdString());
+    ASSERT_TRUE(Place(path, "red", "32x24"));
+    ASSERT_TRUE(Place(path.chopped(1), "blue", "16x16"));
+    QString size;
+    Run("ffprobe",
+        QStringList{"-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0"} +
+            FileArguments::Input(path),
+        &size);
+    EXPECT_EQ(size != "32,24", row.cut) << size.toStdString();
+    EXPECT_EQ(FileArguments::PictureReaderCuts(path), row.cut);
+  }
+  for (const auto& row : written) {
+    const QString path = PathOfLength(row.name, row.bytes);
+    SCOPED_TRACE(QString("writing %1 of %2 bytes").arg(row.name).arg(row.bytes).toStdString());
+    ASSERT_TRUE(Place(path.chopped(1), "blue", "16x16"));
+    const QByteArray mine = Pictures::Bytes(path.chopped(1));
+    EXPECT_EQ(Run("ffmpeg", QStringList{"-v", "error", "-f", "lavfi", "-i", "color=s=8x8",
+                                        "-frames:v", "1"} +
+                                FileArguments::SingleOutput(path)),
+              0);
+    EXPECT_EQ(QFileInfo::exists(path), !row.cut);
+    EXPECT_EQ(Pictures::Bytes(path.chopped(1)) != mine, row.cut);
+    EXPECT_EQ(FileArguments::PictureWriterCuts(path), row.cut);
   }
 }
 
