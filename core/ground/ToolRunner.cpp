@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -132,6 +133,10 @@ class Run : public QObject {
       KillAfter(processes_[k].get(), groups_[k], deadline);
   }
 
+  // What a tool left running in its group when it ended on its own goes with
+  // it: nothing the program started outlives the run.
+  void SweepGroups() { SignalAll(SIGKILL); }
+
   int ExitCode() const { return EndCode(stoppedByUs_, ends_); }
   bool StoppedByUs() const { return stoppedByUs_; }
 
@@ -253,11 +258,29 @@ struct Companion {
 };
 QList<Companion> companions;
 
-void EndCompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
-  QList<Companion> ending;
+QList<Companion> CompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
+  QList<Companion> found;
   for (const Companion& companion : companions) {
-    if (chosen(companion)) ending << companion;
+    if (chosen(companion)) found << companion;
   }
+  return found;
+}
+
+// Asks the chosen companions to end and returns at once: a window that closes
+// never waits on a player deaf to SIGTERM. Whatever still runs after the
+// grace is killed then, with its group.
+void EndCompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
+  for (const Companion& companion : CompanionsWhere(chosen)) {
+    SignalGroup(companion.group, SIGTERM);
+    QTimer::singleShot(EndGraceMs, companion.process,
+                       [group = companion.group] { SignalGroup(group, SIGKILL); });
+  }
+}
+
+// The program is closing: every companion is asked to end, and all are waited
+// for once, for one grace at most, before what is left is killed.
+void EndEveryCompanion() {
+  const QList<Companion> ending = CompanionsWhere([](const Companion&) { return true; });
   for (const Companion& companion : ending) SignalGroup(companion.group, SIGTERM);
   const QDeadlineTimer deadline(EndGraceMs);
   for (const Companion& companion : ending) KillAfter(companion.process, companion.group, deadline);
@@ -291,6 +314,7 @@ RunOutcome RunCaptured(const RunRequest& request) {
   active = &run;
   State().ConsoleState = Running;
   run.Wait();
+  run.SweepGroups();
   active = nullptr;
   outcome.result = RunResult::Ran;
   outcome.exitCode = run.ExitCode();
@@ -320,8 +344,10 @@ bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
     delete process;
     return false;
   }
-  companions.append({process, GroupOf(*process), owner});
-  QObject::connect(process, &QProcess::finished, [process] {
+  const pid_t group = GroupOf(*process);
+  companions.append({process, group, owner});
+  QObject::connect(process, &QProcess::finished, [process, group] {
+    SignalGroup(group, SIGKILL);
     companions.removeIf([process](const Companion& c) { return c.process == process; });
     process->deleteLater();
   });
@@ -342,7 +368,7 @@ bool Closing() { return State().ProgramClosing; }
 void EndAll() {
   State().ProgramClosing = true;
   if (active) active->EndGracefully();
-  EndCompanionsWhere([](const Companion&) { return true; });
+  EndEveryCompanion();
 }
 
 void RequestStop() {

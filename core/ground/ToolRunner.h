@@ -115,7 +115,8 @@ constexpr int EndGraceMs = 3000;
 // is closed, when EndCompanions is called for its owner, when its owner is
 // destroyed, or with the program. False when it could not be started.
 bool StartCompanion(const CommandLine::Command& command, QObject* owner);
-// Ends the companions started for owner: SIGTERM, then kill after the grace.
+// Ends the companions started for owner, with their groups: SIGTERM now, a
+// kill after the grace; returns without waiting for them.
 void EndCompanions(QObject* owner);
 
 // The program is closing: the running tool ends as its own stop would have

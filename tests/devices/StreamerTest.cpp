@@ -197,8 +197,8 @@ TEST_F(StreamerTest, TheCloseBoxBesideItsRunningAddressListingAsksToStopItFirst)
   WriteWaitingTool("bin/ip", go, "echo 'inet 127.0.0.1/8'\n");
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", Folder().toUtf8() + "/bin:" + path);
-  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(
-      window_, go, [this] { window_->showAddressesButton->click(); }));
+  EXPECT_TRUE(CloseIsRefusedWhileItsViewerRuns(window_, go,
+                                               [this] { window_->showAddressesButton->click(); }));
   qputenv("PATH", path);
   Flush();
   ASSERT_TRUE(window_);
@@ -580,15 +580,20 @@ TEST_F(StreamerTest, WatchingAStreamNeedsFfplayAndThePlayerEndsWithItsOwner) {
   FfmpegTools::State().FfplayPath.clear();
 }
 
+// The player is the stream's only receiver here: a test socket holding the
+// port would make ffplay fail to bind it and end on its own, sooner or later.
 TEST_F(StreamerTest, ThePlayerWatchingTheStreamEndsWithTheWindow) {
   UseSilentPlayer();
   FfmpegTools::State().FfplayPath = QStandardPaths::findExecutable("ffplay");
   Open("-f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine");
-  Receiver receiver;
-  window_->addressCombo->setEditText(receiver.Address());
+  QUdpSocket free;
+  ASSERT_TRUE(free.bind(QHostAddress::LocalHost, 0));
+  const QString address = "udp://127.0.0.1:" + QString::number(free.localPort());
+  free.close();
+  window_->addressCombo->setEditText(address);
   ScriptedDialogs dialogs;
   QList<qint64> players;
-  When([&receiver] { return receiver.Packets() >= 5; },
+  When([this] { return window_->console->toPlainText().contains("frame="); },
        [&] {
          window_->watchButton->click();
          When([] { return !ChildProcesses("ffplay").isEmpty(); },

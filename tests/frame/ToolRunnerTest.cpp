@@ -9,9 +9,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "Children.h"
 #include "HangGuard.h"
@@ -511,6 +513,51 @@ TEST_F(ToolRunnerRun, CompanionsEndWithTheirOwnerOrWithTheProgram) {
   EndAll();
   EXPECT_TRUE(AllEnd(ownedByOther));
   EXPECT_FALSE(StartCompanion(player, &kept)) << "nothing starts while closing";
+}
+
+// A tool that ends on its own, run or companion, takes along what it left
+// running in its group.
+TEST_F(ToolRunnerRun, WhatAToolLeftBehindEndsWithIt) {
+  const QString leaves = "sleep 60 & echo $! > \"$1\"; echo ready $$";
+  const QString runChild = Folder() + "/run-child";
+  ASSERT_TRUE(Run({.pipeline = {{"/bin/sh", {"-c", leaves, "tool", runChild}}}, .maxKeep = -1}) ==
+              RunResult::Ran);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GT(PidIn(runChild), 0);
+  EXPECT_TRUE(AllEnd({PidIn(runChild)}));
+
+  const QString companionChild = Folder() + "/companion-child";
+  QObject owner;
+  ASSERT_TRUE(StartCompanion({"/bin/sh", {"-c", leaves, "tool", companionChild}}, &owner));
+  ASSERT_TRUE(WaitFor([&] { return PidIn(companionChild) > 0; }));
+  EXPECT_TRUE(WaitFor([&] { return !ProcessLives(PidIn(companionChild)); }));
+}
+
+// Companions deaf to SIGTERM, each with a child of its own: ending them
+// returns while they still run, however many there are, and the kill after
+// the grace takes them and their children, for an owner ended or destroyed.
+TEST_F(ToolRunnerRun, EndingDeafCompanionsDoesNotWaitForThem) {
+  const QString deaf = "trap '' TERM; sleep 60 & echo $! > \"$1\"; exec sleep 60";
+  auto ended = std::make_unique<QObject>();
+  auto destroyed = std::make_unique<QObject>();
+  QList<qint64> started;
+  for (QObject* owner : {ended.get(), destroyed.get(), ended.get(), destroyed.get()}) {
+    const QList<qint64> before = ChildProcesses("sleep");
+    const QString childFile = Folder() + "/child" + QString::number(started.size());
+    ASSERT_TRUE(StartCompanion({"/bin/sh", {"-c", deaf, "tool", childFile}}, owner));
+    ASSERT_TRUE(WaitFor(
+        [&] { return PidIn(childFile) > 0 && ChildProcesses("sleep").size() > before.size(); }));
+    QList<qint64> tool = ChildProcesses("sleep");
+    for (const qint64 pid : before) tool.removeAll(pid);
+    started << tool << PidIn(childFile);
+  }
+  EndCompanions(ended.get());
+  destroyed.reset();
+  for (const qint64 pid : started) EXPECT_TRUE(ProcessLives(pid)) << "waited for";
+  EXPECT_TRUE(WaitFor([&] {
+    return std::none_of(started.begin(), started.end(),
+                        [](qint64 pid) { return ProcessLives(pid); });
+  }));
 }
 
 // The program's event loops left by the application's own exit, with no
