@@ -165,6 +165,7 @@ class EditingProfileWindow : public QMainWindow {
   void CopyTestFileSize();
   void CopyTestFileAspect();
   void Preview();
+  void PlayEqualized(const QString& chain);
 
   // Controls, by region.
   QLineEdit* operationsCaption = nullptr;

@@ -205,6 +205,20 @@ void EditingProfileWindow::BrowseForTestFile() {
   if (wait.Stopped()) CloseTestFileChooser();
 }
 
+// The window waits under its wait panel rather than hidden: hiding it would
+// end the modal wait of the editor around it. ffmpeg may never feed the
+// player (a hung mount), and then no player window comes to be closed: the
+// editor's close box ends both.
+void EditingProfileWindow::PlayEqualized(const QString& chain) {
+  const ToolWait wait(this);
+  SetSubPanelControlsEnabled(false);
+  waitPanel->show();
+  waitPanel->raise();
+  EditPreview::PlayEqualized(testFile, chain);
+  waitPanel->hide();
+  SetSubPanelControlsEnabled(true);
+}
+
 void EditingProfileWindow::Preview() {
   if (NeedTestFile()) return;
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
@@ -250,11 +264,7 @@ void EditingProfileWindow::Preview() {
         widths[i] = bandwidthBoxes[i]->text();
         gains[i] = gainBoxes[i]->text();
       }
-      // The window waits disabled rather than hidden: hiding it would end the
-      // modal wait of the editor around it.
-      setEnabled(false);
-      EditPreview::PlayEqualized(testFile, EditPreview::EqualizerChain(frequencies, widths, gains));
-      setEnabled(true);
+      PlayEqualized(EditPreview::EqualizerChain(frequencies, widths, gains));
       return;
     }
     default:

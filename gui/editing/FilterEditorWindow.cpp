@@ -27,6 +27,7 @@
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
+#include "gui/ground/ToolWait.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
 
@@ -353,11 +354,15 @@ void FilterEditorWindow::RunTest() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   ShowRunPanel();
   QPointer<FilterEditorWindow> alive(this);
+  // In play mode ffmpeg may never feed the player (a hung mount), and then no
+  // player window comes to be closed: the editor's close box ends both.
+  const ToolWait wait(this);
   const ToolRunner::RunResult result =
       FilterEditor::RunTest(settings, ToolRunner::BoxSink(runOutput, true));
   if (!alive) return;
-  // A test that never ran has not finished: its panel goes as it came.
-  if (result == ToolRunner::RunResult::Busy) {
+  // A test that never ran has not finished: its panel goes as it came, as it
+  // does when the user gave up waiting and the window closes.
+  if (result == ToolRunner::RunResult::Busy || wait.Stopped()) {
     HideRunPanel();
   } else {
     MarkRunFinished();

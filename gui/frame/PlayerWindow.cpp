@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/frame/Player.h"
 #include "core/ground/ConsoleText.h"
@@ -16,6 +17,7 @@
 #include "core/lang/Lang.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/ModalWindow.h"
+#include "gui/ground/ToolWait.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
 
@@ -46,6 +48,11 @@ void PlayerWindow::Play(const Player::PlayCommand& command) {
 }
 
 void PlayerWindow::RunPlay(const Player::PlayCommand& command) {
+  // In pipe mode "Detener" only explains, and ffmpeg may never feed the
+  // player (a hung mount), so that no player window comes to be closed: this
+  // window's close box then ends both.
+  std::optional<ToolWait> pipeWait;
+  if (command.pipeMode) pipeWait.emplace(this);
   playing_ = true;
   const ToolRunner::RunResult result =
       ToolRunner::RunCaptured({.pipeline = command.pipeline,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "Children.h"
 #include "EditingFixture.h"
 #include "HangGuard.h"
+#include "InstalledTools.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/ToolRunner.h"
@@ -103,6 +105,41 @@ TEST_F(EditingWaitTest, TheCloseBoxEndsAToolThatNeverEndsAndTheEditorCloses) {
     EXPECT_EQ(EditingProfileWindow::Instance(), nullptr);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
   }
+}
+
+// "Vista previa" of the equaliser with an ffmpeg that never feeds the player
+// (deaf to SIGTERM, with a child of its own): the editor says it waits, and
+// its close box ends ffmpeg, its child and the player, then closes it.
+TEST_F(EditingWaitTest, TheEqualiserPreviewOfAHungFfmpegEndsWithTheCloseBox) {
+  UseSilentPlayer();
+  Session::State().FileList = {AudioClip()};
+  EditingProfileWindow* w = Open();
+  w->show();
+  ASSERT_FALSE(w->testFile.isEmpty());
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  w->operationList->setCurrentRow(int(EditingProfileWindow::Operation::Equalizer));
+  QList<qint64> tools;
+  bool signShown = false;
+  bool stayed = false;
+  WhenReady closing(
+      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
+      [&] {
+        signShown = w->waitPanel->isVisible() && !w->acceptButton->isEnabled();
+        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+        w->close();
+        stayed = w->isVisible();
+      });
+  {
+    HangGuard guard("the equaliser's preview of an ffmpeg that never answers");
+    w->previewAction->trigger();
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(signShown);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(tools.size(), 3) << "ffmpeg, its child and ffplay";
+  EXPECT_TRUE(AllEnd(tools));
+  EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
+  EXPECT_FALSE(w->waitPanel->isVisible());
 }
 
 // A named pipe is no test file: typed into the file dialog or first in the

@@ -195,6 +195,44 @@ TEST_F(FilterEditorTest, TheMd5TestRunsTheFilterOnAddedFilesAndShowsTheOutput) {
   EXPECT_TRUE(w->fileMenu->isEnabled());
 }
 
+// A test in play mode whose ffmpeg never feeds the player (deaf to SIGTERM,
+// with a child of its own): no ffplay window comes to be closed, so the
+// editor's close box ends ffmpeg, its child and the player, and the editor
+// closes once the changed filter is let go.
+TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegHangsEndsWithTheCloseBox) {
+  UseSilentPlayer();
+  Session::State().FileList = {VideoClip()};
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->typeCombo->setCurrentIndex(int(FilterType::Video));
+  w->parameters->setPlainText("hflip");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage(Dialogs::Button::No);
+  QList<qint64> tools;
+  bool signShown = false;
+  bool stayed = false;
+  WhenReady closing(
+      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
+      [&] {
+        signShown = w->runPanel->isVisible() && w->runPanel->title() == "Espere...";
+        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+        w->close();
+        stayed = w->isVisible();
+      });
+  {
+    HangGuard guard("a played filter test whose ffmpeg never answers");
+    w->testButton->click();
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(signShown);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(tools.size(), 3) << "ffmpeg, its child and ffplay";
+  EXPECT_TRUE(AllEnd(tools));
+  EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
+  EXPECT_EQ(dialogs.Shown().size(), 1) << "only the question about the changed filter";
+}
+
 // The panel left up by a finished test still has "Probar" beside it: a test
 // run again from there ends saying it finished, and "Atrás" then "Probar"
 // puts the waiting caption back, in the window's language each time.

@@ -232,6 +232,34 @@ TEST_F(PlayerTest, APairPlaysThroughFfmpegAndDetenerOnlyExplains) {
   EXPECT_GT(stream.size(), 160 * 120 * 3 / 2 * 10) << "ten raw frames or more";
 }
 
+// A pair whose ffmpeg never feeds the player (deaf to SIGTERM, with a child
+// of its own): no ffplay window comes, "Detener" only explains, and the
+// player window's close box ends ffmpeg, its child and ffplay, and closes.
+TEST_F(PlayerTest, APairWhoseFfmpegHangsEndsWithTheCloseBox) {
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  QList<qint64> tools;
+  bool stayed = false;
+  When(
+      [] {
+        return Playing() && !ChildProcesses("sleep").isEmpty() &&
+               !ChildProcesses("ffplay").isEmpty();
+      },
+      [&] {
+        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+        PlayerWindow::Instance()->close();
+        stayed = PlayerShown();
+      });
+  {
+    const HangGuard guard("a piped play whose ffmpeg never answers");
+    Player::PlayFile({Folder() + "/a.wav", Folder() + "/v.mkv"}, "");
+  }
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(tools.size(), 3) << "ffmpeg, its child and ffplay";
+  EXPECT_TRUE(AllEnd(tools));
+  EXPECT_EQ(PlayerWindow::Instance(), nullptr);
+  EXPECT_FALSE(Player::State().PipeMode);
+}
+
 TEST_F(PlayerTest, ClosingTheProgramEndsThePlayer) {
   QList<qint64> players;
   When([] { return Playing() && !ChildProcesses("ffplay").isEmpty(); },

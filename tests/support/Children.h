@@ -45,6 +45,25 @@ inline bool ProcessLives(qint64 pid) {
   return !state.isEmpty() && state != "Z";
 }
 
+// The live processes of the groups that leaders lead, the leaders included:
+// a tool with whatever it started, which outlives the tool when it is left
+// behind.
+inline QList<qint64> GroupsOf(const QList<qint64>& leaders) {
+  QList<qint64> members;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool isPid = false;
+    const qint64 pid = entry.toLongLong(&isPid);
+    if (!isPid || !ProcessLives(pid)) continue;
+    QFile stat("/proc/" + entry + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(stat.readAll());
+    // "pid (comm) state ppid pgrp ..."
+    const qint64 group = text.mid(text.lastIndexOf(')') + 2).section(' ', 2, 2).toLongLong();
+    if (leaders.contains(group)) members << pid;
+  }
+  return members;
+}
+
 // Waits, with a generous limit, until none of pids runs any more.
 inline bool AllEnd(const QList<qint64>& pids, int limitMs = 20000) {
   QElapsedTimer waited;

@@ -55,6 +55,13 @@ QString TestEnv::WriteNeverEndingTool(const QString& relative) const {
   return path;
 }
 
+QString TestEnv::WriteStubbornTool(const QString& relative) const {
+  const QString path =
+      WriteFile(relative, "#!/bin/sh\ntrap '' TERM\nsleep 1000000 &\nexec sleep 1000000\n");
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+  return path;
+}
+
 QString TestEnv::TrashFiles() const { return dir_.path() + "/env/XDG_DATA_HOME/Trash/files"; }
 
 ScriptedDialogs::ScriptedDialogs() { Dialogs::SetResponder(this); }

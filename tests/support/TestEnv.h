@@ -30,6 +30,9 @@ class TestEnv : public ::testing::Test {
   // mount that hangs, a device that never replies): its process becomes a
   // "sleep" of the test program's own, which ChildProcesses finds.
   QString WriteNeverEndingTool(const QString& relative) const;
+  // The same, deaf to SIGTERM and with a child of its own in its group: the
+  // worst a hung mount makes of a tool.
+  QString WriteStubbornTool(const QString& relative) const;
   // Where the desktop trash keeps trashed files for this test.
   QString TrashFiles() const;
 
