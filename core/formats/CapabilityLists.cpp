@@ -1,6 +1,5 @@
 // What the installed ffmpeg can do: its coders, formats and pixel formats, read
 // from its tables.
-#include <optional>
 
 #include "core/formats/FormatEditor.h"
 #include "core/frame/FfmpegTools.h"
@@ -97,35 +96,42 @@ void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormat
 
 namespace {
 
-// ffmpeg's output for one informational switch; "" when it could not start,
-// nothing at all while another tool has the runner or once it was stopped.
-std::optional<QString> FfmpegListing(const QString& option) {
+// ffmpeg's output for one informational switch; "" when it could not start.
+struct Listing {
+  CapabilityLoad load = CapabilityLoad::NotRead;
+  bool started = false;
+  QString table;
+};
+Listing FfmpegListing(const QString& option) {
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
       {.pipeline = {{FfmpegTools::State().FfmpegPath, {option}}}, .maxKeep = -1});
   switch (run.result) {
     case ToolRunner::RunResult::Ran:
-      if (run.stopped) return std::nullopt;
-      return run.output;
+      if (run.stopped) return {};
+      if (run.exitCode != 0) return {CapabilityLoad::Failed};
+      return {CapabilityLoad::Read, true, run.output};
     case ToolRunner::RunResult::NotStarted:
-      return QString();
+      return {CapabilityLoad::Read};
     case ToolRunner::RunResult::Busy:
       break;
   }
-  return std::nullopt;
+  return {};
 }
 
 DynArray<QString> OneElement(const QString& first) { return DynArray<QString>{1, {first}}; }
 
 }  // namespace
 
-bool LoadFfmpegCapabilities() {
+CapabilityLoad LoadFfmpegCapabilities() {
   QStringList tables;
+  bool started = false;
   for (const char* option : {"-encoders", "-decoders", "-formats", "-pix_fmts"}) {
-    const std::optional<QString> table = FfmpegListing(option);
-    if (!table) return false;
-    tables << *table;
+    const Listing listing = FfmpegListing(option);
+    if (listing.load != CapabilityLoad::Read) return listing.load;
+    started = started || listing.started;
+    tables << listing.table;
   }
-  FfmpegCapabilities& lists = State().Capabilities;
+  FfmpegCapabilities lists = State().Capabilities;
   for (DynArray<QString>* list :
        {&lists.AudioDecoders, &lists.VideoDecoders, &lists.SubtitleDecoders, &lists.DemuxerFormats,
         &lists.InputPixelFormats, &lists.OutputPixelFormats}) {
@@ -141,10 +147,14 @@ bool LoadFfmpegCapabilities() {
                   lists.SubtitleDecoders);
   ParseFormatTable(tables[2], lists.DemuxerFormats, lists.MuxerFormats);
   ParsePixelFormatTable(tables[3], lists.InputPixelFormats, lists.OutputPixelFormats);
-  // Also after a run that gave nothing: a wrong path keeps its short lists
+  // Every ffmpeg encodes something: a table that gave no encoder was garbage.
+  if (started && lists.AudioEncoders.Count() == 1 && lists.VideoEncoders.Count() == 1)
+    return CapabilityLoad::Failed;
+  State().Capabilities = lists;
+  // Also after a run that could not start: a wrong path keeps its short lists
   // until the tool paths are set again.
   State().FfmpegListsStale = false;
-  return true;
+  return CapabilityLoad::Read;
 }
 
 }  // namespace FormatEditor

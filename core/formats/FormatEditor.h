@@ -69,11 +69,15 @@ void ParseFormatTable(const QString& output, DynArray<QString>& demuxers,
 void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormats,
                            DynArray<QString>& outputFormats);
 
+// How reading the lists from ffmpeg went. Whenever they were not read, the
+// lists and FfmpegListsStale stay as they were, so that they are read again.
+enum class CapabilityLoad {
+  Read,     // the lists were rebuilt, short ones when ffmpeg could not start
+  NotRead,  // another tool has the runner, or the user stopped a listing
+  Failed,   // ffmpeg failed or answered with no encoder table it could be read from
+};
 // Rebuilds the ten lists from ffmpeg's tables and clears FfmpegListsStale.
-// False while another tool has the runner, or once a listing was stopped
-// (the user gave up waiting): then nothing was read and the lists and the
-// flag stay as they were.
-[[nodiscard]] bool LoadFfmpegCapabilities();
+[[nodiscard]] CapabilityLoad LoadFfmpegCapabilities();
 
 // The parameter rows -----------------------------------------------------------
 

@@ -199,11 +199,21 @@ ProbedFile ParseProbe(const QString& json) {
 // Only a file the quiet run could not read is asked again, for ffprobe's reason.
 std::optional<MediaInfo> ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
-  if (const std::optional<ProbedFile> file = ProbeFile(path)) return Summary(*file);
+  const ToolRunner::RunOutcome run =
+      RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
+  // A stopped probe said nothing of the file.
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
+  if (run.exitCode == 0) {
+    MediaInfo info = Summary(ParseProbe(run.output));
+    // Every report names the file's container: one that names none was no report.
+    if (info.Container.isEmpty()) info.ReadFailure = Lang::TxtProbeAnswerUnreadable();
+    return info;
+  }
   const ToolRunner::RunOutcome reason = RunProbe(path, {"-v", "error"});
-  if (reason.result != ToolRunner::RunResult::Ran) return std::nullopt;
+  if (reason.result != ToolRunner::RunResult::Ran || reason.stopped) return std::nullopt;
   MediaInfo unread;
   unread.ReadFailure = ProbeFailure(reason.output, path);
+  if (unread.ReadFailure.isEmpty()) unread.ReadFailure = Lang::TxtProbeFailedSilently(run.exitCode);
   return unread;
 }
 

@@ -29,6 +29,7 @@ constexpr MessageStyle kYesNo{Buttons::YesNo};
 constexpr MessageStyle kYesNoQuestion{Buttons::YesNo, Icon::Question};
 constexpr MessageStyle kStop{Buttons::Ok, Icon::Stop};
 constexpr MessageStyle kInformation{Buttons::Ok, Icon::Information};
+constexpr MessageStyle kExclamation{Buttons::Ok, Icon::Exclamation};
 
 // Qt's boxes break lines at LF alone.
 const QString kLineBreak = QStringLiteral("\n");
@@ -323,6 +324,9 @@ QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
 QString TxtKeptOutputChanged() { return DesktopText(28); }
 QString TxtKeptOnlyLastPicture() { return DesktopText(29); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
+void MsgFfmpegListsUnread() { Box(DesktopText(31), kExclamation); }
+QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }
+QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;
   for (const QString& line : lines) shown << MessageFit::Shortened(line);

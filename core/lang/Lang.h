@@ -283,6 +283,16 @@ void MsgNameTooLongForPictures(const QString& name);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();
+// With the exclamation icon, 31: "ffmpeg no pudo listar sus codificadores: las
+// listas conservan lo que tenían y se leerán de nuevo", for a listing that
+// failed or could not be read.
+void MsgFfmpegListsUnread();
+// 32: "ffprobe terminó con el código <code> sin decir por qué", the reason
+// given for a probe that failed without a word.
+QString TxtProbeFailedSilently(int code);
+// 33: "ffprobe respondió con algo que no se puede leer", the reason given for
+// an answer that is not its report.
+QString TxtProbeAnswerUnreadable();
 // With the stop icon, when no program on the desktop could open the target.
 // Without the desktop's opener: 7 for a document ("Ningún programa pudo abrir
 // "<target>". Instale xdg-utils y un visor de PDF"), 8 for a web address (the

@@ -501,16 +501,17 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
     if (FormatEditor::State().FfmpegListsStale) {
       window->ShowWaiting(true);
       const ToolWait wait(window);
-      const bool read = LoadFfmpegCapabilities();
+      const CapabilityLoad load = LoadFfmpegCapabilities();
       if (!window) return;
       window->ShowWaiting(false);
       // Stopped: the window closes once its wait is over; the lists stay to be read.
       if (wait.Stopped()) return;
-      if (!read) {
+      if (load == CapabilityLoad::NotRead) {
         Lang::MsgAnotherToolRunning();
         window->close();
         return;
       }
+      if (load == CapabilityLoad::Failed) Lang::MsgFfmpegListsUnread();
     }
     BuildCategoryParams(Category::OutputGeneral);
     if (!name.isEmpty()) {

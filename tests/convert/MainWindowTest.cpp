@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "FailingProbes.h"
 #include "Pictures.h"
 #include "ProbeClips.h"
 #include "ShellSplit.h"
@@ -253,6 +254,25 @@ TEST_F(MainWindowTest, AnalysingCutsATagTooLongForAMessage) {
   EXPECT_EQ(lines.value(2), "Title: " + title.left(MessageFit::MostShown - 1) + ellipsis);
   EXPECT_EQ(lines.value(3), "Album: " + album.left(MessageFit::MostShown - 2) + ellipsis);
   EXPECT_EQ(FfmpegProbe::ProbeMedia(clip).value().Title, title);
+}
+
+// "Analizar" with an ffprobe that fails without a word or answers with no
+// report: it says the file could not be read and why, and shows no analysis.
+TEST_F(MainWindowTest, AnalysingWithAProbeThatFailsSaysWhatCouldNotBeRead) {
+  const QString clip = WriteFile("tone.wav", "not looked at");
+  Session::State().FileList = {clip};
+  Session::RefreshFileList();
+  form->fileList->setCurrentRow(0);
+  for (const FailingProbe& failing : FailingProbes()) {
+    FfmpegTools::State().FfprobePath = WriteTool("tools/ffprobe", failing.body);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    form->AnalyseSelectedFile();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"No se pudo leer el archivo " + clip + "\n" + failing.reason})
+        << failing.name;
+    EXPECT_TRUE(form->isEnabled()) << failing.name;
+  }
 }
 
 // "Analizar" on a picture whose name ffmpeg's picture reader would take for

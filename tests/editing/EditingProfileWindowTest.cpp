@@ -162,21 +162,31 @@ TEST_F(EditingProfileWindowTest, AFileWithoutPicturesShowsAFlatLineAndAnimatesIt
   EXPECT_EQ(w->framePicture->Line().size(), 2);
 }
 
-// The audition is stopped before the editor goes, so it cannot end on its
-// own however slow the machine: only the end the editor gives it (a kill once
-// a terminate is not answered) takes it away.
-TEST_F(EditingProfileWindowTest, TheAuditionEndsWithTheEditor) {
+// The auditions are stopped before the editor goes, so they cannot end on
+// their own however slow the machine, nor answer a terminate: the editor goes
+// at once, without waiting on any of them, and the kill once the grace is
+// over takes them all.
+TEST_F(EditingProfileWindowTest, TheAuditionsEndWithTheEditorWhichDoesNotWaitForThem) {
   qputenv("SDL_AUDIODRIVER", "dummy");
   Session::SetFiles({MakeClip("long tone.wav", {"sine=d=30"})});
   EditingProfileWindow* w = Open();
-  w->OnTimeLineClicked(0.1);
-  ASSERT_TRUE(WaitFor([] { return !ChildProcesses("ffplay").isEmpty(); }));
+  for (const double position : {0.1, 0.5}) {
+    const qsizetype before = ChildProcesses("ffplay").size();
+    w->OnTimeLineClicked(position);
+    ASSERT_TRUE(WaitFor([before] { return ChildProcesses("ffplay").size() > before; }));
+  }
   const QList<qint64> auditions = ChildProcesses("ffplay");
-  ASSERT_EQ(auditions.size(), 1);
-  ASSERT_EQ(::kill(pid_t(auditions.first()), SIGSTOP), 0);
-  ASSERT_TRUE(WaitFor([&auditions] { return ProcessState(auditions.first()) == "T"; }));
+  ASSERT_EQ(auditions.size(), 2);
+  for (const qint64 audition : auditions) {
+    ASSERT_EQ(::kill(pid_t(audition), SIGSTOP), 0);
+    ASSERT_TRUE(WaitFor([audition] { return ProcessState(audition) == "T"; }));
+  }
   delete window_;  // as the editor's opener does once it is closed
-  EXPECT_TRUE(AllEnd(auditions));
+  for (const qint64 audition : auditions) EXPECT_TRUE(ProcessLives(audition)) << "waited for";
+  // The kill comes from the event loop, once the grace is over.
+  EXPECT_TRUE(WaitFor([&auditions] {
+    return !ProcessLives(auditions.first()) && !ProcessLives(auditions.last());
+  }));
 }
 
 TEST_F(EditingProfileWindowTest, NumericBoxesTakeKeysByTheirRuleAndStoreNormalisedValues) {

@@ -13,6 +13,7 @@
 
 #include "Children.h"
 #include "EditingFixture.h"
+#include "FailingProbes.h"
 #include "HangGuard.h"
 #include "InstalledTools.h"
 #include "core/frame/FfmpegTools.h"
@@ -140,6 +141,27 @@ TEST_F(EditingWaitTest, TheEqualiserPreviewOfAHungFfmpegEndsWithTheCloseBox) {
   EXPECT_TRUE(AllEnd(tools));
   EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
   EXPECT_FALSE(w->waitPanel->isVisible());
+}
+
+// A test file whose ffprobe fails without a word or answers with no report
+// is not taken: the editor says what could not be read and why.
+TEST_F(EditingWaitTest, ATestFileWhoseProbeFailsIsRefusedSayingWhy) {
+  const QString clip = AudioClip();
+  EditingProfileWindow* w = Open();
+  w->show();
+  for (const FailingProbe& failing : FailingProbes()) {
+    FfmpegTools::State().FfprobePath = WriteTool("tools/ffprobe", failing.body);
+    w->OpenTestFileChooser();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Kind::OpenFile, QStringList{clip}).ExpectMessage();
+    w->browseTestFileButton->click();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"No se pudo leer el archivo " + clip + "\n" + failing.reason})
+        << failing.name;
+    EXPECT_EQ(w->testFile, "") << failing.name;
+    EXPECT_FALSE(w->waitPanel->isVisible()) << failing.name;
+    w->CloseTestFileChooser();
+  }
 }
 
 // A named pipe is no test file: typed into the file dialog or first in the

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "Children.h"
+#include "FailingProbes.h"
 #include "FormatEditorFixture.h"
 #include "HangGuard.h"
 #include "core/formats/FormatEditor.h"
@@ -103,6 +104,78 @@ TEST_F(FormatEditorWaitTest, TheCloseBoxEndsAListingThatNeverEndsAndTheEditorGoe
   EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items,
             QStringList({"copy", "aac", "mp2"}));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
+}
+
+// "Obtener valores de archivo" with an ffprobe that fails without a word or
+// answers with no report: it says what could not be read and why, and offers
+// no values.
+TEST_F(FormatEditorWaitTest, AProbeThatFailsOffersNoValuesAndSaysWhy) {
+  const QString clip = Clip();
+  FormatEditorWindow& window = Open();
+  for (const FailingProbe& failing : FailingProbes()) {
+    FfmpegTools::State().FfprobePath = WriteTool("tools/ffprobe", failing.body);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Dialogs::Kind::OpenFile, QStringList{clip}).ExpectMessage();
+    window.importFromFileAction->trigger();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"No se pudo leer el archivo " + clip + "\n" + failing.reason})
+        << failing.name;
+    EXPECT_FALSE(window.filePanel->isVisible()) << failing.name;
+    EXPECT_FALSE(window.waitPanel->isVisible()) << failing.name;
+  }
+}
+
+// ffmpeg's lists read as the editor opens, from an ffmpeg that fails (an exit
+// 1 without a word, garbage, a flood of it): the editor says ffmpeg could not
+// list its encoders and opens on the lists it had, which stay to be read; the
+// next opening, with an ffmpeg that answers, reads them.
+TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
+  const struct {
+    const char* name;
+    QByteArray body;
+  } failures[] = {
+      {"exit 1 without a word", "exit 1\n"},
+      {"garbage", "echo '<html>no table</html>'\n"},
+      {"a flood of garbage", "yes 'no table' | head -c 5000000\n"},
+  };
+  const QStringList kept = FormatEditor::State().Capabilities.AudioEncoders.Items;
+  // Closes the editor once it stands opened, its lists read or not.
+  const auto closeWhenOpened = [] {
+    return WhenReady(
+        [] {
+          FormatEditorWindow* window = FormatEditorWindow::Instance();
+          return window && window->isVisible() && !window->waitPanel->isVisible() &&
+                 FormatEditor::State().ParamRowCount > 0;
+        },
+        [] { FormatEditorWindow::Instance()->exitAction->trigger(); });
+  };
+  for (const auto& failure : failures) {
+    FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", failure.body);
+    FormatEditor::State().FfmpegListsStale = true;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    {
+      const WhenReady closing = closeWhenOpened();
+      HangGuard guard(std::string("a failed listing: ") + failure.name);
+      FormatEditorWindow::ShowEditor("", false);
+    }
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"ffmpeg no pudo listar sus codificadores: las listas conservan lo que "
+                          "tenían y se leerán de nuevo"})
+        << failure.name;
+    EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, kept) << failure.name;
+    EXPECT_TRUE(FormatEditor::State().FfmpegListsStale) << failure.name;
+  }
+  FfmpegTools::State().FfmpegPath = QStandardPaths::findExecutable("ffmpeg");
+  ScriptedDialogs dialogs;
+  {
+    const WhenReady closing = closeWhenOpened();
+    HangGuard guard("a listing read again");
+    FormatEditorWindow::ShowEditor("", false);
+  }
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
+  EXPECT_TRUE(FormatEditor::State().Capabilities.AudioEncoders.Items.contains("pcm_s16le"));
 }
 
 // A named pipe typed into the file dialog is no file to probe: it is refused

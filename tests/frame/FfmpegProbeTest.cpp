@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "ChattyReport.h"
+#include "FailingProbes.h"
 #include "InstalledTools.h"
 #include "Pictures.h"
 #include "ProbeClips.h"
@@ -187,6 +188,18 @@ TEST_F(FfmpegProbeTest, AFileFfprobeCannotReadGivesOnlyItsReason) {
                                             QString(ProbeClips::UnreadableReason)});
   EXPECT_EQ(dialogs.Shown()[0].style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+}
+
+// An ffprobe that fails without a word or answers with no report: the probe
+// says what went wrong, never an empty analysis.
+TEST_F(FfmpegProbeTest, AProbeThatFailsOrGivesNoReportSaysWhatWentWrong) {
+  const QString clip = Make("clip.wav", audio);
+  for (const FailingProbe& failing : FailingProbes()) {
+    FfmpegTools::State().FfprobePath = WriteTool("tools/ffprobe", failing.body);
+    MediaInfo unread;
+    unread.ReadFailure = failing.reason;
+    EXPECT_EQ(FfmpegProbe::ProbeMedia(clip).value(), unread) << failing.name;
+  }
 }
 
 // The side data's rotation; only a quarter turn, either way, trades width and

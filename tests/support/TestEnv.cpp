@@ -62,6 +62,12 @@ QString TestEnv::WriteStubbornTool(const QString& relative) const {
   return path;
 }
 
+QString TestEnv::WriteTool(const QString& relative, const QByteArray& body) const {
+  const QString path = WriteFile(relative, "#!/bin/sh\n" + body);
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+  return path;
+}
+
 QString TestEnv::TrashFiles() const { return dir_.path() + "/env/XDG_DATA_HOME/Trash/files"; }
 
 ScriptedDialogs::ScriptedDialogs() { Dialogs::SetResponder(this); }

@@ -33,6 +33,9 @@ class TestEnv : public ::testing::Test {
   // The same, deaf to SIGTERM and with a child of its own in its group: the
   // worst a hung mount makes of a tool.
   QString WriteStubbornTool(const QString& relative) const;
+  // Writes a shell script below the program folder, made executable: a tool
+  // made to fail on purpose.
+  QString WriteTool(const QString& relative, const QByteArray& body) const;
   // Where the desktop trash keeps trashed files for this test.
   QString TrashFiles() const;
 
