@@ -212,7 +212,10 @@ DeviceLists ListDevices() {
     lists.RunnerBusy = true;
     return lists;
   }
-  ParseDeviceList(run.output, lists.Audio, lists.Video);
+  // ffmpeg heads the sources of every input it has, whether it finds any or not.
+  lists.Failed = run.result != ToolRunner::RunResult::Ran || (run.exitCode != 0 && !run.stopped) ||
+                 !run.output.contains(SectionMarker);
+  if (!lists.Failed) ParseDeviceList(run.output, lists.Audio, lists.Video);
   return lists;
 }
 
@@ -227,8 +230,8 @@ Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner
     Player::PlayFile({}, params);
     return Refusal::None;
   }
-  ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)},
-                             companionOwner);
+  ToolRunner::StartCompanion(
+      {FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)}, companionOwner);
   return Refusal::None;
 }
 

@@ -85,10 +85,12 @@ enum class Refusal {
 struct DeviceLists {
   // Another tool kept the runner: ffmpeg did not run, and the lists say nothing.
   bool RunnerBusy = false;
+  // ffmpeg did not start, failed, or gave no listing: the lists say nothing.
+  bool Failed = false;
   QStringList Audio;
   QStringList Video;
 };
-// The sources of ffmpeg's listing; empty lists when it gives none.
+// The sources of ffmpeg's listing; empty lists when it lists none.
 DeviceLists ListDevices();
 // Shows the source in ffplay: detached, beside the recording and ending with
 // it or with companionOwner, or in the player window, waiting until it is

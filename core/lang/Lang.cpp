@@ -327,6 +327,8 @@ void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgFfmpegListsUnread() { Box(DesktopText(31), kExclamation); }
 QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }
 QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
+void MsgDevicesUnlisted() { Box(DesktopText(34), kExclamation); }
+QString TxtStreamFailed(int code) { return DesktopText(35).arg(code); }
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;
   for (const QString& line : lines) shown << MessageFit::Shortened(line);

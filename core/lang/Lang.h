@@ -293,6 +293,11 @@ QString TxtProbeFailedSilently(int code);
 // 33: "ffprobe respondió con algo que no se puede leer", the reason given for
 // an answer that is not its report.
 QString TxtProbeAnswerUnreadable();
+// With the exclamation icon, 34: "ffmpeg no pudo listar los dispositivos",
+// for a device listing that failed or could not be read.
+void MsgDevicesUnlisted();
+// 35: "ffmpeg terminó con el código <code>: la transmisión falló".
+QString TxtStreamFailed(int code);
 // With the stop icon, when no program on the desktop could open the target.
 // Without the desktop's opener: 7 for a document ("Ningún programa pudo abrir
 // "<target>". Instale xdg-utils y un visor de PDF"), 8 for a web address (the

@@ -173,6 +173,10 @@ RecorderWindow::Listing RecorderWindow::ListDevices() {
     Lang::MsgAnotherToolRunning();
     return Listing::RunnerBusy;
   }
+  if (lists.Failed) {
+    Lang::MsgDevicesUnlisted();
+    return Listing::Failed;
+  }
   audioDeviceCombo->clear();
   videoDeviceCombo->clear();
   audioDeviceCombo->addItems(lists.Audio);

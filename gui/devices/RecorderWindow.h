@@ -37,11 +37,12 @@ class RecorderWindow : public QMainWindow {
   static void ShowRecorder();
 
   // How a listing of the devices ended.
-  enum class Listing { Listed, RunnerBusy, Stopped };
+  enum class Listing { Listed, RunnerBusy, Failed, Stopped };
   // Refills the device lists from ffmpeg's listing, nothing selected, while
   // the listing panel says that it runs. The lists stay as they were when
-  // another tool kept the runner (the user is told), or when the user closed
-  // the window meanwhile: the listing is stopped and the window closes.
+  // another tool kept the runner or the listing failed (the user is told), or
+  // when the user closed the window meanwhile: the listing is stopped and the
+  // window closes.
   Listing ListDevices();
 
   void Load();

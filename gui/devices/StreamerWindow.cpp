@@ -268,9 +268,11 @@ void StreamerWindow::ShowStreamingPanel(const QString& address) {
   console->clear();
 }
 
-// A failed stream shows the end of ffmpeg's console; every end says so below it.
+// A failed stream shows the end of ffmpeg's console and its code, which is
+// all there is to tell of an ffmpeg that failed without a word; every end
+// says so below it.
 void StreamerWindow::ShowEnd(int exitCode, const QString& output) {
-  if (exitCode > 0) console->setPlainText(output);
+  if (exitCode > 0) console->setPlainText(output + "\n" + Lang::TxtStreamFailed(exitCode));
   stopButton->setEnabled(false);
   watchButton->setEnabled(false);
   pauseButton->setEnabled(false);

@@ -232,10 +232,27 @@ TEST_F(RecorderTest, DeviceListsAreFilledFromTheListingWithNothingSelected) {
   ASSERT_EQ(window_->videoDeviceCombo->count(), 1);
   EXPECT_EQ(window_->videoDeviceCombo->itemText(0), "v4l2:/dev/video0");
 
-  FfmpegTools::State().FfmpegPath = Folder() + "/tools/missing";
-  window_->ListDevices();
-  EXPECT_EQ(window_->audioDeviceCombo->count(), 0);
-  EXPECT_EQ(window_->videoDeviceCombo->count(), 0);
+  // A listing that fails says so, and the lists keep what they had.
+  const struct {
+    const char* name;
+    QString ffmpeg;
+  } failures[] = {
+      {"ffmpeg missing", Folder() + "/tools/missing"},
+      {"exit 1 without a word",
+       MadeExecutable(WriteFile("tools/failing-ffmpeg", "#!/bin/sh\nexit 1\n"))},
+      {"garbage", MadeExecutable(WriteFile("tools/garbage-ffmpeg", "#!/bin/sh\necho '<html>'\n"))},
+  };
+  for (const auto& failure : failures) {
+    FfmpegTools::State().FfmpegPath = failure.ffmpeg;
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    EXPECT_EQ(window_->ListDevices(), RecorderWindow::Listing::Failed) << failure.name;
+    EXPECT_EQ(dialogs.Messages(), QStringList{"ffmpeg no pudo listar los dispositivos"})
+        << failure.name;
+    EXPECT_EQ(window_->audioDeviceCombo->count(), 2) << failure.name;
+    EXPECT_EQ(window_->videoDeviceCombo->count(), 1) << failure.name;
+    EXPECT_FALSE(window_->listingFrame->isVisible()) << failure.name;
+  }
 }
 
 TEST_F(RecorderTest, ListarDispositivosShowsTheListingThenRefillsTheLists) {

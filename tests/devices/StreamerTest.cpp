@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUdpSocket>
@@ -424,6 +425,8 @@ TEST_F(StreamerTest, AProfileEncodesTheStream) {
   EXPECT_TRUE(window_->console->toPlainText().endsWith("El proceso terminó"));
 }
 
+// ffmpeg's failure stays in the console box with its code, so that one that
+// fails without a word does not end as a good stream does.
 TEST_F(StreamerTest, FfmpegsFailureStaysInTheConsoleBox) {
   Open("-f lavfi -i nosuchsource");
   window_->addressCombo->setEditText("udp://127.0.0.1:9");
@@ -431,7 +434,16 @@ TEST_F(StreamerTest, FfmpegsFailureStaysInTheConsoleBox) {
   window_->streamButton->click();
   const QString console = window_->console->toPlainText();
   EXPECT_TRUE(console.contains("nosuchsource")) << console.toStdString();
+  EXPECT_TRUE(console.contains(QRegularExpression(
+      QString::fromUtf8("\nffmpeg terminó con el código [1-9][0-9]*: la transmisión falló\n"))))
+      << console.toStdString();
   EXPECT_TRUE(console.endsWith("El proceso terminó"));
+
+  FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", "exit 1\n");
+  window_->streamButton->click();
+  EXPECT_EQ(window_->console->toPlainText(),
+            QString::fromUtf8("\nffmpeg terminó con el código 1: la transmisión falló\nEl "
+                              "proceso terminó"));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
