@@ -270,8 +270,7 @@ TEST_F(RecorderTest, ListarDispositivosShowsTheListingThenRefillsTheLists) {
 // finished.
 TEST_F(RecorderTest, GrabarPressedWhileTheListingRunsInTheViewerSaysSo) {
   const QString go = Folder() + "/go";
-  FfmpegTools::State().FfmpegPath =
-      WriteWaitingTool("tools/ffmpeg", go, "echo '  /dev/video0 [Camera] (video)'\n");
+  FfmpegTools::State().FfmpegPath = WriteWaitingTool("tools/ffmpeg", go, kCameraListing);
   UseDevices(kAudio, kVideo, "0:01");
   Recorder::State().RecOutputPath = Folder() + "/both.mkv";
   ScriptedDialogs dialogs;
