@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/editing/EditingProfileEditor.h"
 
@@ -87,6 +88,8 @@ class EditingProfileWindow : public QMainWindow {
   int auditionElapsed = 0;
   // This window's own frame grab or border detection holds the runner.
   bool previewToolRuns = false;
+  // "Cancelar" stopped the explorer's tool: what it gave is not wanted.
+  bool explorerToolCancelled = false;
 
   // Handlers.
   // A close request: false refuses it (a tool still running, an open sub-panel
@@ -166,6 +169,7 @@ class EditingProfileWindow : public QMainWindow {
   void CopyTestFileAspect();
   void Preview();
   void PlayEqualized(const QString& chain);
+  void RunExplorerTool(const std::function<void()>& run);
 
   // Controls, by region.
   QLineEdit* operationsCaption = nullptr;
@@ -295,6 +299,8 @@ class EditingProfileWindow : public QMainWindow {
   QPushButton* playButton = nullptr;
   QPushButton* explorerAcceptButton = nullptr;
   QPushButton* explorerCancelButton = nullptr;
+  // Says that the explorer's own tool (a frame, a border detection) runs.
+  QLabel* explorerWaitLabel = nullptr;
   QTimer* auditionTimer = nullptr;
   // Bottom buttons of the scratch mode.
   QWidget* scratchButtonStrip = nullptr;

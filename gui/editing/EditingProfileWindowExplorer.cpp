@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,7 @@ void EditingProfileWindow::CreateExplorer(QWidget* central) {
   Make(playButton, "Command6", panel, 5040, 2800, 1560, 330);
   Make(explorerAcceptButton, "Command4", panel, 2280, 3660, 1200, 360);
   Make(explorerCancelButton, "Command5", panel, 3600, 3660, 1200, 360);
+  Make(explorerWaitLabel, "LabelExplorerWait", panel, 120, 3700, 2040, 285)->hide();
 }
 
 void EditingProfileWindow::SetExplorerCaptions() {
@@ -99,8 +101,8 @@ void EditingProfileWindow::PreviewAtPosition() {
   const QString posText = SingleText(Position() * testDuration);
   const ToolWait wait(this);
   if (GrabsFrames()) GrabFrame(posText, false);
-  // The window closes: nothing more is heard.
-  if (wait.Stopped()) return;
+  // The window closes, or the explorer was cancelled: nothing more is heard.
+  if (wait.Stopped() || explorerToolCancelled) return;
   if (testHasAudio && volumeBar->isEnabled() && !muteCheck->isChecked() &&
       FileServices::FileExists(FfmpegTools::State().FfplayPath)) {
     const QString volume = SingleText(float(RoundHalfEven(1.0 - volumeMarker->Top, 2)));
@@ -216,11 +218,10 @@ void EditingProfileWindow::DetectBorders() {
   const QString posText = SingleText(float(RoundHalfEven(Position() * testDuration, 2)));
   const ToolWait wait(this);
   EditPreview::DetectedBorders found;
-  {
-    const QScopedValueRollback<bool> running(previewToolRuns, true);
-    found = EditPreview::DetectBorders(testFile, posText, testWidth, testHeight);
-  }
-  if (wait.Stopped() || found.outcome == EditPreview::RunOutcome::Busy) return;
+  RunExplorerTool(
+      [&] { found = EditPreview::DetectBorders(testFile, posText, testWidth, testHeight); });
+  if (wait.Stopped() || explorerToolCancelled || found.outcome == EditPreview::RunOutcome::Busy)
+    return;
   if (found.outcome == EditPreview::RunOutcome::Failed) {
     Lang::MsgDetectEdgesFailed();
     return;
@@ -256,7 +257,23 @@ void EditingProfileWindow::AcceptExplorer() {
   CancelExplorer();
 }
 
+// The explorer's tool runs beneath its panel: the panel says so meanwhile,
+// and "Cancelar" stops it.
+void EditingProfileWindow::RunExplorerTool(const std::function<void()>& run) {
+  const QScopedValueRollback<bool> running(previewToolRuns, true);
+  explorerToolCancelled = false;
+  // The wait panel's words, in the window's language.
+  explorerWaitLabel->setText(waitLabel->text());
+  explorerWaitLabel->show();
+  run();
+  explorerWaitLabel->hide();
+}
+
 void EditingProfileWindow::CancelExplorer() {
+  if (previewToolRuns) {
+    explorerToolCancelled = true;
+    ToolRunner::RequestStop();
+  }
   explorerPanel->hide();
   SetSubPanelControlsEnabled(true);
 }

@@ -112,13 +112,10 @@ void EditingProfileWindow::DrawFlatLine() { framePicture->DrawLine({{0, 0.5}, {1
 void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
   const QString frameFile = tempFolder + "/frame.jpg";
   const ToolWait wait(this);
-  EditPreview::RunOutcome grabbed;
-  {
-    const QScopedValueRollback<bool> running(previewToolRuns, true);
-    grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText);
-  }
+  EditPreview::RunOutcome grabbed = EditPreview::RunOutcome::Failed;
+  RunExplorerTool([&] { grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText); });
   // A stopped grab leaves an older frame, or half of one.
-  if (wait.Stopped() || grabbed != EditPreview::RunOutcome::Done) return;
+  if (wait.Stopped() || explorerToolCancelled || grabbed != EditPreview::RunOutcome::Done) return;
   const QImage frame(frameFile);
   if (frame.isNull()) return;
   framePicture->SetPicture(frame);

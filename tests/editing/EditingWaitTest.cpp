@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include "core/frame/Session.h"
 #include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
+#include "gui/editing/UnitPicture.h"
 
 namespace {
 
@@ -161,6 +164,55 @@ TEST_F(EditingWaitTest, ATestFileWhoseProbeFailsIsRefusedSayingWhy) {
     EXPECT_EQ(w->testFile, "") << failing.name;
     EXPECT_FALSE(w->waitPanel->isVisible()) << failing.name;
     w->CloseTestFileChooser();
+  }
+}
+
+// The explorer's own work on an ffmpeg that never answers (deaf to SIGTERM,
+// with a child of its own), a border detection or the frame of a place on
+// the time line: the explorer says that it waits, and "Cancelar" ends ffmpeg
+// with its child and closes the explorer without a word.
+TEST_F(EditingWaitTest, CancelarEndsTheExplorersWaitOnAHungFfmpeg) {
+  Session::State().FileList = {VideoClip()};
+  EditingProfileWindow* w = Open();
+  w->show();
+  ASSERT_TRUE(w->framePicture->isEnabled());
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  w->muteCheck->setChecked(true);
+  const struct {
+    const char* press;
+    std::function<void()> act;
+  } presses[] = {
+      {"Detectar bordes", [w] { w->detectBordersButton->click(); }},
+      {"the time line", [w] { w->OnTimeLineClicked(0.5); }},
+  };
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.press);
+    w->operationList->setCurrentRow(int(EditingProfileWindow::Operation::Crop));
+    w->OpenExplorer();
+    ASSERT_TRUE(w->explorerPanel->isVisible());
+    ScriptedDialogs dialogs;
+    QList<qint64> tools;
+    bool signShown = false;
+    WhenReady cancelling([] { return !ChildProcesses("sleep").isEmpty(); },
+                         [&] {
+                           signShown = w->explorerWaitLabel->isVisible() &&
+                                       w->explorerWaitLabel->text() == "Espere...";
+                           tools = GroupsOf(ChildProcesses("sleep"));
+                           w->explorerCancelButton->click();
+                         });
+    {
+      HangGuard guard(std::string("the explorer's wait: ") + press.press);
+      press.act();
+    }
+    ASSERT_TRUE(cancelling.Done());
+    EXPECT_TRUE(signShown);
+    EXPECT_EQ(tools.size(), 2) << "ffmpeg and its child";
+    EXPECT_TRUE(AllEnd(tools));
+    EXPECT_FALSE(w->explorerPanel->isVisible());
+    EXPECT_FALSE(w->explorerWaitLabel->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->fileMenu->isEnabled());
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
   }
 }
 
