@@ -94,7 +94,10 @@ TableFailure ChooseExtension(BuildState& b) {
   }
   if (extension.isEmpty()) extension = WithoutLeadingDots(b.format.Extension);
   if (extension.isEmpty()) {
-    const std::optional<QString> told = GetMuxerExtension(GetFormatOption(b.format.OutputOptions));
+    bool stopped = false;
+    const std::optional<QString> told =
+        GetMuxerExtension(GetFormatOption(b.format.OutputOptions), &stopped);
+    if (stopped) return TableFailure::Stopped;
     if (!told) return TableFailure::FfmpegNotFound;
     extension = *told;
   }
@@ -354,12 +357,13 @@ QString CollapseSpaces(const QString& text) {
   return result;
 }
 
-std::optional<QString> GetMuxerExtension(const QString& formatOption) {
+std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped) {
   if (formatOption.size() <= 3) return QString();
   const QString name = formatOption.mid(3);
   const CommandLine::Pipeline help{{FfmpegTools::State().FfmpegPath, {"-h", "muxer=" + name}}};
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = help, .maxKeep = -1});
-  if (run.result != ToolRunner::RunResult::Ran) return std::nullopt;
+  if (stopped) *stopped = run.stopped;
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
   const QString& output = run.output;
   const QString marker = QStringLiteral("\n    Common extensions: ");
   const qsizetype found = output.indexOf(marker);

@@ -92,6 +92,7 @@ enum class TableFailure : uint8_t {
   AudioEditUnusable,
   TrimUnusable,
   FiltersNeedOneFile,  // the editing profile's filters take several inputs
+  Stopped,             // the user stopped ffmpeg while it told the extension
 };
 
 // What a build gives: the table, or the reason it failed (then the table is empty).
@@ -122,7 +123,7 @@ QString GetFormatOption(const QString& options);
 QString CollapseSpaces(const QString& text);
 // The first usual extension of the container named by a "-f value" option, as
 // the installed ffmpeg tells it; "" when it tells none, and nothing when
-// ffmpeg could not be asked.
-std::optional<QString> GetMuxerExtension(const QString& formatOption);
+// ffmpeg could not be asked or was stopped (then *stopped, when given, is true).
+std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped = nullptr);
 
 }  // namespace Conversion

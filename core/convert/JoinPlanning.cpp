@@ -307,9 +307,9 @@ JoinTake TakeOfJoin(QString& cell) {
 
 }  // namespace
 
-JoinSource ProbeJoinSource(const QString& file) {
+JoinSource ProbeJoinSource(const QString& file, bool* stopped) {
   const std::optional<FfmpegProbe::ProbedFile> probed =
-      FfmpegProbe::ProbeFile(QFileInfo(file).absoluteFilePath());
+      FfmpegProbe::ProbeFile(QFileInfo(file).absoluteFilePath(), stopped);
   if (!probed) return {file, false, -1, {}};
   return ReadJoinSource(file, *probed);
 }
@@ -392,7 +392,12 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources) {
 std::optional<QStringList> InputsOfTheJoin() {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   QList<JoinSource> sources;
-  for (const QString& file : Session::Files()) sources << ProbeJoinSource(file);
+  for (const QString& file : Session::Files()) {
+    bool stopped = false;
+    sources << ProbeJoinSource(file, &stopped);
+    // The user gave up waiting: no other file is probed, and nothing is said.
+    if (stopped) return std::nullopt;
+  }
   const JoinPlan plan = PlanJoin(sources);
   switch (plan.Way) {
     case JoinWay::Demuxer: {

@@ -52,7 +52,8 @@ struct JoinSource {
 };
 
 // What ffprobe says of the file; Read stays false when it cannot open it.
-JoinSource ProbeJoinSource(const QString& file);
+// *stopped, when given, tells whether the user stopped the probe.
+JoinSource ProbeJoinSource(const QString& file, bool* stopped = nullptr);
 // The same reading of the file's probe.
 JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& probed);
 

@@ -170,10 +170,12 @@ ToolRunner::RunOutcome RunProbe(const QString& path, const QStringList& argument
 
 // The quiet run writes nothing but its JSON: no tag the header or a message
 // quotes can pass for a value.
-std::optional<ProbedFile> ProbeFile(const QString& path) {
+std::optional<ProbedFile> ProbeFile(const QString& path, bool* stopped) {
   const ToolRunner::RunOutcome run =
       RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
-  if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0) return std::nullopt;
+  if (stopped) *stopped = run.stopped;
+  if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0 || run.stopped)
+    return std::nullopt;
   return ParseProbe(run.output);
 }
 

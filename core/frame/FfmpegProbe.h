@@ -53,8 +53,8 @@ struct ProbedFile {
 // Runs ffprobe on the file, asked for the entries of ProbedFile alone, so
 // that what it writes grows with them and not with the tags and the side
 // data the program never reads. Nothing when ffprobe could not run or could
-// not read the file.
-std::optional<ProbedFile> ProbeFile(const QString& path);
+// not read the file, or was stopped (then *stopped, when given, is true).
+std::optional<ProbedFile> ProbeFile(const QString& path, bool* stopped = nullptr);
 // ffprobe's JSON, as ProbeFile asks for it or with every entry. Every value
 // is read from its own key of the format or of its stream: a tag, whatever
 // it holds, is never taken for a stream or a value. Text that is no such

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 #include "core/convert/ConversionRun.h"
 #include "core/convert/ConversionState.h"
@@ -15,6 +16,7 @@
 #include "core/lang/Lang.h"
 #include "gui/convert/ProgressWindow.h"
 #include "gui/formats/CodecViewerWindow.h"
+#include "gui/frame/WaitWindow.h"
 
 namespace Conversion {
 
@@ -47,6 +49,21 @@ void ShowProgress(ConversionRun& run) {
   QObject::connect(&run, &ConversionRun::Finished, form, &ProgressWindow::ShowFinished);
   QObject::connect(form, &ProgressWindow::StopClicked, &run, &ConversionRun::Stop);
   QObject::connect(form, &ProgressWindow::ForceStopClicked, &run, &ConversionRun::ForceStop);
+}
+
+// The work before the progress window opens may wait on a tool (ffmpeg telling
+// an extension, each joined file probed): once a tool has run a moment, the
+// wait window says so, and its close box stops the tool. Work that runs no
+// tool, or only asks the user, never shows it.
+constexpr int kWaitSignMs = 300;
+void ShowWaitWhileToolRuns(WaitWindow& wait) {
+  auto* look = new QTimer(&wait);
+  QObject::connect(look, &QTimer::timeout, &wait, [&wait, look] {
+    if (ToolRunner::GetState() == ToolRunner::RunState::Idle) return;
+    look->stop();
+    wait.Load();
+  });
+  look->start(kWaitSignMs);
 }
 
 void AskTestQuestion(const TestResult& result) {
@@ -109,12 +126,19 @@ void ShowTableFailure(const TableBuild& build) {
     case TableFailure::FiltersNeedOneFile:
       Lang::MsgFiltersNeedFileOutput();
       break;
+    case TableFailure::Stopped:
+      break;
   }
 }
 
 bool BuildCommandTable(const QString& testTime, QWidget* owner) {
-  const TableBuild build = BuildTable(
-      State().Choices, testTime, [owner](bool isVideo) { return LocateEncoder(owner, isVideo); });
+  TableBuild build;
+  {
+    WaitWindow wait;
+    ShowWaitWhileToolRuns(wait);
+    build = BuildTable(State().Choices, testTime,
+                       [owner](bool isVideo) { return LocateEncoder(owner, isVideo); });
+  }
   if (build.MultiOutput) State().MultiOutput = *build.MultiOutput;
   if (build.Failure != TableFailure::None) {
     ShowTableFailure(build);
@@ -144,7 +168,13 @@ void Convert(const QString& testTime, QAbstractItemView* inputList) {
       return Lang::MsgSelectFileForTest();
   }
   if (!BuildCommandTable(testTime, inputList ? inputList->window() : nullptr)) return;
-  const std::optional<RunInputs> planned = PlanInputs(testTime, selected);
+  std::optional<RunInputs> planned;
+  {
+    WaitWindow wait;
+    ShowWaitWhileToolRuns(wait);
+    planned = PlanInputs(testTime, selected);
+    if (wait.ToolStopped()) return;
+  }
   if (!planned) return;
   if (inputList && planned->TestedRow >= 0 && planned->TestedRow != selected)
     inputList->setCurrentIndex(inputList->model()->index(planned->TestedRow, 0));

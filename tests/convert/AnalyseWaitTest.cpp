@@ -6,13 +6,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "Children.h"
 #include "ConversionFixture.h"
+#include "HangGuard.h"
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionRun.h"
 #include "core/convert/ConversionState.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/frame/Session.h"
+#include "core/ground/FormatProfile.h"
+#include "core/ground/RecordFile.h"
 #include "core/ground/ToolRunner.h"
 #include "gui/app/ConversionStarter.h"
 #include "gui/app/MainWindow.h"
@@ -124,6 +129,64 @@ TEST_F(AnalyseWaitTest, ARunThatFindsTheRunnerBusyEndsAsStoppedWithoutAFailure) 
   EXPECT_TRUE(Conversion::State().Errors.isEmpty());
   EXPECT_FALSE(QFile::exists(Folder() + "/in/tone.mkv"));
   EXPECT_TRUE(QFile::exists(tone_));
+}
+
+// "Convertir" waiting, before the progress window opens, on a tool that
+// never answers (deaf to SIGTERM, with a child of its own): the join's
+// files probed by ffprobe, or ffmpeg asked for the extension of a profile
+// that names none. The wait window comes, its close box ends the tool with
+// its child, and nothing more happens: no message, no run.
+TEST_F(AnalyseWaitTest, ConvertWaitingOnAToolShowsTheWaitWindowWhoseCloseBoxStopsIt) {
+  const QString second = Make("in/second.wav", {"-f", "lavfi", "-i", "sine=d=1"});
+  FormatProfile noExtension;
+  noExtension.OutputContainer = "matroska";
+  const QString profilePath = WriteFile("appfiles/formats/sin extension.qfm", "");
+  ASSERT_EQ(RecordFile::Write(profilePath, noExtension), RecordFile::Result::Ok);
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+  } waits[] = {
+      {"the join's probes",
+       [&] {
+         FfmpegTools::State().FfprobePath = WriteStubbornTool("tools/ffprobe");
+         Conversion::State().Choices.OutputMode = Conversion::OutputJoined;
+         Session::State().OutputFile = Folder() + "/joined.mkv";
+         List({tone_, second});
+       }},
+      {"ffmpeg telling the extension",
+       [&] {
+         FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+         Session::State().FormatProfilePath = profilePath;
+         Conversion::State().Choices.ExtensionText = QString::fromUtf8("<Automático>");
+       }},
+  };
+  for (const auto& wait : waits) {
+    SCOPED_TRACE(wait.name);
+    wait.setUp();
+    main_->fileList->setCurrentRow(0);
+    ScriptedDialogs dialogs;
+    QList<qint64> tools;
+    WhenReady closing(
+        [] {
+          return WaitWindow::Instance() && WaitWindow::Instance()->isVisible() &&
+                 !ChildProcesses("sleep").isEmpty();
+        },
+        [&] {
+          tools = GroupsOf(ChildProcesses("sleep"));
+          WaitWindow::Instance()->close();
+        });
+    {
+      HangGuard guard(std::string("a conversion's wait on ") + wait.name);
+      main_->Convert();
+    }
+    ASSERT_TRUE(closing.Done());
+    EXPECT_EQ(tools.size(), 2) << "the tool and its child";
+    EXPECT_TRUE(AllEnd(tools));
+    EXPECT_EQ(ProgressWindow::Instance(), nullptr);
+    EXPECT_TRUE(dialogs.Messages().isEmpty());
+    EXPECT_TRUE(main_->isEnabled());
+    EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
+  }
 }
 
 }  // namespace
