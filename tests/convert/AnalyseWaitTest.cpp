@@ -163,7 +163,7 @@ TEST_F(AnalyseWaitTest, ConvertWaitingOnAToolShowsTheWaitWindowWhoseCloseBoxStop
   for (const auto& wait : waits) {
     SCOPED_TRACE(wait.name);
     wait.setUp();
-    main_->fileList->setCurrentRow(0);
+    ListRows::Select(main_->fileList, 0);
     ScriptedDialogs dialogs;
     QList<qint64> tools;
     WhenReady closing(

@@ -260,9 +260,8 @@ TEST_F(MainWindowTest, AnalysingCutsATagTooLongForAMessage) {
 // report: it says the file could not be read and why, and shows no analysis.
 TEST_F(MainWindowTest, AnalysingWithAProbeThatFailsSaysWhatCouldNotBeRead) {
   const QString clip = WriteFile("tone.wav", "not looked at");
-  Session::State().FileList = {clip};
-  Session::RefreshFileList();
-  form->fileList->setCurrentRow(0);
+  Session::SetFiles({clip});
+  ListRows::Select(form->fileList, 0);
   for (const FailingProbe& failing : FailingProbes()) {
     FfmpegTools::State().FfprobePath = WriteTool("tools/ffprobe", failing.body);
     ScriptedDialogs dialogs;

@@ -116,7 +116,7 @@ TEST_F(EditingWaitTest, TheCloseBoxEndsAToolThatNeverEndsAndTheEditorCloses) {
 // its close box ends ffmpeg, its child and the player, then closes it.
 TEST_F(EditingWaitTest, TheEqualiserPreviewOfAHungFfmpegEndsWithTheCloseBox) {
   UseSilentPlayer();
-  Session::State().FileList = {AudioClip()};
+  Session::SetFiles({AudioClip()});
   EditingProfileWindow* w = Open();
   w->show();
   ASSERT_FALSE(w->testFile.isEmpty());
@@ -172,7 +172,7 @@ TEST_F(EditingWaitTest, ATestFileWhoseProbeFailsIsRefusedSayingWhy) {
 // the time line: the explorer says that it waits, and "Cancelar" ends ffmpeg
 // with its child and closes the explorer without a word.
 TEST_F(EditingWaitTest, CancelarEndsTheExplorersWaitOnAHungFfmpeg) {
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   EditingProfileWindow* w = Open();
   w->show();
   ASSERT_TRUE(w->framePicture->isEnabled());

@@ -201,7 +201,7 @@ TEST_F(FilterEditorTest, TheMd5TestRunsTheFilterOnAddedFilesAndShowsTheOutput) {
 // closes once the changed filter is let go.
 TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegHangsEndsWithTheCloseBox) {
   UseSilentPlayer();
-  Session::State().FileList = {VideoClip()};
+  Session::SetFiles({VideoClip()});
   FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
   FilterEditorWindow* w = Open();
   w->testFileList->item(0)->setSelected(true);
