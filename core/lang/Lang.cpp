@@ -339,7 +339,7 @@ void MsgNotRegularFiles(const QStringList& paths) {
 }
 void MsgNameNotForFfmpeg(const QString& name) { Box(DesktopText(23).arg(name), kStop); }
 void MsgComplexFilterOnDecodedJoin() { Box(DesktopText(25), kStop); }
-void MsgNameTooLongForPictures(const QString& name) { Box(DesktopText(30).arg(MessageFit::Shortened(name)), kStop); }
+void MsgNameTooLongForPictures(const QString& name) { Box(DesktopText(30).arg(name), kStop); }
 void MsgNoProgramToOpen(const QString& target, Dialogs::OpenFailure why) {
   const bool noOpener = why == Dialogs::OpenFailure::NoOpener;
   const int line = FileServices::FolderExists(target)      ? (noOpener ? 11 : 17)
