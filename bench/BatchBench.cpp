@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "Measure.h"
+#include "ShellLoop.h"
 #include "core/app/AppState.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int kInputs = 300;
 constexpr int kHundred = 100;
-
-QString ShellQuoted(const QString& word) { return "'" + QString(word).replace("'", "'\\''") + "'"; }
 
 bool MakeInputs(const QString& ffmpeg, const QString& folder) {
   QDir().mkpath(folder);
@@ -95,27 +94,10 @@ Usage RunFromWindow(MainWindow& main, const QString& outputFolder, Marks& marks)
 
 // The same commands, one after another from a shell script.
 Usage RunShell(const QString& outputFolder, const QString& scriptPath) {
-  QDir().mkpath(outputFolder);
-  QString script = "#!/bin/sh\nfor f in";
-  for (const QString& file : Session::Files()) script += " " + ShellQuoted(file);
   const Conversion::TableBuild build = Conversion::BuildTable(Conversion::State().Choices, "");
   if (build.Failure != Conversion::TableFailure::None) return {};
-  const Conversion::StepCommand step = Conversion::RowStep(build.Table, 7, {"INPUT"}, "OUTPUT");
-  QString line = ShellQuoted(step.Command.program);
-  for (const QString& argument : step.Command.arguments) {
-    if (argument == "INPUT")
-      line += " \"$f\"";
-    else if (argument == "OUTPUT")
-      line += " " + ShellQuoted(outputFolder) + "/\"$(basename \"$f\")\"";
-    else
-      line += " " + ShellQuoted(argument);
-  }
-  script += "; do\n  " + line + " </dev/null >/dev/null 2>&1 || exit 1\ndone\n";
-  QFile file(scriptPath);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(script.toUtf8());
-  file.close();
-  return Measure([&] { QProcess::execute("/bin/sh", {scriptPath}); });
+  if (!WriteShellLoop(build.Table, Session::Files(), outputFolder, scriptPath)) return {};
+  return RunShellLoop(scriptPath);
 }
 
 int Outputs(const QString& folder) { return QDir(folder).entryList({"*.mkv"}, QDir::Files).size(); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Measure.h"
+#include "ShellLoop.h"
 #include "core/app/AppState.h"
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int kClips = 20;
-
-QString ShellQuoted(const QString& word) { return "'" + QString(word).replace("'", "'\\''") + "'"; }
 
 bool MakeClips(const QString& ffmpeg, const QString& folder) {
   QDir().mkpath(folder);
@@ -70,30 +69,10 @@ Usage RunConvert(const QString& outputFolder) {
 
 // The same commands, one after another from a shell script.
 Usage RunShell(const QString& outputFolder, const QString& scriptPath) {
-  QDir().mkpath(outputFolder);
-  QString script = "#!/bin/sh\nfor f in";
-  for (const QString& clip : Session::Files()) script += " " + ShellQuoted(clip);
   if (!BuildCommands()) return {};
-  const CommandTable& table = Conversion::State().Commands;
-  const Conversion::StepCommand step = Conversion::RowStep(table, 7, {"INPUT"}, "OUTPUT");
-  QString line = ShellQuoted(step.Command.program);
-  for (const QString& argument : step.Command.arguments) {
-    if (argument == "INPUT")
-      line += " \"$f\"";
-    else if (argument == "OUTPUT")
-      line += " " + ShellQuoted(outputFolder) + "/\"$(basename \"$f\")\"";
-    else
-      line += " " + ShellQuoted(argument);
-  }
-  script += "; do\n  " + line + " </dev/null >/dev/null 2>&1 || exit 1\ndone\n";
-  QFile file(scriptPath);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(script.toUtf8());
-  file.close();
-  return Measure([&] {
-    if (QProcess::execute("/bin/sh", {scriptPath}) != 0)
-      std::fprintf(stderr, "%s", qPrintable(script));
-  });
+  if (!WriteShellLoop(Conversion::State().Commands, Session::Files(), outputFolder, scriptPath))
+    return {};
+  return RunShellLoop(scriptPath);
 }
 
 int Outputs(const QString& folder) { return QDir(folder).entryList({"*.mkv"}, QDir::Files).size(); }

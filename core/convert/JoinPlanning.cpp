@@ -310,12 +310,12 @@ JoinTake TakeOfJoin(QString& cell) {
 JoinSource ProbeJoinSource(const QString& file, bool* stopped) {
   const std::optional<FfmpegProbe::ProbedFile> probed =
       FfmpegProbe::ProbeFile(QFileInfo(file).absoluteFilePath(), stopped);
-  if (!probed) return {file, false, -1, {}};
+  if (!probed) return {file, false, -1, {}, {}, {}};
   return ReadJoinSource(file, *probed);
 }
 
 JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& probed) {
-  JoinSource source{file, false, -1, {}};
+  JoinSource source{file, false, -1, {}, {}, {}};
   if (probed.Streams.isEmpty()) return source;
   source.Read = true;
   for (const FfmpegProbe::ProbedStream& stream : probed.Streams)

@@ -108,10 +108,10 @@ Listing FfmpegListing(const QString& option) {
   switch (run.result) {
     case ToolRunner::RunResult::Ran:
       if (run.stopped) return {};
-      if (run.exitCode != 0) return {CapabilityLoad::Failed};
+      if (run.exitCode != 0) return {CapabilityLoad::Failed, false, {}};
       return {CapabilityLoad::Read, true, run.output};
     case ToolRunner::RunResult::NotStarted:
-      return {CapabilityLoad::Read};
+      return {CapabilityLoad::Read, false, {}};
     case ToolRunner::RunResult::Busy:
       break;
   }

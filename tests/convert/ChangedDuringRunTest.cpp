@@ -170,7 +170,9 @@ TEST_F(ChangedDuringRunTest, AFileRenamedOverDuringTheRunStays) {
     EXPECT_EQ(Progress()->currentFile->text(), "El proceso terminó");
     EXPECT_EQ(Bytes(renamedOver), replacementBytes);
     EXPECT_TRUE(QFile::exists(expectedOutput));
-    if (c.target == NewOutputBesideOlder) EXPECT_EQ(Bytes(kept), "older");
+    if (c.target == NewOutputBesideOlder) {
+      EXPECT_EQ(Bytes(kept), "older");
+    }
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
     const QString option = replacing ? "Reemplazar archivos" : "Eliminar archivos originales";
     QStringList expected = {kept + " | " + option + " | " +
@@ -225,11 +227,14 @@ TEST_F(ChangedDuringRunTest, AnOutputReplacedOrWrittenToAfterFfmpegWroteItKeepsE
                                   kKeptOutputChanged});
     EXPECT_TRUE(QFile::exists(source));
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
-    if (c.replacing) EXPECT_EQ(Bytes(older), "older");
-    if (c.renamedOver)
+    if (c.replacing) {
+      EXPECT_EQ(Bytes(older), "older");
+    }
+    if (c.renamedOver) {
       EXPECT_EQ(Bytes(output), replacementBytes);
-    else
+    } else {
       EXPECT_TRUE(Bytes(output).endsWith("more"));
+    }
     CloseProgress();
     QDir(Path("out")).removeRecursively();
     QDir().mkpath(Path("out"));

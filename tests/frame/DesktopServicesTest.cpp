@@ -181,8 +181,9 @@ TEST_F(DesktopServicesTest, WhatTheDesktopCannotOpenIsToldWithItsPathOrAddress) 
     }
     EXPECT_EQ(told, expected);
     for (const Dialogs::Request& shown : dialogs.Shown()) {
-      if (shown.kind == Kind::Message)
+      if (shown.kind == Kind::Message) {
         EXPECT_EQ(shown.style, (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+      }
     }
   }
 }
