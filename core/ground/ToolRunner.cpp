@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -334,7 +335,9 @@ bool Free(WhenBusy whenBusy) {
 
 bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
   if (State().ProgramClosing) return false;
-  auto* process = new QProcess;
+  // Owned by the application, so that a companion whose end is still on its way
+  // when the program leaves its event loop is not lost with it.
+  auto* process = new QProcess(QCoreApplication::instance());
   StartInOwnGroup(process);
   process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());
