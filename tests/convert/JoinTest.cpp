@@ -353,10 +353,10 @@ TEST_F(JoinTest, AJoinWithACutFileSendsNoFileItLacksToTheTrash) {
   const QStringList mp4 = {"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"};
   const auto clip = [this, &mp4](const QString& relative, const QString& size, int hertz = 440,
                                  const QStringList& codecs = {}) {
-    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25",
-                                      "-f", "lavfi", "-i", QString("sine=frequency=%1").arg(hertz),
-                                      "-t", "4"} +
-                              (codecs.isEmpty() ? mp4 : codecs));
+    return Make(relative,
+                QStringList{"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25", "-f", "lavfi",
+                            "-i", QString("sine=frequency=%1").arg(hertz), "-t", "4"} +
+                    (codecs.isEmpty() ? mp4 : codecs));
   };
   // A download that stopped halfway: the index, first, still tells all of it.
   const auto cut = [this](const QString& whole, const QString& relative) {
@@ -680,9 +680,8 @@ TEST_F(JoinTest, DamageInADecodedJoinKeepsTheDamagedFileAlone) {
 // with the others, and the file beside it stays untouched.
 TEST_F(JoinTest, ADecodedJoinReadsExactlyTheListedNames) {
   const auto pictures = [this](const QString& relative, double seconds, const QString& size) {
-    return Make(relative,
-                {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10", "-t",
-                 QString::number(seconds), "-c:v", "mpeg4", "-f", "matroska"});
+    return Make(relative, {"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=10", "-t",
+                           QString::number(seconds), "-c:v", "mpeg4", "-f", "matroska"});
   };
   const auto still = [this](const QString& relative, const QString& colour) {
     return Make(relative, {"-f", "lavfi", "-i", "color=c=" + colour + ":size=320x240", "-frames:v",
@@ -726,10 +725,10 @@ TEST_F(JoinTest, ADecodedJoinReadsExactlyTheListedNames) {
 // between its first picture and then.
 TEST_F(JoinTest, LateSoundKeepsItsPlaceInADecodedJoin) {
   const QString first = Clip("late/first.mkv", 2, "320x240");
-  const QString late = Make("late/late.mkv", {"-f", "lavfi", "-t", "4", "-i",
-                                              "testsrc=size=160x120:rate=10", "-itsoffset", "2",
-                                              "-f", "lavfi", "-t", "2", "-i", "sine=sample_rate=8000",
-                                              "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+  const QString late =
+      Make("late/late.mkv", {"-f", "lavfi", "-t", "4", "-i", "testsrc=size=160x120:rate=10",
+                             "-itsoffset", "2", "-f", "lavfi", "-t", "2", "-i",
+                             "sine=sample_rate=8000", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
   const QString output = Path("out/late.mkv");
   EXPECT_EQ(Join({first, late}, "late.mkv"), QStringList());
   EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
@@ -808,7 +807,8 @@ TEST_F(JoinTest, AComplexFilterDoesNotStartADecodedJoin) {
   const QString path = WriteFile("appfiles/editp/espejo.qep", "");
   ASSERT_EQ(RecordFile::Write(path, edit), RecordFile::Result::Ok);
   Session::State().EditProfilePath = path;
-  const QStringList unlike = {Clip("unlike/a.mkv", 1, "160x120"), Clip("unlike/b.mkv", 1, "320x240")};
+  const QStringList unlike = {Clip("unlike/a.mkv", 1, "160x120"),
+                              Clip("unlike/b.mkv", 1, "320x240")};
   EXPECT_EQ(Join(unlike, "mirrored.mkv", 1),
             QStringList{"Los archivos son distintos y se unen decodificándolos: el filtro complejo "
                         "del perfil de edición no puede actuar sobre su unión"});
@@ -1055,7 +1055,9 @@ TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
        JoinWay::Decode,
        ""},
       {"a later file ffprobe cannot open",
-       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0}, {"/b", false, -1, {}}, {"/c", false, -1, {}}},
+       {{"/a", true, 1, {pcm}, "matroska,webm", 0.0},
+        {"/b", false, -1, {}, {}, {}},
+        {"/c", false, -1, {}, {}, {}}},
        JoinWay::Refused,
        "/b"},
       {"no sound and no length to fill it with",

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "LongPaths.h"
 #include "Pictures.h"
 #include "SourceReachFixture.h"
 #include "gui/convert/ProgressWindow.h"
@@ -21,20 +22,6 @@ constexpr char kKeptOnlyLast[] = "Se conservó: la salida tiene solo la última 
 
 class PictureOutputTest : public SourceReachTest {
  protected:
-  // A folder below the test's folder whose path, with "/" and name after it,
-  // is this many bytes long.
-  QString FolderFor(const QString& name, qsizetype bytes) const {
-    QString folder = Folder();
-    qsizetype left = bytes - QFile::encodeName(folder + "/" + name).size();
-    while (left > 0) {
-      const qsizetype part = std::min<qsizetype>(left - 1, 200);
-      folder += "/" + QString(part, 'd');
-      left -= part + 1;
-    }
-    EXPECT_EQ(left, 0);
-    EXPECT_TRUE(QDir().mkpath(folder));
-    return folder;
-  }
   static QStringList Rows() {
     QStringList rows;
     for (const FailedStep& error : Errors())
@@ -67,8 +54,8 @@ TEST_F(PictureOutputTest, AVideoWrittenAsOnePictureStays) {
     QDir().mkpath(folder);
     Session::State().OutputFolder = folder;
     const QString base = QFileInfo(video).completeBaseName();
-    const QString older = c.replacing ? WriteFile(QString(c.folder) + "/" + base + ".jpg", "older")
-                                      : QString();
+    const QString older =
+        c.replacing ? WriteFile(QString(c.folder) + "/" + base + ".jpg", "older") : QString();
     Conversion::State().Choices.ExtensionText = "jpg";
     Conversion::State().Choices.DeleteOriginals = !c.replacing;
     Conversion::State().Choices.ReplaceFiles = c.replacing;
@@ -76,13 +63,15 @@ TEST_F(PictureOutputTest, AVideoWrittenAsOnePictureStays) {
     Convert({video});
 
     const QString option = c.replacing ? "Reemplazar archivos" : "Eliminar archivos originales";
-    EXPECT_EQ(Rows(), QStringList{(c.replacing ? older : video) + " | " + option + " | " +
-                                  kKeptOnlyLast});
+    EXPECT_EQ(Rows(),
+              QStringList{(c.replacing ? older : video) + " | " + option + " | " + kKeptOnlyLast});
     EXPECT_TRUE(QFile::exists(video));
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
     const QString picture = folder + "/" + base + (c.replacing ? " (2)" : "") + ".jpg";
     EXPECT_EQ(Pictures::Size(picture), "160,120");
-    if (c.replacing) EXPECT_EQ(Bytes(older), "older");
+    if (c.replacing) {
+      EXPECT_EQ(Bytes(older), "older");
+    }
     CloseProgress();
   }
 }
@@ -129,7 +118,7 @@ TEST_F(PictureOutputTest, APicturePathFfmpegWouldCutIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString longFolder = FolderFor(c.longOutput ? "a.jpg" : c.source, 1024);
+    const QString longFolder = FolderOfLength(Folder(), c.longOutput ? "a.jpg" : c.source, 1024);
     const QString source = (c.longOutput ? Path("in") : longFolder) + "/" + c.source;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(source).path()));
     // Made under a short name: ffmpeg would write the long one cut.

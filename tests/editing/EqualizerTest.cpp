@@ -87,7 +87,9 @@ TEST(EqualizerTest, AWidePanelShowsTenColumnsAndNoBoxesOverlap) {
       SCOPED_TRACE(std::to_string(width) + " " + std::to_string(i));
       EXPECT_EQ(columns[i].visible, width == Equalizer::WidePanelWidth || i < 5);
       EXPECT_EQ(2 * columns[i].boxLeft + Equalizer::BoxWidth, 2 * columns[i].sliderLeft + 255);
-      if (i > 0) EXPECT_LT(columns[i - 1].boxLeft + Equalizer::BoxWidth, columns[i].boxLeft);
+      if (i > 0) {
+        EXPECT_LT(columns[i - 1].boxLeft + Equalizer::BoxWidth, columns[i].boxLeft);
+      }
     }
   }
 }

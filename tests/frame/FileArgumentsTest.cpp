@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "LongPaths.h"
 #include "Pictures.h"
 #include "TestEnv.h"
 #include "core/ground/FileArguments.h"
@@ -27,16 +28,8 @@ class FileArgumentsTest : public TestEnv {
   // The path of name in a new folder below the test's folder, this many
   // bytes long in all.
   QString PathOfLength(const QString& name, qsizetype bytes) const {
-    QString folder = Folder() + QString("/long%1").arg(++longPaths_);
-    qsizetype left = bytes - QFile::encodeName(folder + "/" + name).size();
-    while (left > 0) {
-      const qsizetype part = std::min<qsizetype>(left - 1, 200);
-      folder += "/" + QString(part, 'd');
-      left -= part + 1;
-    }
-    EXPECT_EQ(left, 0);
-    EXPECT_TRUE(QDir().mkpath(folder));
-    return folder + "/" + name;
+    const QString base = Folder() + QString("/long%1").arg(++longPaths_);
+    return FolderOfLength(base, name, bytes) + "/" + name;
   }
   // A picture made under a short name, then given this one, which ffmpeg
   // might not write.
@@ -63,7 +56,7 @@ const NamedPicture kNamedPictures[] = {
     {"pic%02d.jpg", "pic01.jpg", {}},
     {"Pic%d.PNG", "Pic1.PNG", {}},
     {"My%20dog.png", "My                   1og.png", {}},  // a downloaded name: "%20d" numbers
-    {"song%20x.png", "", {}},  // a downloaded name that numbers nothing
+    {"song%20x.png", "", {}},                              // a downloaded name that numbers nothing
     {"set%*.png", "set1.png", {}},
     {"dir%d/pic.png", "dir1/pic.png", {}},
     {"a%zb.png", "", {}},
@@ -91,20 +84,21 @@ TEST_F(FileArgumentsTest, EachPictureNameIsReadAndWrittenAsItself) {
     const QByteArray decoyBytes = decoy.isEmpty() ? QByteArray() : Pictures::Bytes(decoy);
 
     QString size;
-    EXPECT_EQ(Run("ffprobe",
-                  QStringList{"-v", "error", "-show_entries", "stream=width,height", "-of",
-                              "csv=p=0"} + FileArguments::ProbeInput(source),
-                  &size),
-              0);
+    EXPECT_EQ(
+        Run("ffprobe",
+            QStringList{"-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0"} +
+                FileArguments::ProbeInput(source),
+            &size),
+        0);
     EXPECT_EQ(size, "32,24");
 
     const QString output = Path("out%d.png");
     QFile::remove(output);
-    EXPECT_EQ(Run("ffmpeg", QStringList{"-v", "error", "-y"} + row.optionsBefore +
-                                FileArguments::Input(source, row.optionsBefore) +
-                                QStringList{"-frames:v", "1"} +
-                                FileArguments::SingleOutput(output)),
-              0);
+    EXPECT_EQ(
+        Run("ffmpeg", QStringList{"-v", "error", "-y"} + row.optionsBefore +
+                          FileArguments::Input(source, row.optionsBefore) +
+                          QStringList{"-frames:v", "1"} + FileArguments::SingleOutput(output)),
+        0);
     const QString pixel = Pictures::FirstPixel(output);
     EXPECT_TRUE(Pictures::IsRed(pixel)) << pixel.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("out1.png")));
@@ -143,9 +137,9 @@ TEST_F(FileArgumentsTest, ThePictureReaderAndWriterCutANamePast1023Bytes) {
     SCOPED_TRACE(QString("writing %1 of %2 bytes").arg(row.name).arg(row.bytes).toStdString());
     ASSERT_TRUE(Place(path.chopped(1), "blue", "16x16"));
     const QByteArray mine = Pictures::Bytes(path.chopped(1));
-    EXPECT_EQ(Run("ffmpeg", QStringList{"-v", "error", "-f", "lavfi", "-i", "color=s=8x8",
-                                        "-frames:v", "1"} +
-                                FileArguments::SingleOutput(path)),
+    EXPECT_EQ(Run("ffmpeg",
+                  QStringList{"-v", "error", "-f", "lavfi", "-i", "color=s=8x8", "-frames:v", "1"} +
+                      FileArguments::SingleOutput(path)),
               0);
     EXPECT_EQ(QFileInfo::exists(path), !row.cut);
     EXPECT_EQ(Pictures::Bytes(path.chopped(1)) != mine, row.cut);
@@ -188,9 +182,9 @@ TEST_F(FileArgumentsTest, NamesTakenForAnOptionOrAProtocolAreNoFiles) {
     const char* name;
     bool taken;
   } rows[] = {
-      {"plain.png", true},      {"./-dot.png", true},  {"a b,c;d.png", true},
-      {"-dash.png", false},     {"a:b.png", false},     {"file:f.png", false},
-      {"x+y.z:w.png", false},   {"subfile,s:t.png", false},
+      {"plain.png", true},    {"./-dot.png", true},       {"a b,c;d.png", true},
+      {"-dash.png", false},   {"a:b.png", false},         {"file:f.png", false},
+      {"x+y.z:w.png", false}, {"subfile,s:t.png", false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
