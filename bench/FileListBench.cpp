@@ -17,6 +17,7 @@
 #include "core/app/AppState.h"
 #include "core/frame/Session.h"
 #include "gui/app/MainWindow.h"
+#include "gui/ground/AccessibleList.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void Print(const char* what, int count, const std::vector<Usage>& usages) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  AccessibleList::Install();
   AppState state;
   MainWindow main;
   main.show();

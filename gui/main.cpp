@@ -8,6 +8,7 @@
 #include "gui/app/MainWindow.h"
 #include "gui/app/WindowServices.h"
 #include "gui/frame/ScreenFit.h"
+#include "gui/ground/AccessibleList.h"
 #include "gui/ground/AccessibleWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
 
   ScreenFit::Install();
   AccessibleWindows::Install();
+  AccessibleList::Install();
   AppState state;
   WindowServices::Install();
   Lifecycle::WriteManifest();

@@ -12,6 +12,8 @@ class FileListModel : public QAbstractListModel {
  public:
   const QStringList& Files() const { return files_; }
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   // One insertion of every file, in their order; nothing for none.

@@ -6,6 +6,7 @@
 #include "core/app/AppState.h"
 #include "gui/app/WindowServices.h"
 #include "gui/frame/ScreenFit.h"
+#include "gui/ground/AccessibleList.h"
 #include "gui/ground/AccessibleWindows.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ScreenFit::Install();
   AccessibleWindows::Install();
+  AccessibleList::Install();
   // The program's state between tests; each test runs on a fresh one of its
   // own, which FreshStart hands the windows as this one.
   AppState program;
