@@ -308,7 +308,7 @@ void AccessibleList::DropOldest() const {
   std::vector<std::pair<quint64, int>> byAge;
   byAge.reserve(idsByRow_.size());
   for (auto kept = idsByRow_.cbegin(); kept != idsByRow_.cend(); ++kept) {
-    const auto* row = static_cast<AccessibleListRow*>(QAccessible::accessibleInterface(kept.value()));
+    const auto* row = dynamic_cast<AccessibleListRow*>(QAccessible::accessibleInterface(kept.value()));
     byAge.emplace_back(row ? row->LastRead() : 0, kept.key());
   }
   const auto newest = byAge.begin() + (byAge.size() - kMostRowsKept / 2);
