@@ -97,6 +97,10 @@ void KeptOutput::AddToTail(const QString& text) {
   leftOut_ += drop;
 }
 
+void KeptOutput::AddNote(const QString& note) {
+  Add((column_ > 0 ? QStringLiteral("\n[") : QStringLiteral("[")) + note + QStringLiteral("]\n"));
+}
+
 void KeptOutput::Finish() {
   if (finished_) return;
   finished_ = true;
@@ -131,6 +135,8 @@ bool RunCommand(const CommandLine::Command& command, KeptOutput& kept) {
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
       {.pipeline = {command}, .sink = [&kept](const QString& chunk) { kept.Add(chunk); }});
   if (run.result == ToolRunner::RunResult::Busy) return false;
+  const QString failure = Lang::TxtToolFailure(command.program, run);
+  if (!failure.isEmpty()) kept.AddNote(failure);
   kept.Finish();
   return true;
 }

@@ -50,6 +50,9 @@ class KeptOutput {
 
   // Takes a cleaned chunk of the output.
   void Add(const QString& chunk);
+  // Takes a line of the program's own that follows the output, on a line of
+  // its own, in brackets: it is kept with the end.
+  void AddNote(const QString& note);
   // The command has ended: the end goes after the start.
   void Finish();
   // Up to most characters of what has not been handed out yet, in whole
@@ -74,8 +77,10 @@ class KeptOutput {
   bool finished_ = false;
 };
 
-// Runs command with kept taking its output; false, without running it,
-// while another tool runs, which the runner does not disturb.
+// Runs command with kept taking its output, and a note below it when the
+// command could not start or failed, so that a failure never passes for an
+// empty output; false, without running it, while another tool runs, which
+// the runner does not disturb.
 bool RunCommand(const CommandLine::Command& command, KeptOutput& kept);
 // Runs command and gives what the viewer keeps of its output, all at once;
 // nothing while another tool runs.

@@ -329,6 +329,11 @@ QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }
 QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
 void MsgDevicesUnlisted() { Box(DesktopText(34), kExclamation); }
 QString TxtStreamFailed(int code) { return DesktopText(35).arg(code); }
+QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run) {
+  if (run.result == ToolRunner::RunResult::NotStarted) return DesktopText(36).arg(program);
+  if (run.result == ToolRunner::RunResult::Busy || run.stopped || run.exitCode == 0) return {};
+  return DesktopText(37).arg(QFileInfo(program).fileName(), QString::number(run.exitCode));
+}
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;
   for (const QString& line : lines) shown << MessageFit::Shortened(line);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/ground/Dialogs.h"
+#include "core/ground/ToolRunner.h"
 #include "core/lang/ParamCaptions.h"
 
 // The program's texts in the language in force. Every text is a numbered line of
@@ -298,6 +299,11 @@ QString TxtProbeAnswerUnreadable();
 void MsgDevicesUnlisted();
 // 35: "ffmpeg terminó con el código <code>: la transmisión falló".
 QString TxtStreamFailed(int code);
+// How a tool's run went wrong, for a box that shows its output: 36 "No se
+// pudo iniciar <program>", or 37 "<program's file name> terminó con el código
+// <code>" (128 + the signal for a tool killed); "" for a run that ended with
+// code 0, was stopped, or never ran because another tool had the runner.
+QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run);
 // With the stop icon, when no program on the desktop could open the target.
 // Without the desktop's opener: 7 for a document ("Ningún programa pudo abrir
 // "<target>". Instale xdg-utils y un visor de PDF"), 8 for a web address (the

@@ -158,6 +158,40 @@ TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
 
+// A command that could not start or failed shows what it printed and a line
+// that says so below it, never an empty text; one that ended well, nothing more.
+TEST_F(TextViewerTest, ACommandThatFailsIsSaidToHaveFailedBelowItsOutput) {
+  const QString missing = Folder() + "/no such tool";
+  struct Case {
+    const char* name;
+    CommandLine::Command command;
+    QString shown;  // the whole output, or its end when the tool prints more
+    bool whole;
+  } cases[] = {
+      {"a missing tool", {missing, {"-h"}}, "[No se pudo iniciar " + missing + "]\n", true},
+      {"exit 3 without a word", {WriteTool("quiet", "exit 3\n"), {}},
+       QString::fromUtf8("[quiet terminó con el código 3]\n"), true},
+      {"half a line, then exit 1", {WriteTool("half", "printf 'usage: half'\nexit 1\n"), {}},
+       QString::fromUtf8("usage: half\n[half terminó con el código 1]\n"), true},
+      {"killed by a signal", {WriteTool("killed", "echo started\nkill -KILL $$\n"), {}},
+       QString::fromUtf8("started\n[killed terminó con el código 137]\n"), true},
+      {"ffmpeg given an option it does not know", {ffmpeg_, {"-no-such-option"}},
+       QString::fromUtf8("\n[ffmpeg terminó con el código 1]\n"), false},
+      {"nothing printed, exit 0", {WriteTool("silent", "exit 0\n"), {}}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QString> output = TextViewer::CommandOutput(c.command);
+    ASSERT_TRUE(output.has_value());
+    if (c.whole) {
+      EXPECT_EQ(*output, c.shown);
+    } else {
+      EXPECT_TRUE(output->endsWith(c.shown)) << output->right(200).toStdString();
+      EXPECT_TRUE(output->contains("no-such-option")) << output->right(200).toStdString();
+    }
+  }
+}
+
 // While another tool has the runner the command does not run, and no output
 // at all is not the same as an empty one.
 TEST_F(TextViewerTest, NoOutputComesBackWhileAnotherToolRuns) {
@@ -379,7 +413,7 @@ TEST_F(TextViewerTest, ClosingTheViewerEndsWhatItsCommandStarted) {
   EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
 }
 
-TEST_F(TextViewerTest, ANewCallReplacesTheOpenViewerAndAMissingToolShowsNothing) {
+TEST_F(TextViewerTest, ANewCallReplacesTheOpenViewerAndAMissingToolIsSaidSo) {
   QWidget owner;
   owner.show();
   QPointer<TextViewerWindow> first;
@@ -394,7 +428,7 @@ TEST_F(TextViewerTest, ANewCallReplacesTheOpenViewerAndAMissingToolShowsNothing)
     TextViewer::ShowCommandOutput({Folder() + "/no such tool", {"-h"}}, &owner);
   });
   TextViewer::ShowCommandOutput({ffmpeg_, {"-version"}}, &owner);
-  EXPECT_EQ(secondText, "");
+  EXPECT_EQ(secondText, "[No se pudo iniciar " + Folder() + "/no such tool]\n");
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
 
