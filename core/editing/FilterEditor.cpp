@@ -144,7 +144,7 @@ TestRefusal CheckTest(const TestSettings& settings) {
   return TestRefusal::Ready;
 }
 
-ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show) {
+TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show) {
   const bool playMode = !settings.ffmpegOnly;
   const CommandLine::Pipeline command =
       TestCommand(settings.inputs, settings.type, settings.filterText, playMode, settings.silence);
@@ -155,9 +155,10 @@ ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::Ou
                                .workDir = workDir,
                                .show = show,
                                .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
-                                                       : ConsoleText::Display::AppendChunk});
+                                                       : ConsoleText::Display::Terminal});
   State().TestRunning = false;
-  return run.result;
+  if (playMode) return {run.result, QString()};
+  return {run.result, Lang::TxtToolFailure(command.front().program, run)};
 }
 
 }  // namespace FilterEditor

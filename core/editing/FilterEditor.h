@@ -66,10 +66,18 @@ enum class TestRefusal { Ready, ToolsMissing, NoParameters, NoFiles, NeedsTwoFil
 // Checks the settings: the tools first (a missing one has been reported
 // when ToolsMissing comes back), then the filter text, then the inputs.
 TestRefusal CheckTest(const TestSettings& settings);
+// How a test ended. Busy when another tool held the runner: no test ran and
+// show got nothing. failure says how a test without the player went wrong
+// (ffmpeg could not start, or ended with a code), "" when it did not; the
+// player ends with code 0 even when it got nothing to play, so a played test
+// tells only what its output shows.
+struct TestEnd {
+  ToolRunner::RunResult result = ToolRunner::RunResult::NotStarted;
+  QString failure;
+};
 // Runs the test and returns when ffmpeg (and the player) have ended, the
-// output going to show. TestRunning is set meanwhile. Busy when another tool
-// held the runner: no test ran and show got nothing.
-ToolRunner::RunResult RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show);
+// output going to show as a terminal shows it. TestRunning is set meanwhile.
+TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show);
 
 // The test's run: ffmpeg with every input, the raw output format and the
 // filter; piped into ffplay (silenced with -an when asked) in play mode, or

@@ -21,6 +21,7 @@
 #include "core/frame/Session.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
+#include "core/ground/ConsoleText.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/ground/AccessibleNames.h"
@@ -93,6 +94,7 @@ void FilterEditorWindow::CreateControls() {
   runPanel->hide();
   runOutput = Create<QPlainTextEdit>(runPanel, "Text2");
   runOutput->setReadOnly(true);
+  runOutput->setMaximumBlockCount(ConsoleText::Terminal::MostLines);
   stopOrBackButton = Create<QPushButton>(runPanel, "Command3");
   LayOutControls(central);
   resize(WidgetFactory::Px(7000), WidgetFactory::Px(6600));
@@ -357,14 +359,15 @@ void FilterEditorWindow::RunTest() {
   // In play mode ffmpeg may never feed the player (a hung mount), and then no
   // player window comes to be closed: the editor's close box ends both.
   const ToolWait wait(this);
-  const ToolRunner::RunResult result =
+  const FilterEditor::TestEnd end =
       FilterEditor::RunTest(settings, ToolRunner::BoxSink(runOutput, true));
   if (!alive) return;
   // A test that never ran has not finished: its panel goes as it came, as it
   // does when the user gave up waiting and the window closes.
-  if (result == ToolRunner::RunResult::Busy || wait.Stopped()) {
+  if (end.result == ToolRunner::RunResult::Busy || wait.Stopped()) {
     HideRunPanel();
   } else {
+    if (!end.failure.isEmpty()) ToolRunner::ShowNote(runOutput, end.failure);
     MarkRunFinished();
   }
 }

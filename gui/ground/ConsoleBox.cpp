@@ -40,6 +40,13 @@ void ShowKeptOutput(QPlainTextEdit* box, const QString& output) {
   box->ensureCursorVisible();
 }
 
+void ShowNote(QPlainTextEdit* box, const QString& note) {
+  QTextCursor end(box->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText((end.atBlockStart() ? QStringLiteral("[") : QStringLiteral("\n[")) + note + ']');
+  box->moveCursor(QTextCursor::End);
+}
+
 OutputSink BoxSink(QWidget* box, bool autoScroll) {
   if (!box) return OutputSink();
   return [shown = QPointer<QWidget>(box), autoScroll](const ConsoleText::BoxUpdate& update) {

@@ -17,4 +17,8 @@ OutputSink BoxSink(QWidget* box, bool autoScroll);
 // failed last, below what it printed on starting (ffmpeg's build flags).
 void ShowKeptOutput(QPlainTextEdit* box, const QString& output);
 
+// Ends what the box shows with a line of the program's own, in brackets, on a
+// line of its own: how the tool whose output it shows ended.
+void ShowNote(QPlainTextEdit* box, const QString& note);
+
 }  // namespace ToolRunner

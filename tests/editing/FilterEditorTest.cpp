@@ -195,6 +195,72 @@ TEST_F(FilterEditorTest, TheMd5TestRunsTheFilterOnAddedFilesAndShowsTheOutput) {
   EXPECT_TRUE(w->fileMenu->isEnabled());
 }
 
+// A test without the player whose ffmpeg fails says so below what it
+// printed, however it fails; the finished panel stays, as after any test.
+TEST_F(FilterEditorTest, AFailedTestWithoutThePlayerSaysHowItEnded) {
+  const QString clip = VideoClip();
+  struct Case {
+    const char* name;
+    QString ffmpeg;  // "" for the real one
+    const char* filter;
+    QString printedEnd;
+    QString note;
+  } cases[] = {
+      // ffmpeg still prints the md5 of nothing, which alone would pass for a result.
+      {"a filter ffmpeg does not know", "", "nosuchfilter", "d41d8cd98f00b204e9800998ecf8427e",
+       QString::fromUtf8("[ffmpeg terminó con el código 1]")},
+      {"exit 1 without a word", WriteTool("quiet/ffmpeg", "exit 1\n"), "hflip", "",
+       QString::fromUtf8("[ffmpeg terminó con el código 1]")},
+      {"killed by a signal", WriteTool("killed/ffmpeg", "printf 'frame=1'\nkill -SEGV $$\n"),
+       "hflip", "frame=1", QString::fromUtf8("[ffmpeg terminó con el código 139]")},
+      {"no ffmpeg that runs", WriteFile("unrunnable/ffmpeg", "not a program"), "hflip", "",
+       "[No se pudo iniciar " + Folder() + "/unrunnable/ffmpeg]"},
+  };
+  const QString realFfmpeg = FfmpegTools::State().FfmpegPath;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FfmpegTools::State().FfmpegPath = c.ffmpeg.isEmpty() ? realFfmpeg : c.ffmpeg;
+    Session::SetFiles({clip});
+    FilterEditorWindow* w = Open();
+    w->testFileList->item(0)->setSelected(true);
+    w->typeCombo->setCurrentIndex(int(FilterType::Video));
+    w->parameters->setPlainText(c.filter);
+    w->ffmpegOnlyCheck->setChecked(true);
+    w->testButton->click();
+    EXPECT_EQ(w->runPanel->title(), "Finalizado");
+    QStringList lines = w->runOutput->toPlainText().split('\n');
+    ASSERT_GE(lines.size(), 1);
+    EXPECT_EQ(lines.takeLast(), c.note);
+    if (!c.printedEnd.isEmpty()) {
+      ASSERT_FALSE(lines.isEmpty());
+      EXPECT_EQ(lines.last(), c.printedEnd);
+    }
+    delete window_;
+  }
+}
+
+// However much a test without the player prints, in many lines or in one,
+// its box keeps the last lines a terminal would show.
+TEST_F(FilterEditorTest, TheOutputOfATestWithoutThePlayerStaysBounded) {
+  Session::SetFiles({VideoClip()});
+  FfmpegTools::State().FfmpegPath = WriteTool(
+      "tools/ffmpeg",
+      "i=0\nwhile [ $i -lt 3000 ]; do printf 'frame=%d\\r' $i; echo \"line $i\"; i=$((i+1)); done\n"
+      "head -c 3000000 /dev/zero | tr '\\0' x\necho\n");
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->parameters->setPlainText("hflip");
+  w->ffmpegOnlyCheck->setChecked(true);
+  w->testButton->click();
+  EXPECT_EQ(w->runPanel->title(), "Finalizado");
+  const QString shown = w->runOutput->toPlainText();
+  EXPECT_LE(w->runOutput->document()->blockCount(), ConsoleText::Terminal::MostLines);
+  EXPECT_LE(shown.size(), qsizetype(ConsoleText::Terminal::MostLines) *
+                              (ConsoleText::Terminal::LineWidth + 1));
+  const QString end = QString(512, 'x') + '\n' + QString(3000000 % 512, 'x') + '\n';
+  EXPECT_TRUE(shown.endsWith(end)) << shown.right(80).toStdString();
+}
+
 // A test in play mode whose ffmpeg never feeds the player (deaf to SIGTERM,
 // with a child of its own): no ffplay window comes to be closed, so the
 // editor's close box ends ffmpeg, its child and the player, and the editor
@@ -354,7 +420,7 @@ TEST_F(FilterEditorTest, WhileAnotherToolRunsTheHelpSaysSoAndATestTellsItNeverRa
     w->ffmpegHelpAction->trigger();
     viewerShown = TextViewerWindow::Instance() && TextViewerWindow::Instance()->isVisible();
     result = FilterEditor::RunTest(
-        settings, [&shown](const ConsoleText::BoxUpdate& update) { shown << update; });
+        settings, [&shown](const ConsoleText::BoxUpdate& update) { shown << update; }).result;
   }));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Otra herramienta está en ejecución; espere a que termine"});
@@ -362,7 +428,7 @@ TEST_F(FilterEditorTest, WhileAnotherToolRunsTheHelpSaysSoAndATestTellsItNeverRa
   EXPECT_EQ(result, ToolRunner::RunResult::Busy);
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_FALSE(FilterEditor::State().TestRunning);
-  EXPECT_EQ(FilterEditor::RunTest(settings, nullptr), ToolRunner::RunResult::Ran);
+  EXPECT_EQ(FilterEditor::RunTest(settings, nullptr).result, ToolRunner::RunResult::Ran);
 }
 
 // The run panel lies over the filter's frame: only its own caption shows there,
