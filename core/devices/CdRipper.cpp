@@ -13,6 +13,7 @@
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 
 namespace CdRipper {
 
@@ -269,6 +270,12 @@ RipResult RipTracks(const QList<Track>& tracks, const QString& folder, const QSt
     // A run that was stopped or failed leaves at most a part of the track.
     const bool finished =
         started && run.exitCode == 0 && !State().CDRipCancel && !ToolRunner::Closing();
+    const QString failure = Lang::TxtToolFailure(State().Cdda2wavPath, run);
+    if (!failure.isEmpty()) {
+      result.NotRipped << QString::number(track.Number) + ": " + failure;
+    } else if (finished && ripped.isEmpty()) {
+      result.NotRipped << QString::number(track.Number) + ": " + Lang::TxtNothingWritten();
+    }
     if (!finished) {
       if (!ripped.isEmpty()) FileServices::DeleteFile(ripped);
     } else if (!ripped.isEmpty()) {

@@ -79,6 +79,9 @@ struct RipResult {
   QStringList Ripped;
   // A ripped track that could not be named after its title; the rip stopped there.
   QString NotRenamed;
+  // The tracks cdda2wav did not rip, each as "<number>: <why>" (it could not
+  // start, ended with a code, or wrote no file); the rip went on after them.
+  QStringList NotRipped;
   // The ripped files for the input list: set only for a completed rip into
   // a temporary folder that left at least one file.
   QStringList FilesToAdd;

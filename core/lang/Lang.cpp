@@ -334,6 +334,11 @@ QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run
   if (run.result == ToolRunner::RunResult::Busy || run.stopped || run.exitCode == 0) return {};
   return DesktopText(37).arg(QFileInfo(program).fileName(), QString::number(run.exitCode));
 }
+void MsgTracksNotRipped(const QStringList& tracks) {
+  QStringList shown;
+  for (const QString& track : tracks) shown << MessageFit::Shortened(track);
+  Box(DesktopText(38) + "\n" + shown.join('\n'), kStop);
+}
 void MsgProbedValuesNotWords(const QStringList& lines) {
   QStringList shown;
   for (const QString& line : lines) shown << MessageFit::Shortened(line);

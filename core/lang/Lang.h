@@ -304,6 +304,9 @@ QString TxtStreamFailed(int code);
 // <code>" (128 + the signal for a tool killed); "" for a run that ended with
 // code 0, was stopped, or never ran because another tool had the runner.
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run);
+// With the stop icon, 38: "No se pudieron extraer estos tracks:" and the
+// tracks, one a line, each with why.
+void MsgTracksNotRipped(const QStringList& tracks);
 // With the stop icon, when no program on the desktop could open the target.
 // Without the desktop's opener: 7 for a document ("Ningún programa pudo abrir
 // "<target>". Instale xdg-utils y un visor de PDF"), 8 for a web address (the

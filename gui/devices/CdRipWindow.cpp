@@ -138,6 +138,7 @@ void CdRipWindow::ExtractTracks() {
   const CdRipper::RipResult result = CdRipper::RipTracks(
       tracks, target.Folder, formatCombo->currentText(), removeSilenceCheck->isChecked(), addToList,
       ToolRunner::BoxSink(console, true), [guard] { return guard.isNull(); });
+  if (!result.NotRipped.isEmpty()) Lang::MsgTracksNotRipped(result.NotRipped);
   if (!result.NotRenamed.isEmpty()) Lang::MsgCannotRenameFile(result.NotRenamed);
   if (result.RunnerBusy) Lang::MsgAnotherToolRunning();
   if (!guard) return;

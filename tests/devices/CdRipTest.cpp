@@ -127,7 +127,8 @@ TEST(CdRipArguments, EndWithSilenceRemovalAndTheTrackRange) {
 // A stand-in for cdda2wav: a drive on bus 1 with six titled tracks. A rip
 // copies a short wav made by ffmpeg to audio.<format> in its working folder,
 // or to audio_<NN>.<format> as some builds name it when fixture/numbered is there;
-// track 4 is never written; track 6 is cut short by a write error (code 4).
+// track 4 is never written; track 6 is cut short by a write error (code 4);
+// a track N ends well without writing anything when fixture/nofileN is there.
 // A rip prints fixture/progress first, when it is there. Every call's
 // arguments go to a log.
 class CdRipTest : public TestEnv {
@@ -162,6 +163,7 @@ class CdRipTest : public TestEnv {
                                   "nn=$track; [ \"$track\" -lt 10 ] && nn=0$track\n"
                                   "[ -f \"$F/numbered\" ] && out=audio_$nn.$fmt\n"
                                   "[ -f \"$F/slow\" ] && exec sleep 10\n"
+                                  "[ -f \"$F/nofile$track\" ] && exit 0\n"
                                   "if [ -f \"$F/partial$track\" ]; then\n"
                                   "  head -c 1000 \"$F/track.wav\" > \"$out\"\n"
                                   "  echo \"track $track: part written\" >&2; exec sleep 30\n"
@@ -282,11 +284,15 @@ TEST_F(CdRipTest, RipsTickedTracksIntoANewCdRipFolderNamedAfterTheirTitles) {
   EXPECT_FALSE(window->busyFrame->isVisibleTo(window));
   EXPECT_FALSE(CdRipper::State().CDRipBusy);
 
-  // The ticks stay; same titles, a skipped track, and a second rip into the same folder.
+  // The ticks stay; same titles, a track not ripped, and a second rip into the same folder.
   window->removeSilenceCheck->setChecked(false);
   window->formatCombo->setCurrentText("aiff");
   Tick({2, 3});
+  dialogs.ExpectMessage();
   window->extractButton->click();
+  EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(
+                                    "No se pudieron extraer estos tracks:\n"
+                                    "4: cdda2wav terminó con el código 1")});
   EXPECT_EQ(Names(Folder() + "/out/CDRip (2)"),
             QStringList({"Blue (2).aiff", "Blue.aiff", "Fifth.aiff"}));
   EXPECT_TRUE(Log().last().endsWith("-O aiff -t 5+5"));
@@ -321,10 +327,17 @@ TEST_F(CdRipTest, TheConsoleRewritesTheProgressLineInPlaceAndKeepsItsNewestLines
 }
 
 TEST_F(CdRipTest, ATrackCutShortByAnErrorIsNeitherKeptNorAdded) {
+  const QStringList told{QString::fromUtf8("No se pudieron extraer estos tracks:\n"
+                                           "6: cdda2wav terminó con el código 4")};
   CdRipWindow* window = OpenRippingIntoOut();
   ASSERT_NE(window, nullptr);
   Tick({0, 5});
-  window->extractButton->click();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    window->extractButton->click();
+    EXPECT_EQ(dialogs.Messages(), told);
+  }
   EXPECT_EQ(Log().filter("-t 6+6").size(), 1);
   EXPECT_EQ(Names(Folder() + "/out/CDRip"), QStringList({"Intro.wav"}));
   window->close();
@@ -334,10 +347,49 @@ TEST_F(CdRipTest, ATrackCutShortByAnErrorIsNeitherKeptNorAdded) {
   CdRipWindow::OpenCDRip();
   ASSERT_NE(CdRipWindow::Instance(), nullptr);
   Tick({0, 5});
-  CdRipWindow::Instance()->extractButton->click();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    CdRipWindow::Instance()->extractButton->click();
+    EXPECT_EQ(dialogs.Messages(), told);
+  }
   Flush();
   ASSERT_EQ(Session::Files().size(), 1);
   EXPECT_EQ(QFileInfo(Session::Files()[0]).fileName(), "Intro.wav");
+}
+
+// Each track cdda2wav did not rip is named with why, in one message once the
+// rip has tried them all; the tracks that were ripped stay. A cdda2wav that
+// cannot start rips nothing, and says so for every track.
+TEST_F(CdRipTest, TheTracksNotRippedAreToldWithWhyAfterTheRip) {
+  WriteFile("fixture/nofile5", "");
+  CdRipWindow* window = OpenRippingIntoOut();
+  ASSERT_NE(window, nullptr);
+  Tick({0, 3, 4, 5});
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    window->extractButton->click();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{QString::fromUtf8("No se pudieron extraer estos tracks:\n"
+                                            "4: cdda2wav terminó con el código 1\n"
+                                            "5: No se escribió nada en el archivo de salida\n"
+                                            "6: cdda2wav terminó con el código 4")});
+  }
+  EXPECT_EQ(Names(Folder() + "/out/CDRip"), QStringList({"Intro.wav"}));
+
+  CdRipper::State().Cdda2wavPath = WriteFile("tools/not a program", "no");
+  const QString notStarted = "No se pudo iniciar " + CdRipper::State().Cdda2wavPath;
+  QString told = QString::fromUtf8("No se pudieron extraer estos tracks:");
+  for (const char* track : {"1", "4", "5", "6"}) told += QString("\n%1: ").arg(track) + notStarted;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    window->extractButton->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{told});
+  }
+  EXPECT_TRUE(Names(Folder() + "/out/CDRip (2)").isEmpty());
+  EXPECT_TRUE(window->extractButton->isVisibleTo(window));
 }
 
 TEST_F(CdRipTest, ARowRenamedToAnotherTitleGetsTheNextFreeNumber) {
