@@ -54,19 +54,24 @@ void PlayerWindow::RunPlay(const Player::PlayCommand& command) {
   std::optional<ToolWait> pipeWait;
   if (command.pipeMode) pipeWait.emplace(this);
   playing_ = true;
-  const ToolRunner::RunResult result =
+  const ToolRunner::RunOutcome run =
       ToolRunner::RunCaptured({.pipeline = command.pipeline,
                                .workDir = command.workDir,
                                .show = ToolRunner::BoxSink(playerOutput, true),
-                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk})
-          .result;
+                               .displayMode = ConsoleText::Display::ReplaceByVisibleChunk});
   playing_ = false;
   Player::State().PipeMode = false;
-  if (result == ToolRunner::RunResult::Busy) {
+  if (run.result == ToolRunner::RunResult::Busy) {
     // Another tool took the runner while the window came up: nothing plays.
     Lang::MsgAnotherToolRunning();
     close();
     return;
+  }
+  // ffplay alone: how it ended is its own. Piped, the code may be either
+  // tool's, and ffmpeg fails whenever the user closes the player first.
+  if (!command.pipeMode) {
+    const QString failure = Lang::TxtToolFailure(command.pipeline.front().program, run);
+    if (!failure.isEmpty()) ToolRunner::ShowNote(playerOutput, failure);
   }
   stopButton->setEnabled(false);
   helpButton->setEnabled(false);

@@ -142,6 +142,45 @@ TEST_F(PlayerTest, ARealPlayShowsFfplayAndTheWindowsComeBackWhenThePlayerCloses)
   EXPECT_EQ(ToolRunner::GetState(), ToolRunner::RunState::Idle);
 }
 
+// A player that could not start or failed is said to have failed below what
+// it printed, once it has ended; one that ended well gets no such line.
+TEST_F(PlayerTest, AFailedPlayerSaysHowItEndedBelowItsOutput) {
+  const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=0.2"});
+  const QString ffplay = FfmpegTools::State().FfplayPath;
+  struct Case {
+    const char* name;
+    QString player;
+    const char* videoDriver;
+    QString lastLine;
+  } cases[] = {
+      {"ffplay without a screen it can use", ffplay, "nonesuch",
+       QString::fromUtf8("[ffplay terminó con el código 1]")},
+      {"killed by a signal", FakeFfplay("echo playing\nkill -SEGV $$\n"), "dummy",
+       QString::fromUtf8("[ffplay terminó con el código 139]")},
+      {"no ffplay that runs", WriteFile("unrunnable/ffplay", "no"), "dummy",
+       "[No se pudo iniciar " + Folder() + "/unrunnable/ffplay]"},
+      {"a play that ended well", ffplay, "dummy", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FfmpegTools::State().FfplayPath = c.player;
+    qputenv("SDL_VIDEODRIVER", c.videoDriver);
+    QString shown;
+    When(Ended, [&] {
+      shown = PlayerWindow::Instance()->playerOutput->toPlainText();
+      PlayerWindow::Instance()->close();
+    });
+    Player::PlayFile({sound}, "-autoexit");
+    const QString last = shown.split('\n').last();
+    if (c.lastLine.isEmpty()) {
+      EXPECT_FALSE(last.startsWith('[')) << shown.toStdString();
+    } else {
+      EXPECT_EQ(last, c.lastLine) << shown.toStdString();
+    }
+  }
+  UseSilentPlayer();
+}
+
 // Once ffplay has quit, the window takes the keyboard back from the player's
 // own window, and Escape closes it: a keyboard user needs no mouse.
 TEST_F(PlayerTest, AnEndedPlayTakesTheKeyboardAndEscapeClosesIt) {
