@@ -115,9 +115,15 @@ void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
   EditPreview::RunOutcome grabbed = EditPreview::RunOutcome::Failed;
   RunExplorerTool([&] { grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText); });
   // A stopped grab leaves an older frame, or half of one.
-  if (wait.Stopped() || explorerToolCancelled || grabbed != EditPreview::RunOutcome::Done) return;
-  const QImage frame(frameFile);
-  if (frame.isNull()) return;
+  if (wait.Stopped() || explorerToolCancelled) return;
+  const QImage frame = grabbed == EditPreview::RunOutcome::Done ? QImage(frameFile) : QImage();
+  // A grab that failed, or found no picture there (at the file's very end
+  // ffmpeg ends well and writes an empty file): the view clears rather than
+  // go on showing the picture of another place.
+  if (frame.isNull()) {
+    framePicture->Clear();
+    return;
+  }
   framePicture->SetPicture(frame);
   if (firstFrame) {
     framePicture->setEnabled(true);

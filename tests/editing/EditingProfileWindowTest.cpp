@@ -118,6 +118,34 @@ TEST_F(EditingProfileWindowTest, LoadingProbesTheFirstListedFileAndGrabsItsFirst
   EXPECT_FALSE(QDir(temp).exists());
 }
 
+// A place on the time line where no picture can be taken (the file's very
+// end, where ffmpeg ends well and writes nothing, or a grab that fails) shows
+// no picture, never the last place's; the next good place shows its own.
+TEST_F(EditingProfileWindowTest, APlaceWithoutAPictureClearsTheView) {
+  Session::SetFiles({VideoClip()});
+  EditingProfileWindow* w = Open();
+  ASSERT_TRUE(w->framePicture->HasPicture());
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  struct Case {
+    const char* name;
+    QString ffmpeg;
+    double place;
+    bool picture;
+  } cases[] = {
+      {"the middle", ffmpeg, 0.5, true},
+      {"the very end", ffmpeg, 1.0, false},
+      {"the middle again", ffmpeg, 0.5, true},
+      {"a grab that fails", WriteTool("tools/ffmpeg", "exit 1\n"), 0.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FfmpegTools::State().FfmpegPath = c.ffmpeg;
+    w->OnTimeLineClicked(c.place);
+    EXPECT_EQ(w->framePicture->HasPicture(), c.picture);
+    EXPECT_TRUE(w->framePicture->isEnabled());
+  }
+}
+
 // Without ffprobe the first listed file cannot be probed: the editor says so
 // and loads no test file, rather than one without pictures, sound or length.
 TEST_F(EditingProfileWindowTest, WithoutFfprobeTheListedFileIsNotTakenAsTheTestFile) {
