@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ground/CommandInputs.h"
 #include "core/ground/FileArguments.h"
 
 namespace Conversion {
@@ -29,11 +30,12 @@ bool IsPartOrPaceOption(const QString& name) {
   return names.contains(name);
 }
 
-// A picture rate given to an input (before an "-i") times its pictures anew;
+// A picture rate given to an input (before its "-i") times its pictures anew;
 // given to an output, it only drops or repeats pictures.
-bool IsInputRate(const QStringList& arguments, qsizetype k) {
-  return OptionName(arguments[k]) == QLatin1String("-r") &&
-         arguments.indexOf(QStringLiteral("-i"), k + 1) >= 0;
+bool IsInputRate(const QStringList& arguments, const QList<CommandInputs::Input>& inputs,
+                 qsizetype k) {
+  return OptionName(arguments[k]) == QLatin1String("-r") && !inputs.isEmpty() &&
+         inputs.last().Option > k;
 }
 
 bool IsFilterOption(const QString& name) {
@@ -64,32 +66,18 @@ bool MovesOrRetimes(const QStringList& arguments) {
   static const QRegularExpression filter(QStringLiteral(
       R"((?:^|[,;\]])\s*(?:setpts|asetpts|atempo|asetrate|rubberband|adelay|apad|aloop|loop))"
       R"((?:@[^=,;\[]*)?\s*(?:=|,|;|\[|$))"));
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
   for (qsizetype k = 0; k < arguments.size(); ++k) {
+    if (CommandInputs::IsInputFile(inputs, k)) continue;
     const QString name = OptionName(arguments[k]);
-    if (name == QLatin1String("-i")) {
-      ++k;  // a file's name is no option
-      continue;
-    }
     if (name == QLatin1String("-itsoffset") || name == QLatin1String("-itsscale") ||
-        IsFilterScriptOption(name) || IsInputRate(arguments, k))
+        IsFilterScriptOption(name) || IsInputRate(arguments, inputs, k))
       return true;
     if (IsFilterOption(name) && k + 1 < arguments.size() &&
         filter.match(arguments[k + 1]).hasMatch())
       return true;
   }
   return false;
-}
-
-// The place among the arguments' "-i" options (from 0) of the first whose
-// value is file; -1 when none is.
-int InputPlace(const QStringList& arguments, const QString& file) {
-  int place = 0;
-  for (qsizetype k = 0; k + 1 < arguments.size(); ++k) {
-    if (arguments[k] != QLatin1String("-i")) continue;
-    if (arguments[++k] == file) return place;
-    ++place;
-  }
-  return -1;
 }
 
 // The least of two counts, either of which may be missing.
@@ -204,13 +192,12 @@ double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRat
 }
 
 bool AsksPartOrPace(const QStringList& arguments) {
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
   for (qsizetype k = 0; k < arguments.size(); ++k) {
+    if (CommandInputs::IsInputFile(inputs, k)) continue;
     const QString name = OptionName(arguments[k]);
-    if (name == QLatin1String("-i")) {
-      ++k;  // a file's name is no option
-      continue;
-    }
-    if (IsPartOrPaceOption(name) || IsFilterScriptOption(name) || IsInputRate(arguments, k))
+    if (IsPartOrPaceOption(name) || IsFilterScriptOption(name) ||
+        IsInputRate(arguments, inputs, k))
       return true;
     if (IsFilterOption(name) && k + 1 < arguments.size() && CutsOrRetimes(arguments[k + 1]))
       return true;
@@ -220,12 +207,10 @@ bool AsksPartOrPace(const QStringList& arguments) {
 
 std::optional<AskedPart> TrimAsked(const QStringList& arguments) {
   std::optional<AskedPart> part;
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
   for (qsizetype k = 0; k < arguments.size(); ++k) {
+    if (CommandInputs::IsInputFile(inputs, k)) continue;
     const QString& name = arguments[k];
-    if (name == QLatin1String("-i")) {
-      ++k;  // a file's name is no option
-      continue;
-    }
     if (name == QLatin1String("-ss") || name == QLatin1String("-t")) {
       const std::optional<double> seconds =
           k + 1 < arguments.size() ? Seconds(arguments[++k]) : std::nullopt;
@@ -238,7 +223,7 @@ std::optional<AskedPart> TrimAsked(const QStringList& arguments) {
       continue;
     }
     if (IsPartOrPaceOption(OptionName(name)) || IsFilterScriptOption(OptionName(name)) ||
-        IsInputRate(arguments, k))
+        IsInputRate(arguments, inputs, k))
       return std::nullopt;
     if (IsFilterOption(OptionName(name)) && k + 1 < arguments.size() &&
         CutsOrRetimes(arguments[k + 1]))
@@ -302,10 +287,10 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
   paced_ = paced_ || (asksPart && !part);
   // The output's time is the sound's when the step reads nothing beside it
   // (pictures put to a song may run longer) and moves or retimes nothing.
-  const qsizetype inputs = arguments.count(QStringLiteral("-i"));
-  const bool timedBySound = inputs == 1 && !MovesOrRetimes(arguments);
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
+  const bool timedBySound = inputs.size() == 1 && !MovesOrRetimes(arguments);
   // Of several inputs read whole, each is measured against its own length.
-  const bool wholeBesideOthers = inputs > 1 && !asksPart;
+  const bool wholeBesideOthers = inputs.size() > 1 && !asksPart;
   const std::optional<double> seconds = read.Report.OutputSeconds();
   if (FfmpegReport::OutputHoldsTime(read.Text)) {
     timed_ = true;
@@ -319,10 +304,10 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
   }
   // Only inputs read alike can leave damage unplaced among them.
   const FfmpegReport::InputsDamage damage =
-      inputs > 1 ? FfmpegReport::DamageByInput(read.Tagged) : FfmpegReport::InputsDamage();
+      inputs.size() > 1 ? FfmpegReport::DamageByInput(read.Tagged) : FfmpegReport::InputsDamage();
   QMap<int, int> places;  // of the sources, by input
   for (int place = 0; place < sources.size(); ++place) {
-    const int input = InputPlace(arguments, sources[place]);
+    const int input = CommandInputs::PlaceOf(inputs, sources[place]);
     if (input < 0) continue;
     places.insert(input, place);
     SourceReading reading = ReadingOf(read, input);

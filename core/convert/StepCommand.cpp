@@ -1,5 +1,6 @@
 #include "core/convert/StepCommand.h"
 
+#include "core/ground/CommandInputs.h"
 #include "core/ground/FileArguments.h"
 
 namespace Conversion {
@@ -57,14 +58,10 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
 QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
                          const QList<int>& inputPositions) {
   QList<int> places;
-  int input = -1;
   qsizetype next = 0;  // the file expected next: each comes after the ones before it
-  for (qsizetype k = 0; k + 1 < arguments.size(); ++k) {
-    if (arguments[k] != QLatin1String("-i")) continue;
-    ++input;
-    ++k;
-    if (next < files.size() && arguments[k] == files[next]) {
-      if (inputPositions.contains(input)) places << int(next);
+  for (const CommandInputs::Input& input : CommandInputs::Of(arguments)) {
+    if (next < files.size() && input.File == files[next]) {
+      if (inputPositions.contains(input.Place)) places << int(next);
       ++next;
     }
   }
@@ -82,21 +79,29 @@ bool SeeksBlindly(const QString& formatOutput) {
   return names.contains(QLatin1String("mpegts")) || names.contains(QLatin1String("mpeg"));
 }
 
-bool SeeksInput(const QStringList& arguments) {
-  if (arguments.count(QStringLiteral("-i")) != 1) return false;
-  const qsizetype input = arguments.indexOf(QStringLiteral("-i"));
+namespace {
+
+// The index of the first "-ss" with its value among the options before the
+// single input's "-i"; -1 when there is none or the step reads several inputs.
+qsizetype InputSeek(const QStringList& arguments) {
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
+  if (inputs.size() != 1) return -1;
   const qsizetype seek = arguments.indexOf(QStringLiteral("-ss"));
-  return seek >= 0 && seek + 1 < input;
+  return seek >= 0 && seek + 1 < inputs.first().Option ? seek : -1;
 }
+
+}  // namespace
+
+bool SeeksInput(const QStringList& arguments) { return InputSeek(arguments) >= 0; }
 
 StepCommand SeekAfterInput(const StepCommand& step) {
   QStringList arguments = step.Command.arguments;
   QStringList seeks;
-  for (qsizetype k = arguments.indexOf(QStringLiteral("-ss"));
-       k >= 0 && k + 1 < arguments.indexOf(QStringLiteral("-i"));
-       k = arguments.indexOf(QStringLiteral("-ss")))
+  for (qsizetype k = InputSeek(arguments); k >= 0; k = InputSeek(arguments))
     seeks << arguments.takeAt(k) << arguments.takeAt(k);
-  const qsizetype afterInput = arguments.indexOf(QStringLiteral("-i")) + 2;
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
+  if (inputs.isEmpty()) return step;
+  const qsizetype afterInput = inputs.first().Option + 2;
   for (qsizetype k = seeks.size() - 1; k >= 0; --k) arguments.insert(afterInput, seeks[k]);
   StepCommand moved = step;
   moved.Command.arguments = arguments;

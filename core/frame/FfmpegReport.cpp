@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/ground/CommandInputs.h"
 #include "core/ground/ConsoleText.h"
 
 namespace FfmpegReport {
@@ -74,8 +75,8 @@ bool IsNoticeOnly(QStringView message) {
 
 bool InputReadFailed(const QString& text, const QStringList& arguments) {
   QStringList inputs;
-  for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
-    if (arguments[i] == QLatin1String("-i")) inputs << arguments[i + 1] + QStringLiteral(": ");
+  for (const CommandInputs::Input& input : CommandInputs::Of(arguments))
+    inputs << input.File + QStringLiteral(": ");
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
     for (const QString& input : inputs)
       if (line.startsWith(input) && !IsNoticeOnly(QStringView(line).sliced(input.size())))
