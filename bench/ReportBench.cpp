@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  if (!read || !read->Report.Summarised() ||
-      FfmpegReport::DamagedInputs(read->Tagged) != QList<int>{0}) {
+  if (!read || !read->Report.Summarised() || read->Record.Damage.Named != QList<int>{0} ||
+      !read->Record.Damage.Unplaced.isEmpty()) {
     std::fprintf(stderr, "the report was not read as written\n");
     return 1;
   }

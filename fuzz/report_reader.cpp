@@ -1,6 +1,8 @@
 // Feeds ffmpeg's report to the streamed report reader whole and in random
-// pieces, and checks that the reading is the same wherever the pieces fall.
-// The input's first four bytes seed the cuts; the rest is the report.
+// pieces, and checks that the reading, its record too, is the same wherever
+// the pieces fall. The record is also parsed from every line of the report,
+// not only those a reading keeps. The input's first four bytes seed the
+// cuts; the rest is the report.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += piece;
   }
   if (!(whole.Finish() == pieces.Finish())) abort();
+  const QString text = QString::fromUtf8(report);
+  FfmpegReport::RecordOf(FfmpegReport::ConsoleText(text), FfmpegReport::TaggedText(text));
   return 0;
 }

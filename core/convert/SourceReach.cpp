@@ -144,13 +144,12 @@ std::optional<double> Seconds(const QString& text) {
   return seconds;
 }
 
-
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
 // jumped over the gap.
-bool SoundSkipped(const FfmpegReport::Reading& read, int input, double tolerance) {
-  const std::optional<double> decoded = FfmpegReport::DecodedSoundSeconds(read.Text, input);
-  const std::optional<double> reached = read.Report.OutputSeconds();
+bool SoundSkipped(const FfmpegReport::InputRecord& input, std::optional<double> reached,
+                  double tolerance) {
+  const std::optional<double> decoded = input.DecodedSoundSeconds;
   return decoded && reached && *decoded < *reached - tolerance;
 }
 
@@ -158,9 +157,8 @@ bool SoundSkipped(const FfmpegReport::Reading& read, int input, double tolerance
 // container states, which the output took whole: its reader skipped what it
 // could not read. Beside other inputs the output's time may be theirs, so
 // only the input's own length tells.
-bool SoundShortOfLength(const FfmpegReport::Reading& read, int input,
-                        const SourceReading& reading) {
-  const std::optional<double> decoded = FfmpegReport::DecodedSoundSeconds(read.Text, input);
+bool SoundShortOfLength(const FfmpegReport::InputRecord& input, const SourceReading& reading) {
+  const std::optional<double> decoded = input.DecodedSoundSeconds;
   return decoded && reading.Length && reading.Stated &&
          *decoded < *reading.Length - reading.Tolerance;
 }
@@ -168,10 +166,8 @@ bool SoundShortOfLength(const FfmpegReport::Reading& read, int input,
 // An AVI's streams, counted packet by packet, fall short of the length its
 // container states, which the output took whole: its demuxer skipped
 // damaged packets without a word, and those after them moved up.
-bool PacketsShortOfLength(const FfmpegReport::Reading& read, int input,
-                          const SourceReading& reading) {
-  const std::optional<FfmpegReport::CountedLength> counted =
-      FfmpegReport::Counted(read.Text, input);
+bool PacketsShortOfLength(const FfmpegReport::InputRecord& input, const SourceReading& reading) {
+  const std::optional<FfmpegReport::CountedLength> counted = input.Counted;
   return counted && reading.Length && reading.Stated &&
          counted->Seconds < *reading.Length - counted->Slack;
 }
@@ -196,8 +192,7 @@ bool AsksPartOrPace(const QStringList& arguments) {
   for (qsizetype k = 0; k < arguments.size(); ++k) {
     if (CommandInputs::IsInputFile(inputs, k)) continue;
     const QString name = OptionName(arguments[k]);
-    if (IsPartOrPaceOption(name) || IsFilterScriptOption(name) ||
-        IsInputRate(arguments, inputs, k))
+    if (IsPartOrPaceOption(name) || IsFilterScriptOption(name) || IsInputRate(arguments, inputs, k))
       return true;
     if (IsFilterOption(name) && k + 1 < arguments.size() && CutsOrRetimes(arguments[k + 1]))
       return true;
@@ -248,33 +243,39 @@ CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file
 }
 
 SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
-  const QString& text = read.Text;
+  const FfmpegReport::Record& record = read.Record;
+  const FfmpegReport::InputRecord* described = record.Input(input);
   // Which streams and which damage are the input's, and how long it is, no
   // longer tell: nothing is known of how far it was read.
-  if (!FfmpegReport::ReadsOneWay(text)) {
+  if (!record.ReadsOneWay) {
     SourceReading unknown;
-    unknown.Damaged = FfmpegReport::DamagedInputs(read.Tagged).contains(input);
+    unknown.Damaged = record.Damage.Met(input);
     return unknown;
   }
-  const QList<int> taken = FfmpegReport::TakenStreams(text, input);
-  const QString format = FfmpegReport::InputFormat(text, input);
-  const QList<FfmpegReport::StreamTally> tallies = FfmpegReport::StreamTallies(text, input);
-  const std::optional<double> length = FfmpegReport::InputLength(text, input);
-  const std::optional<double> interval = FfmpegReport::LongestFrameInterval(text);
-  return {
-      read.Report.OutputSeconds(),
-      length,
-      ToleranceFor(interval, FfmpegReport::LowestSampleRate(text)),
-      FfmpegReport::InputHoldsTime(text, input).value_or(true),
-      FfmpegReport::InputLengthStated(text, input) && FfmpegReport::TakesAllThatRuns(text, input),
-      FfmpegReport::DamagedInputs(read.Tagged).contains(input),
-      false,
-      taken,
-      AmountsTaken(format, tallies, taken, length, interval),
-      AviPacketsRead(format, tallies, taken),
-      FfmpegReport::IndexInDoubt(text, input),
-      0,
-      std::nullopt};
+  // An input the report does not describe is taken as one that runs for a time.
+  if (!described) {
+    SourceReading undescribed;
+    undescribed.Read = read.Report.OutputSeconds();
+    undescribed.Tolerance = ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate);
+    undescribed.Stated = false;
+    undescribed.Damaged = record.Damage.Met(input);
+    return undescribed;
+  }
+  const std::optional<double> interval = record.LongestFrameInterval;
+  return {read.Report.OutputSeconds(),
+          described->Length,
+          ToleranceFor(interval, record.LowestSampleRate),
+          described->HoldsTime,
+          described->LengthStated && described->TakesAllThatRuns,
+          record.Damage.Met(input),
+          false,
+          described->Taken,
+          AmountsTaken(described->Demuxer, described->Tallies, described->Taken, described->Length,
+                       interval),
+          AviPacketsRead(described->Demuxer, described->Tallies, described->Taken),
+          described->IndexInDoubt,
+          0,
+          std::nullopt};
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
@@ -292,7 +293,7 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
   // Of several inputs read whole, each is measured against its own length.
   const bool wholeBesideOthers = inputs.size() > 1 && !asksPart;
   const std::optional<double> seconds = read.Report.OutputSeconds();
-  if (FfmpegReport::OutputHoldsTime(read.Text)) {
+  if (read.Record.OutputHoldsTime()) {
     timed_ = true;
     if (!seconds) {
       unknown_ = true;
@@ -304,7 +305,7 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
   }
   // Only inputs read alike can leave damage unplaced among them.
   const FfmpegReport::InputsDamage damage =
-      inputs.size() > 1 ? FfmpegReport::DamageByInput(read.Tagged) : FfmpegReport::InputsDamage();
+      inputs.size() > 1 ? read.Record.Damage : FfmpegReport::InputsDamage();
   QMap<int, int> places;  // of the sources, by input
   for (int place = 0; place < sources.size(); ++place) {
     const int input = CommandInputs::PlaceOf(inputs, sources[place]);
@@ -315,15 +316,15 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
       reading.From = part->From;
       if (part->Length) reading.Until = part->From + *part->Length;
     }
-    const bool unplacedOnly =
-        !damage.Named.contains(input) &&
-        std::any_of(damage.Unplaced.begin(), damage.Unplaced.end(),
-                    [input](const QList<int>& inputs) { return inputs.contains(input); });
+    const bool unplacedOnly = !damage.Named.contains(input) && damage.Met(input);
+    const FfmpegReport::InputRecord* described = read.Record.Input(input);
     // An AVI read alone is held against its own header where the verdict needs it.
-    const bool soundShort = (timedBySound && SoundSkipped(read, input, reading.Tolerance)) ||
-                            (wholeBesideOthers && SoundShortOfLength(read, input, reading));
-    const bool otherNamed = (reading.Damaged && !unplacedOnly) ||
-                            (wholeBesideOthers && PacketsShortOfLength(read, input, reading));
+    const bool soundShort =
+        described && ((timedBySound && SoundSkipped(*described, seconds, reading.Tolerance)) ||
+                      (wholeBesideOthers && SoundShortOfLength(*described, reading)));
+    const bool otherNamed =
+        (reading.Damaged && !unplacedOnly) ||
+        (described && wholeBesideOthers && PacketsShortOfLength(*described, reading));
     const bool named = otherNamed || soundShort;
     reading.SoundShort = soundShort && !reading.Damaged && !otherNamed;
     reading.Damaged = reading.Damaged || named;

@@ -69,9 +69,9 @@ QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
 }
 
 CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file) {
-  return {ffprobe, QStringList{"-v", "quiet", "-show_entries", "format=format_name", "-of",
-                               "csv=p=0"} +
-                       FileArguments::ProbeInput(file)};
+  return {ffprobe,
+          QStringList{"-v", "quiet", "-show_entries", "format=format_name", "-of", "csv=p=0"} +
+              FileArguments::ProbeInput(file)};
 }
 
 bool SeeksBlindly(const QString& formatOutput) {

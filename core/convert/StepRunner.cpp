@@ -27,8 +27,8 @@ bool HeadSet(int row) { return Kind(row) != StageKind::Empty; }
 // holds only the last, and ffmpeg ends with 0. (Without that option it
 // fails at the second picture.)
 bool PicturesOverwritten(const FfmpegReport::Reading& read) {
-  return read.Report.MostPacketsMuxed() > 1 &&
-         FfmpegReport::OutputFormat(read.Text, 0) == QLatin1String("image2");
+  const FfmpegReport::OutputRecord* output = read.Record.Output(0);
+  return read.Report.MostPacketsMuxed() > 1 && output && output->Muxer == QLatin1String("image2");
 }
 
 }  // namespace
@@ -160,12 +160,12 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
   if (started)
     NoteInputsRead(step, isEncoder, inputs, logged ? logged->MappedInputs() : QList<int>());
   const QStringList& arguments = step.Command.arguments;
-  const bool inputUnread = read && FfmpegReport::InputReadFailed(read->Text, arguments);
+  const bool inputUnread = read && read->Record.InputReadFailed();
   // An input ffmpeg could not read to its end is judged, with the rest of the
   // input, by how far its sources were read, unless nothing can tell that:
   // a test, a part asked for, an output of no time.
-  const bool judged = inputUnread && !test_ && !AsksPartOrPace(arguments) &&
-                      FfmpegReport::OutputHoldsTime(read->Text);
+  const bool judged =
+      inputUnread && !test_ && !AsksPartOrPace(arguments) && read->Record.OutputHoldsTime();
   // A full disk may have cut the report: without its closing summary it shows
   // nothing whole.
   const bool writeFailed =

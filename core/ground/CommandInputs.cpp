@@ -9,8 +9,8 @@ QList<Input> Of(const QStringList& arguments) {
   qsizetype optionsFrom = 0;
   for (qsizetype k = 0; k + 1 < arguments.size(); ++k) {
     if (arguments[k] != QLatin1String("-i")) continue;
-    inputs.append({int(inputs.size()), k, arguments[k + 1],
-                   arguments.mid(optionsFrom, k - optionsFrom)});
+    inputs.append(
+        {int(inputs.size()), k, arguments[k + 1], arguments.mid(optionsFrom, k - optionsFrom)});
     optionsFrom = ++k + 1;
   }
   return inputs;

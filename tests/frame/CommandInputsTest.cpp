@@ -21,7 +21,8 @@ TEST(CommandInputsTest, FindsEachInputWithItsPlaceFileAndOwnOptions) {
        {"-i", "-t", "-i", "-i", "-c", "copy", "/o"},
        {{0, 0, "-t", {}}, {1, 2, "-i", {}}}},
       {"a last -i with no file introduces nothing", {"-y", "/o", "-i"}, {}},
-      {"the same file twice", {"-i", "/a", "-r", "5", "-i", "/a", "/o"},
+      {"the same file twice",
+       {"-i", "/a", "-r", "5", "-i", "/a", "/o"},
        {{0, 0, "/a", {}}, {1, 4, "/a", {"-r", "5"}}}},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 
 #include "ChattyReport.h"
 #include "TestEnv.h"
@@ -17,6 +18,27 @@
 #include "core/ground/ToolRunner.h"
 
 namespace {
+
+// The record of a report's lines as a reading keeps them, level tags and all.
+FfmpegReport::Record RecordOf(const QString& tagged) {
+  return FfmpegReport::RecordOf(FfmpegReport::ConsoleText(tagged), tagged);
+}
+
+// The inputs damage was met in: named, or among a group it may be of.
+QList<int> DamagedInputs(const FfmpegReport::InputsDamage& damage) {
+  QList<int> damaged = damage.Named;
+  for (const QList<int>& inputs : damage.Unplaced)
+    for (int input : inputs)
+      if (!damaged.contains(input)) damaged << input;
+  return damaged;
+}
+
+// The length the record gives the input at this place; nothing when it
+// describes no such input.
+std::optional<double> InputLength(const FfmpegReport::Record& record, int place) {
+  const FfmpegReport::InputRecord* input = record.Input(place);
+  return input ? input->Length : std::nullopt;
+}
 
 class FfmpegReportTest : public TestEnv {
  protected:
@@ -118,6 +140,76 @@ TEST_F(FfmpegReportTest, AVerboseReportTellsAnOutputThatGotNothingAndHowLongOneB
   }
 }
 
+// A run of two inputs, one taken whole and one in part, into two outputs:
+// its record tells each input apart by its own name, reader, streams,
+// length, statistics and the streams taken of it, and each output by its
+// muxer, as the real ffmpeg reports them.
+TEST_F(FfmpegReportTest, ARunsRecordTellsEachInputAndOutputApart) {
+  const QString tone = Tone("a tone's.wav", "2");
+  const QString clip = Folder() + "/clip $(x).mkv";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                         "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i",
+                                         "sine=sample_rate=8000", "-t", "1", "-c:v", "mpeg4",
+                                         "-c:a", "flac", clip}),
+            0);
+  const QString report = Folder() + "/report.log";
+  Run({"-nostdin", "-i", tone, "-i", clip, "-map", "0:a", "-map", "1:v", "-c:v", "mpeg4", "-y",
+       Folder() + "/out.mkv", "-map", "1:v", "-frames:v", "1", "-y", Folder() + "/still.png"},
+      report, FfmpegReport::VerboseLevel);
+  const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
+  ASSERT_TRUE(read);
+  const FfmpegReport::Record& record = read->Record;
+  ASSERT_EQ(record.Inputs.size(), 2) << read->Text.toStdString();
+  EXPECT_TRUE(record.ReadsOneWay);
+  EXPECT_EQ(record.Damage, FfmpegReport::InputsDamage());
+  EXPECT_FALSE(record.InputReadFailed());
+
+  const FfmpegReport::InputRecord& sound = record.Inputs[0];
+  EXPECT_EQ(sound.Place, 0);
+  EXPECT_EQ(sound.Name, tone);
+  EXPECT_EQ(sound.Demuxer, "wav");
+  ASSERT_EQ(sound.Streams.size(), 1);
+  EXPECT_EQ(sound.Streams[0].Kind, "Audio");
+  EXPECT_EQ(sound.Streams[0].Codec, "pcm_s16le");
+  EXPECT_EQ(sound.Streams[0].SampleRate, 44100);
+  ASSERT_TRUE(sound.Length);
+  EXPECT_NEAR(*sound.Length, 2, 0.01);
+  EXPECT_TRUE(sound.LengthStated);
+  EXPECT_TRUE(sound.HoldsTime);
+  EXPECT_EQ(sound.Taken, QList<int>{0});
+  EXPECT_TRUE(sound.TakesAllThatRuns);
+  ASSERT_TRUE(sound.DecodedSoundSeconds);
+  EXPECT_NEAR(*sound.DecodedSoundSeconds, 2, 0.01);
+  EXPECT_FALSE(sound.Counted);
+
+  const FfmpegReport::InputRecord& pictures = record.Inputs[1];
+  EXPECT_EQ(pictures.Name, clip);
+  EXPECT_EQ(pictures.Demuxer, "matroska,webm");
+  ASSERT_EQ(pictures.Streams.size(), 2);
+  EXPECT_EQ(pictures.Streams[0].Kind, "Video");
+  EXPECT_DOUBLE_EQ(pictures.Streams[0].PictureRate, 10);
+  EXPECT_EQ(pictures.Streams[1].SampleRate, 8000);
+  EXPECT_EQ(pictures.Taken, QList<int>{0});
+  EXPECT_FALSE(pictures.TakesAllThatRuns);
+  EXPECT_FALSE(pictures.DecodedSoundSeconds);
+  const auto video = std::find_if(pictures.Tallies.begin(), pictures.Tallies.end(),
+                                  [](const FfmpegReport::StreamTally& t) { return t.Stream == 0; });
+  ASSERT_NE(video, pictures.Tallies.end());
+  EXPECT_EQ(video->Kind, "video");
+  EXPECT_EQ(video->Packets, 10);
+  EXPECT_EQ(video->Frames, 10);
+
+  ASSERT_EQ(record.Outputs.size(), 2);
+  EXPECT_EQ(record.Output(0)->Muxer, "matroska");
+  EXPECT_TRUE(record.Output(0)->HoldsTime);
+  EXPECT_EQ(record.Output(1)->Muxer, "image2");
+  EXPECT_FALSE(record.Output(1)->HoldsTime);
+  EXPECT_TRUE(record.OutputHoldsTime());
+  EXPECT_EQ(record.LowestSampleRate, 8000);
+  ASSERT_TRUE(record.LongestFrameInterval);
+  EXPECT_NEAR(*record.LongestFrameInterval, 0.1, 1e-9);
+}
+
 // A file's tags and chapters written out as text hold no stream: ffmpeg's
 // statistics show the output file without one, and its header is all of it.
 // That is no output that got nothing, unlike one whose stream stayed empty.
@@ -184,7 +276,7 @@ TEST_F(FfmpegReportTest, AnInputReadOnlyPartlyIsToldFromAFlawedFrame) {
     const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
     ASSERT_TRUE(read) << c.name;
     EXPECT_TRUE(read->Report.Summarised()) << c.name;
-    EXPECT_EQ(FfmpegReport::InputReadFailed(read->Text, arguments), c.failed)
+    EXPECT_EQ(read->Record.InputReadFailed(), c.failed)
         << c.name << "\n"
         << read->Text.toStdString();
   }
@@ -230,8 +322,8 @@ TEST_F(FfmpegReportTest, NamesThatPoseAsFfmpegsLinesLeaveTheLengthUnknown) {
     Run({"-nostdin", "-i", c.file, "-c", "copy", "-f", "null", "-", "-loglevel", "+level"}, report);
     const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
     ASSERT_TRUE(read);
-    EXPECT_EQ(FfmpegReport::ReadsOneWay(read->Text), c.oneWay) << read->Text.toStdString();
-    const std::optional<double> length = FfmpegReport::InputLength(read->Text, 0);
+    EXPECT_EQ(read->Record.ReadsOneWay, c.oneWay) << read->Text.toStdString();
+    const std::optional<double> length = InputLength(read->Record, 0);
     if (c.oneWay) {
       ASSERT_TRUE(length);
       EXPECT_NEAR(*length, 6, 0.05);
@@ -283,8 +375,8 @@ TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
   const qint64 growth = peak.Growth();
   ASSERT_TRUE(read);
   EXPECT_LT(read->Tagged.size() + read->Text.size(), 4 << 20);
-  EXPECT_EQ(FfmpegReport::DamagedInputs(read->Tagged), QList<int>{0});
-  EXPECT_EQ(FfmpegReport::InputLength(read->Text, 0), 10);
+  EXPECT_EQ(DamagedInputs(read->Record.Damage), QList<int>{0});
+  EXPECT_EQ(InputLength(read->Record, 0), 10);
   EXPECT_TRUE(read->Report.Summarised());
   EXPECT_TRUE(read->Report.WriteFailed());
   EXPECT_EQ(read->Report.OutputSeconds(), 1);
@@ -322,7 +414,7 @@ TEST_F(FfmpegReportTest, AReportReadsTheSameWhereverItsPiecesFall) {
   FfmpegReport::Reader whole;
   whole.Add(bytes);
   const FfmpegReport::Reading expected = whole.Finish();
-  EXPECT_EQ(FfmpegReport::InputLength(expected.Text, 0), 2.0) << expected.Text.toStdString();
+  EXPECT_EQ(InputLength(expected.Record, 0), 2.0) << expected.Text.toStdString();
   ASSERT_TRUE(reportFile.open(QIODevice::WriteOnly));
   reportFile.write(bytes);
   reportFile.close();
@@ -450,7 +542,8 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
        {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.message), c.damaged) << c.message.toStdString();
+    EXPECT_EQ(DamagedInputs(RecordOf(head + c.message).Damage), c.damaged)
+        << c.message.toStdString();
 }
 
 // Inputs read by a demuxer and decoders of one name (clips joined through a
@@ -510,15 +603,16 @@ TEST(FfmpegReportText, DamageAmongInputsReadAlikeIsLaidWhereTheReportTellsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FfmpegReport::InputsDamage damage = FfmpegReport::DamageByInput(head + c.messages);
+    const FfmpegReport::InputsDamage damage = RecordOf(head + c.messages).Damage;
     EXPECT_EQ(damage.Named, c.named);
     EXPECT_EQ(damage.Unplaced, c.unplaced);
-    // Told together, as every other reader of the report takes it.
+    // Told together, as a single file's judging takes it.
     QList<int> together = c.named;
     for (const QList<int>& inputs : c.unplaced)
       for (int input : inputs)
         if (!together.contains(input)) together << input;
-    EXPECT_EQ(FfmpegReport::DamagedInputs(head + c.messages), together);
+    for (int input = 0; input < 3; ++input)
+      EXPECT_EQ(damage.Met(input), together.contains(input)) << input;
   }
 }
 
@@ -608,14 +702,16 @@ TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<double> length = FfmpegReport::InputLength(c.text, 0);
-    ASSERT_EQ(length.has_value(), c.length.has_value());
-    if (length) {
-      EXPECT_NEAR(*length, *c.length, 1e-6);
+    const FfmpegReport::Record record = RecordOf(c.text);
+    const FfmpegReport::InputRecord* input = record.Input(0);
+    ASSERT_TRUE(input);
+    ASSERT_EQ(input->Length.has_value(), c.length.has_value());
+    if (input->Length) {
+      EXPECT_NEAR(*input->Length, *c.length, 1e-6);
     }
-    EXPECT_EQ(FfmpegReport::InputLengthStated(c.text, 0), c.stated);
-    EXPECT_EQ(FfmpegReport::TakenStreams(c.text, 0), c.taken);
-    EXPECT_EQ(FfmpegReport::TakesAllThatRuns(c.text, 0), c.all);
+    EXPECT_EQ(input->LengthStated, c.stated);
+    EXPECT_EQ(input->Taken, c.taken);
+    EXPECT_EQ(input->TakesAllThatRuns, c.all);
   }
 }
 
@@ -655,12 +751,14 @@ TEST(FfmpegReportText, TheSoundDecodedFromAnInputOfSoundAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<double> seconds = FfmpegReport::DecodedSoundSeconds(c.text, 0);
+    const FfmpegReport::Record record = RecordOf(c.text);
+    ASSERT_TRUE(record.Input(0));
+    const std::optional<double> seconds = record.Input(0)->DecodedSoundSeconds;
     ASSERT_EQ(seconds.has_value(), c.seconds.has_value());
     if (seconds) {
       EXPECT_NEAR(*seconds, *c.seconds, 1e-6);
     }
-    EXPECT_EQ(FfmpegReport::DecodedSoundSeconds(c.text, 1), std::nullopt);
+    EXPECT_EQ(record.Input(1), nullptr);
   }
 }
 
@@ -708,7 +806,9 @@ TEST(FfmpegReportText, WhatWasReadOfAnAviIsCountedFromItsPackets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<FfmpegReport::CountedLength> counted = FfmpegReport::Counted(c.text, 0);
+    const FfmpegReport::Record record = RecordOf(c.text);
+    ASSERT_TRUE(record.Input(0));
+    const std::optional<FfmpegReport::CountedLength> counted = record.Input(0)->Counted;
     ASSERT_EQ(counted.has_value(), c.seconds.has_value());
     if (counted) {
       EXPECT_NEAR(counted->Seconds, *c.seconds, 1e-9);
