@@ -86,8 +86,10 @@ namespace {
 qsizetype InputSeek(const QStringList& arguments) {
   const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
   if (inputs.size() != 1) return -1;
-  const qsizetype seek = arguments.indexOf(QStringLiteral("-ss"));
-  return seek >= 0 && seek + 1 < inputs.first().Option ? seek : -1;
+  // The single input's options start at the first argument.
+  const QStringList& options = inputs.first().OptionsBefore;
+  const qsizetype seek = options.indexOf(QStringLiteral("-ss"));
+  return seek >= 0 && seek + 1 < options.size() ? seek : -1;
 }
 
 }  // namespace
