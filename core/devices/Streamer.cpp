@@ -10,6 +10,7 @@
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileServices.h"
+#include "core/lang/Lang.h"
 #include "core/ground/ToolRunner.h"
 
 namespace Streamer {
@@ -166,6 +167,8 @@ StreamEnd RunStream(const Conversion::StepCommand& step, const ToolRunner::Outpu
   end.RunnerBusy = run.result == ToolRunner::RunResult::Busy;
   end.Output = run.output;
   end.ExitCode = run.exitCode;
+  if (run.result == ToolRunner::RunResult::NotStarted)
+    end.NotStarted = Lang::TxtToolFailure(step.Command.program, run);
   State().StreamRunning = false;
   return end;
 }

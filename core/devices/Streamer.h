@@ -83,6 +83,8 @@ struct StreamEnd {
   bool RunnerBusy = false;
   int ExitCode = 0;
   QString Output;  // the end of ffmpeg's console
+  // Why ffmpeg could not start, "" when it ran: such a run gives code 0.
+  QString NotStarted;
 };
 // Runs the stream until it ends or is stopped, ffmpeg's console going to
 // show; StreamRunning holds meanwhile.

@@ -254,7 +254,7 @@ void StreamerWindow::StartStream() {
     ShowSetupPanel();
     return;
   }
-  ShowEnd(end.ExitCode, end.Output);
+  ShowEnd(end);
 }
 
 void StreamerWindow::ShowStreamingPanel(const QString& address) {
@@ -271,8 +271,10 @@ void StreamerWindow::ShowStreamingPanel(const QString& address) {
 // A failed stream shows the end of ffmpeg's console and its code, which is
 // all there is to tell of an ffmpeg that failed without a word; every end
 // says so below it.
-void StreamerWindow::ShowEnd(int exitCode, const QString& output) {
-  if (exitCode > 0) console->setPlainText(output + "\n" + Lang::TxtStreamFailed(exitCode));
+void StreamerWindow::ShowEnd(const Streamer::StreamEnd& end) {
+  if (!end.NotStarted.isEmpty()) console->setPlainText(end.NotStarted);
+  if (end.ExitCode > 0)
+    console->setPlainText(end.Output + "\n" + Lang::TxtStreamFailed(end.ExitCode));
   stopButton->setEnabled(false);
   watchButton->setEnabled(false);
   pauseButton->setEnabled(false);

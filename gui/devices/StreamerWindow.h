@@ -14,6 +14,10 @@ class QPushButton;
 
 // "Emitir en la red": the address, the format and the repeat count, then, while
 // streaming, the address, ffmpeg's console and stop, watch and pause.
+namespace Streamer {
+struct StreamEnd;
+}
+
 class StreamerWindow : public QWidget {
   Q_OBJECT
 
@@ -90,5 +94,5 @@ class StreamerWindow : public QWidget {
   ProfileChoice::Controls FormatControls();
   void ShowSetupPanel();
   void ShowStreamingPanel(const QString& address);
-  void ShowEnd(int exitCode, const QString& output);
+  void ShowEnd(const Streamer::StreamEnd& end);
 };

@@ -444,6 +444,13 @@ TEST_F(StreamerTest, FfmpegsFailureStaysInTheConsoleBox) {
   EXPECT_EQ(window_->console->toPlainText(),
             QString::fromUtf8("\nffmpeg terminó con el código 1: la transmisión falló\nEl "
                               "proceso terminó"));
+
+  // One that cannot start ends with code 0, as a good stream does.
+  FfmpegTools::State().FfmpegPath = WriteFile("unrunnable/ffmpeg", "no");
+  window_->streamButton->click();
+  EXPECT_EQ(window_->console->toPlainText(),
+            QString::fromUtf8("No se pudo iniciar %1/unrunnable/ffmpeg\nEl proceso terminó")
+                .arg(Folder()));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 
