@@ -111,7 +111,7 @@ Listing FfmpegListing(const QString& option) {
       if (run.exitCode != 0) return {CapabilityLoad::Failed, false, {}};
       return {CapabilityLoad::Read, true, run.output};
     case ToolRunner::RunResult::NotStarted:
-      return {CapabilityLoad::Read, false, {}};
+      return {CapabilityLoad::NotStarted, false, {}};
     case ToolRunner::RunResult::Busy:
       break;
   }
@@ -125,9 +125,12 @@ DynArray<QString> OneElement(const QString& first) { return DynArray<QString>{1,
 CapabilityLoad LoadFfmpegCapabilities() {
   QStringList tables;
   bool started = false;
+  bool notStarted = false;
   for (const char* option : {"-encoders", "-decoders", "-formats", "-pix_fmts"}) {
     const Listing listing = FfmpegListing(option);
-    if (listing.load != CapabilityLoad::Read) return listing.load;
+    notStarted = notStarted || listing.load == CapabilityLoad::NotStarted;
+    if (listing.load != CapabilityLoad::Read && listing.load != CapabilityLoad::NotStarted)
+      return listing.load;
     started = started || listing.started;
     tables << listing.table;
   }
@@ -154,7 +157,7 @@ CapabilityLoad LoadFfmpegCapabilities() {
   // Also after a run that could not start: a wrong path keeps its short lists
   // until the tool paths are set again.
   State().FfmpegListsStale = false;
-  return CapabilityLoad::Read;
+  return notStarted ? CapabilityLoad::NotStarted : CapabilityLoad::Read;
 }
 
 }  // namespace FormatEditor

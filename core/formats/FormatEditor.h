@@ -72,9 +72,11 @@ void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormat
 // How reading the lists from ffmpeg went. Whenever they were not read, the
 // lists and FfmpegListsStale stay as they were, so that they are read again.
 enum class CapabilityLoad {
-  Read,     // the lists were rebuilt, short ones when ffmpeg could not start
-  NotRead,  // another tool has the runner, or the user stopped a listing
-  Failed,   // ffmpeg failed or answered with no encoder table it could be read from
+  Read,        // the lists were rebuilt
+  NotStarted,  // ffmpeg could not start: the lists were rebuilt short, and stay so
+               // until the tool paths are set again
+  NotRead,     // another tool has the runner, or the user stopped a listing
+  Failed,      // ffmpeg failed or answered with no encoder table it could be read from
 };
 // Rebuilds the ten lists from ffmpeg's tables and clears FfmpegListsStale.
 [[nodiscard]] CapabilityLoad LoadFfmpegCapabilities();

@@ -334,6 +334,7 @@ QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run
   if (run.result == ToolRunner::RunResult::Busy || run.stopped || run.exitCode == 0) return {};
   return DesktopText(37).arg(QFileInfo(program).fileName(), QString::number(run.exitCode));
 }
+void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
 void MsgTracksNotRipped(const QStringList& tracks) {
   QStringList shown;
   for (const QString& track : tracks) shown << MessageFit::Shortened(track);

@@ -304,6 +304,8 @@ QString TxtStreamFailed(int code);
 // <code>" (128 + the signal for a tool killed); "" for a run that ended with
 // code 0, was stopped, or never ran because another tool had the runner.
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run);
+// With the exclamation icon, 36: "No se pudo iniciar <program>".
+void MsgToolNotStarted(const QString& program);
 // With the stop icon, 38: "No se pudieron extraer estos tracks:" and the
 // tracks, one a line, each with why.
 void MsgTracksNotRipped(const QStringList& tracks);

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "core/frame/FfmpegTools.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
@@ -512,6 +513,8 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
         return;
       }
       if (load == CapabilityLoad::Failed) Lang::MsgFfmpegListsUnread();
+      if (load == CapabilityLoad::NotStarted)
+        Lang::MsgToolNotStarted(FfmpegTools::State().FfmpegPath);
     }
     BuildCategoryParams(Category::OutputGeneral);
     if (!name.isEmpty()) {

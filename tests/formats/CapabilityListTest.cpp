@@ -127,7 +127,7 @@ TEST_F(CapabilityLists, RealFfmpegFillsAllTenLists) {
 TEST_F(CapabilityLists, MissingFfmpegLeavesOneElementListsAndClearsTheFlag) {
   FfmpegTools::State().FfmpegPath = Folder() + "/no such ffmpeg";
   FormatEditor::State().FfmpegListsStale = true;
-  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities(), FormatEditor::CapabilityLoad::Read);
+  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities(), FormatEditor::CapabilityLoad::NotStarted);
   EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
   EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, QStringList({"copy"}));
   EXPECT_EQ(FormatEditor::State().Capabilities.MuxerFormats.Items, QStringList({"<copy>"}));

@@ -178,6 +178,29 @@ TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
   EXPECT_TRUE(FormatEditor::State().Capabilities.AudioEncoders.Items.contains("pcm_s16le"));
 }
 
+// An ffmpeg that cannot start leaves the editor the short lists it has when
+// none is found, and the editor says so rather than offer them silently.
+TEST_F(FormatEditorWaitTest, AnFfmpegThatCannotStartIsToldAndLeavesTheShortLists) {
+  FfmpegTools::State().FfmpegPath = WriteFile("tools/ffmpeg", "not a program");
+  FormatEditor::State().FfmpegListsStale = true;
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  {
+    const WhenReady closing(
+        [] {
+          FormatEditorWindow* window = FormatEditorWindow::Instance();
+          return window && window->isVisible() && FormatEditor::State().ParamRowCount > 0;
+        },
+        [] { FormatEditorWindow::Instance()->exitAction->trigger(); });
+    HangGuard guard("a listing whose ffmpeg cannot start");
+    FormatEditorWindow::ShowEditor("", false);
+  }
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"No se pudo iniciar " + FfmpegTools::State().FfmpegPath});
+  EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, QStringList{"copy"});
+  EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
+}
+
 // A named pipe typed into the file dialog is no file to probe: it is refused
 // by name, and no probe starts that would wait on it for ever.
 TEST_F(FormatEditorWaitTest, APipeTypedInTheFileDialogIsRefusedByName) {
