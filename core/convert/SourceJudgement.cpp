@@ -270,7 +270,9 @@ void SourceJudgement::JudgeJoinedOutput(const QList<SourceReading>& readings) {
   SourceReading joined;
   joined.Read = input_.Reach.Reached();
   if (!eachItsOwnInput) joined.Took = input_.Reach.LeastTaken(0);
-  const JoinVerdict verdict = JudgeJoinAgainstFiles(joined, readings);
+  JoinVerdict verdict = JudgeJoinAgainstFiles(joined, readings);
+  if (!eachItsOwnInput && verdict.Lack == JoinLack::Pictures && joined.Took.PicturesDecoded)
+    verdict = JudgeAgainstPicturesShown(joined, readings, verdict);
   ReadVerdict& kind = input_.Verdicts.Joined;
   kind = verdict.Kind;
   ReportJoinLack(input_.File, verdict);
@@ -281,6 +283,27 @@ void SourceJudgement::JudgeJoinedOutput(const QList<SourceReading>& readings) {
   if (kind == ReadVerdict::Whole && JoinMetDamageOfNoFile(ComparesSoundInTime(joined, readings)) &&
       !DamageLaidOnFiles())
     kind = ReadVerdict::Damaged;
+}
+
+// A file whose own reading met damage may hold packets its decoder makes no
+// picture of. Where the join decoded its pictures, such a file is held to
+// the pictures it shows, decoded alone, so that what its damage cost is not
+// taken for a loss of the others; it stays on its own verdict. first: the
+// verdict on the packets it holds, which stands where nothing more is known.
+JoinVerdict SourceJudgement::JudgeAgainstPicturesShown(const SourceReading& joined,
+                                                       QList<SourceReading> readings,
+                                                       const JoinVerdict& first) {
+  if (!scope_.VerdictNeeded) return first;
+  bool recounted = false;
+  for (int k = 0; k < readings.size(); ++k) {
+    if (input_.Verdicts.Each.value(scope_.Sources[k]) != ReadVerdict::Damaged) continue;
+    if (run_.StopRequested()) return first;
+    const SourceReading shown = ReadAlone(scope_.Sources[k], {}, AloneDecoding::Everything);
+    if (!shown.Took.Pictures || !shown.Took.PicturesDecoded) return first;
+    readings[k].Took.Pictures = shown.Took.Pictures;
+    recounted = true;
+  }
+  return recounted ? JudgeJoinAgainstFiles(joined, readings) : first;
 }
 
 // The damage a join met where no input names the file lay on the files

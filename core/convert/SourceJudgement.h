@@ -53,6 +53,8 @@ class SourceJudgement {
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {},
                           AloneDecoding decoding = AloneDecoding::Nothing);
   void JudgeJoinedOutput(const QList<SourceReading>& readings);
+  JoinVerdict JudgeAgainstPicturesShown(const SourceReading& joined, QList<SourceReading> readings,
+                                        const JoinVerdict& first);
   void JudgeEachJoined(const QList<SourceReading>& readings);
   void ReportJoinLack(const QString& file, const JoinVerdict& verdict);
   void ReportLack(const QString& file, const QString& description);

@@ -112,6 +112,7 @@ StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::Stre
     const qint64 count = stream.Frames.value_or(stream.Packets);
     if (stream.Kind == QLatin1String("video") && !stream.Still && !amounts.Pictures) {
       amounts.Pictures = stream.Frames ? count : PicturesShown(stream.Packets, length, interval);
+      amounts.PicturesDecoded = stream.Frames.has_value();
     } else if (stream.Kind == QLatin1String("audio") && !amounts.SoundPackets) {
       amounts.SoundPackets = count;
       if (stream.Samples && stream.SampleRate > 0)
@@ -350,6 +351,8 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
 StreamAmounts StepsReach::LeastTaken(int place) const {
   StreamAmounts least;
   for (const SourceReading& reading : readings_.value(place)) {
+    if (reading.Took.Pictures && (!least.Pictures || *reading.Took.Pictures < *least.Pictures))
+      least.PicturesDecoded = reading.Took.PicturesDecoded;
     least.Pictures = Least(least.Pictures, reading.Took.Pictures);
     least.SoundPackets = Least(least.SoundPackets, reading.Took.SoundPackets);
     least.SoundSeconds = Least(least.SoundSeconds, reading.Took.SoundSeconds);

@@ -27,6 +27,9 @@ struct StreamAmounts {
   // The input is a filter graph, whose packets are frames it made: its
   // sound is counted in seconds, not in its files' packets.
   bool FromGraph = false;
+  // The pictures were counted as their decoder made them, not packet by
+  // packet.
+  bool PicturesDecoded = false;
   bool operator==(const StreamAmounts&) const = default;
 };
 

@@ -11,6 +11,10 @@ namespace {
 // no frame of (a priming packet) or a join drop where two files meet.
 constexpr int FewJoinedPictures = 5;
 constexpr int FewJoinedPackets = 2;
+// Where a file meets the next, its last picture may go: an edit list may show
+// it for only part of its time, and a constant pace then drops it or the one
+// before.
+constexpr int JunctionPictures = 2;
 
 // Where the output was to end in the source: at the end asked, or at the
 // source's end where that comes first; nothing where the source's length is
@@ -18,6 +22,66 @@ constexpr int FewJoinedPackets = 2;
 std::optional<double> EndAsked(const SourceReading& reading) {
   if (!reading.Length) return std::nullopt;
   return reading.Until ? std::min(*reading.Until, *reading.Length) : *reading.Length;
+}
+
+// The seconds one of the file's pictures shows, and one of its packets of
+// sound lasts, as its reading counted them; 0 where it counted none.
+double PictureSeconds(const SourceReading& file) {
+  const qint64 pictures = file.Took.Pictures.value_or(0);
+  return pictures > 0 && file.Read ? *file.Read / double(pictures) : 0;
+}
+double PacketSeconds(const SourceReading& file) {
+  const qint64 packets = file.Took.SoundPackets.value_or(0);
+  return packets > 0 && file.Took.SoundSeconds ? *file.Took.SoundSeconds / double(packets) : 0;
+}
+
+// How much a join may seem to lack of its files and still hold them all: in
+// seconds of its time, in pictures, in packets of sound and in seconds of
+// sound decoded.
+struct JoinAllowance {
+  double Seconds = 0;
+  qint64 Pictures = 0;
+  qint64 Packets = 0;
+  double Sound = 0;
+};
+
+// Where the join ends, in its last file: what a reading of that file alone
+// may seem to lack of it.
+JoinAllowance EndAllowance(const SourceReading& file) {
+  return {file.Tolerance, FewJoinedPictures, FewJoinedPackets,
+          FewJoinedPackets * PacketSeconds(file)};
+}
+
+// Where the file meets the next: a picture or two and a packet or two of
+// sound of its own, and their time, which is no more than the file alone may
+// seem to lack.
+JoinAllowance JunctionAllowance(const SourceReading& file) {
+  const double packets = FewJoinedPackets * PacketSeconds(file);
+  return {std::min(std::max(PictureSeconds(file), packets), file.Tolerance), JunctionPictures,
+          FewJoinedPackets, packets};
+}
+
+// What the join may lose of its files: at each place where one meets the
+// next, and at its end, as much as the file that may lose most there. Each
+// file's whole allowance summed would let one file's loss hide under the
+// others'.
+JoinAllowance AllowanceOf(const QList<SourceReading>& timed) {
+  JoinAllowance allowance;
+  for (const SourceReading& file : timed) {
+    const JoinAllowance end = EndAllowance(file);
+    allowance.Seconds = std::max(allowance.Seconds, end.Seconds);
+    allowance.Pictures = std::max(allowance.Pictures, end.Pictures);
+    allowance.Packets = std::max(allowance.Packets, end.Packets);
+    allowance.Sound = std::max(allowance.Sound, end.Sound);
+  }
+  for (qsizetype k = 0; k + 1 < timed.size(); ++k) {
+    const JoinAllowance junction = JunctionAllowance(timed[k]);
+    allowance.Seconds += junction.Seconds;
+    allowance.Pictures += junction.Pictures;
+    allowance.Packets += junction.Packets;
+    allowance.Sound += junction.Sound;
+  }
+  return allowance;
 }
 
 }  // namespace
@@ -73,46 +137,41 @@ SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {
 }
 
 JoinVerdict JudgeJoinAgainstFiles(const SourceReading& joined, const QList<SourceReading>& files) {
-  double length = 0, placed = 0, tolerance = 0, sound = 0, soundAllowance = 0;
+  double length = 0, placed = 0, sound = 0;
   qint64 pictures = 0, packets = 0;
-  int timed = 0;
+  QList<SourceReading> timed;
   for (const SourceReading& file : files) {
     if (!file.Timed) continue;
     if (!file.Read) return {ReadVerdict::Unknown};
-    ++timed;
+    timed << file;
     length += *file.Read;
     // The concat demuxer puts the next file where a cut one's container
     // says it ends: what it lost is a gap of its own, listed with it.
     placed += file.Stated && file.Length ? std::max(*file.Read, *file.Length) : *file.Read;
-    tolerance += file.Tolerance;
     pictures += file.Took.Pictures.value_or(0);
     packets += file.Took.SoundPackets.value_or(0);
     sound += file.Took.SoundSeconds.value_or(0);
-    if (file.Took.SoundSeconds && file.Took.SoundPackets.value_or(0) > 0)
-      soundAllowance +=
-          FewJoinedPackets * *file.Took.SoundSeconds / double(*file.Took.SoundPackets);
   }
+  const JoinAllowance allowed = AllowanceOf(timed);
   const StreamAmounts& took = joined.Took;
-  if (joined.Read && *joined.Read < length - tolerance)
+  if (joined.Read && *joined.Read < length - allowed.Seconds)
     return {ReadVerdict::Partly, JoinLack::Time, *joined.Read, length};
-  if (took.Pictures && *took.Pictures < pictures - FewJoinedPictures * timed)
+  if (took.Pictures && *took.Pictures < pictures - allowed.Pictures)
     return {ReadVerdict::Partly, JoinLack::Pictures, double(*took.Pictures), double(pictures)};
   // A graph made its sound from its files' decoded, resampled and, where a
   // file lacks sound, from silence: only its length compares.
-  if (took.FromGraph && took.SoundSeconds && *took.SoundSeconds < length - tolerance)
+  if (took.FromGraph && took.SoundSeconds && *took.SoundSeconds < length - allowed.Seconds)
     return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, length};
   // Sound decoded compares in time: packets an edit list hides, or a
-  // priming packet, decode to nothing. Each file may lose its own few
-  // packets where it meets the next, and no more.
+  // priming packet, decode to nothing.
   if (ComparesSoundInTime(joined, files)) {
-    if (*took.SoundSeconds < sound - soundAllowance)
+    if (*took.SoundSeconds < sound - allowed.Sound)
       return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, sound};
-  } else if (!took.FromGraph && took.SoundPackets &&
-             *took.SoundPackets < packets - FewJoinedPackets * timed)
+  } else if (!took.FromGraph && took.SoundPackets && *took.SoundPackets < packets - allowed.Packets)
     return {ReadVerdict::Partly, JoinLack::SoundPackets, double(*took.SoundPackets),
             double(packets)};
   if (!joined.Read) return {ReadVerdict::Unknown};
-  if (*joined.Read > placed + tolerance)
+  if (*joined.Read > placed + allowed.Seconds)
     return {ReadVerdict::Unknown, JoinLack::Gap, *joined.Read, placed};
   return {};
 }

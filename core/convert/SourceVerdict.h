@@ -73,9 +73,12 @@ struct JoinVerdict {
 // What the steps that read a join took of it (Read: how far its output
 // got; Took: the least they took of each stream), against what each of its
 // files holds, read alone: each stream the output took must hold what the
-// files' same streams hold, within a few pictures or packets of each file,
-// and the output must run as long as they do together. Partly where it holds
-// less; unknown where it runs longer (a gap) or a file's reading told no time.
+// files' same streams hold, and the output must run as long as they do
+// together, within what a join loses where one file meets the next (a
+// picture or two and a packet or two of sound of that file's own) and at its
+// end (as much as the file that may lose most there): no file's loss hides
+// under the others' allowances. Partly where it holds less; unknown where it
+// runs longer (a gap) or a file's reading told no time.
 // A file cut short of the length its container states may leave the rest
 // of that length empty: it is judged, and listed, on its own.
 JoinVerdict JudgeJoinAgainstFiles(const SourceReading& joined, const QList<SourceReading>& files);

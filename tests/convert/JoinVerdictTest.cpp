@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstring>
 #include <random>
 
 #include "SourceReachFixture.h"
@@ -144,6 +145,99 @@ TEST_F(JoinVerdictTest, EditListClipsAndAnAlbumJoinWhole) {
   ExpectAllTrashed(songs);
 }
 
+// Six like MKV clips of 2 s, the third stating 0.8 s in its header though it
+// holds all of its 2 s: read alone it is whole, but the concat demuxer puts
+// the next clip over its last 1.2 s, which the join loses. That is more than
+// one clip may lose, though less than six clips' allowances together: every
+// file stays and the output is listed with what it got. The same six clips,
+// their headers whole, all go.
+TEST_F(JoinVerdictTest, AJoinLosingMoreOfOneFileThanItsOwnAllowanceKeepsEveryFile) {
+  const QString clip =
+      Make("made/clip.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi",
+                             "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis"});
+  QByteArray understated = Bytes(clip);
+  const qsizetype duration = understated.indexOf(QByteArray("\x44\x89\x88", 3));
+  ASSERT_GT(duration, 0);
+  const double milliseconds = 800;
+  quint64 bits = 0;
+  std::memcpy(&bits, &milliseconds, sizeof bits);
+  for (int k = 0; k < 8; ++k) understated[duration + 3 + k] = char(bits >> (56 - 8 * k));
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole" : "one understated");
+    const QString folder = whole ? "whole/" : "understated/";
+    QStringList files;
+    for (int k = 0; k < 6; ++k)
+      files << WriteFile(folder + QString("%1.mkv").arg(k),
+                         k == 2 && !whole ? understated : Bytes(clip));
+    Join(files, folder.chopped(1) + ".mkv");
+    if (whole) {
+      ExpectAllTrashed(files);
+      continue;
+    }
+    EXPECT_LT(Duration(Path("out/understated.mkv")), 11);
+    for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(Trashed().isEmpty());
+    ASSERT_EQ(errors_.size(), 1) << Described().join('\n').toStdString();
+    const std::optional<PartlyRead> told = ReadOf(errors_.first().Description);
+    ASSERT_TRUE(told) << Described().join('\n').toStdString();
+    EXPECT_LT(told->read, 11);
+    EXPECT_NEAR(told->total, 12, 0.2);
+  }
+}
+
+// Joins of six like files, of unlike lengths, in the containers people join
+// most, copied or encoded anew: what each loses where it meets the next is
+// allowed, and every file goes.
+TEST_F(JoinVerdictTest, ManyLikeFilesJoinWhole) {
+  const double lengths[] = {1.0, 1.3, 1.7, 2.0, 1.1, 1.5};
+  const QStringList pictures = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10"};
+  struct Case {
+    const char* name;
+    QStringList input;   // what makes each file, before its length
+    QStringList codecs;  // what makes each file, after its length
+    QString extension;
+    bool editList;  // each file is cut from a longer one without decoding
+    bool copy;      // the profile copies every stream
+  };
+  const Case cases[] = {
+      {"edit-list MP4s",
+       pictures,
+       {"-c:v", "libx264", "-g", "20", "-c:a", "aac"},
+       "mp4",
+       true,
+       false},
+      {"MP4s copied", pictures, {"-c:v", "libx264", "-c:a", "aac"}, "mp4", false, true},
+      {"MPEG-TS copied", pictures, {"-c:v", "mpeg2video", "-c:a", "mp2"}, "ts", false, true},
+      {"an album of LAME MP3s copied", {}, {"-c:a", "libmp3lame", "-q:a", "4"}, "mp3", false, true},
+      {"FLAC into Ogg", {}, {}, "flac", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = c.extension + (c.copy ? "-copy/" : "/");
+    QStringList files;
+    for (int k = 0; k < 6; ++k) {
+      const QString name = folder + QString("%1.%2").arg(k).arg(c.extension);
+      const QStringList sound = {"-f", "lavfi",
+                                 "-i", QString("sine=frequency=%1").arg(300 + 50 * k),
+                                 "-t", QString::number(lengths[k] + (c.editList ? 1.3 : 0))};
+      const QString made = Make("made/" + name, c.input + sound + c.codecs);
+      files << (c.editList ? Make(name, {"-ss", "1.3", "-i", made, "-c", "copy"})
+                           : WriteFile(name, Bytes(made)));
+    }
+    FormatProfile profile;
+    if (c.copy) {
+      profile.AudioCodec = "copy";
+      profile.VideoCodec = "copy";
+    }
+    Session::State().FormatProfilePath = c.copy ? SaveFormat(profile) : QString();
+    const QString extension = c.copy ? c.extension : c.input.isEmpty() ? "ogg" : "mkv";
+    Conversion::State().Choices.ExtensionText = extension;
+    Join(files, folder.chopped(1) + "." + extension);
+    ExpectAllTrashed(files);
+    EmptyTrash();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -257,6 +351,62 @@ TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
        album,
        {V::Partly, L::SoundPackets, 400, 464}},
   };
+  for (const Case& c : cases)
+    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
+}
+
+// No allowance is shared among files, as a table: six clips of 2 s (20
+// pictures at 10 a second, 88 packets of sound decoding to 2 s) may lose a
+// picture or two and a packet or two of sound where each meets the next, and
+// a few at the join's end, but no more of one clip than that, though six
+// clips' own allowances together would hide it.
+TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
+  SourceReading clip;
+  clip.Read = 2;
+  clip.Length = 2;
+  clip.Tolerance = 0.25;
+  clip.Took = {20, 88, 2.0, false};
+  const QList<SourceReading> six(6, clip);
+  const auto joined = [](double read, qint64 pictures, qint64 packets, double sound) {
+    SourceReading r;
+    r.Read = read;
+    r.Took = {pictures, packets, sound, false};
+    return r;
+  };
+  // Where the slowest file ends the join, its own allowance holds there.
+  SourceReading slow = clip;
+  slow.Tolerance = 1;
+  using V = ReadVerdict;
+  using L = JoinLack;
+  struct Case {
+    const char* name;
+    SourceReading joined;
+    QList<SourceReading> files;
+    JoinVerdict verdict;
+  } cases[] = {
+      {"all of them", joined(12, 120, 528, 12), six, {}},
+      {"what the junctions and the end may lose", joined(11.3, 105, 516, 11.73), six, {}},
+      {"one clip's 0.8 s", joined(11.2, 112, 528, 12), six, {V::Partly, L::Time, 11.2, 12}},
+      {"one clip's 16 pictures", joined(12, 104, 528, 12), six, {V::Partly, L::Pictures, 104, 120}},
+      {"one clip's 20 packets of sound, copied",
+       joined(12, 120, 508, 12),
+       six,
+       {V::Partly, L::SoundPackets, 508, 528}},
+      {"one clip's 0.5 s of sound, decoded",
+       joined(12, 120, 528, 11.5),
+       six,
+       {V::Partly, L::SoundSeconds, 11.5, 12}},
+      {"put 0.8 s further than they run",
+       joined(12.8, 120, 528, 12),
+       six,
+       {V::Unknown, L::Gap, 12.8, 12}},
+      {"a slow clip's own allowance at the end",
+       joined(11.1, 120, 528, 12),
+       {clip, clip, clip, clip, clip, slow},
+       {}},
+  };
+  // Copied sound has no seconds decoded: its packets compare.
+  cases[4].joined.Took.SoundSeconds.reset();
   for (const Case& c : cases)
     EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
 }

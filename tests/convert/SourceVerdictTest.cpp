@@ -570,8 +570,8 @@ TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
     JoinVerdict verdict;
   } cases[] = {
       {"all of them", joined(12, 300, 522), {whole, whole, whole}, {}},
-      {"within a few pictures and packets of each",
-       joined(11.9, 290, 516),
+      {"within a picture or two where each meets the next, and a few at the end",
+       joined(11.9, 291, 516),
        {whole, whole, whole},
        {}},
       {"the cut one's pictures and none of the next's, the sound to the end",
