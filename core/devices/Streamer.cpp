@@ -125,8 +125,12 @@ ListInput WriteListInput() {
   if (Session::FileCount() == 0) return {QString(), QString(), Refusal::NoFilesInList};
   const QString list = Conversion::WriteConcatList();
   if (list.isEmpty()) return {};
-  // The concat demuxer refuses the list's absolute paths unless told they are safe.
-  return {Opt().Format + " concat -safe 0 -i " + CommandLine::QuoteArgument(list),
+  // The concat demuxer refuses the list's absolute paths unless told they are
+  // safe. Its own clock starts each file at its first picture shown, but the
+  // start it reports counts the packets an MP4's edit list hides, and ffmpeg
+  // would move the pictures that much later than the sound: "-seek_timestamp"
+  // keeps the clock.
+  return {Opt().Format + " concat -safe 0 -seek_timestamp 1 -i " + CommandLine::QuoteArgument(list),
           QFileInfo(list).path(), Refusal::None};
 }
 

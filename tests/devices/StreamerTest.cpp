@@ -482,11 +482,58 @@ TEST_F(StreamerTest, WithoutAWindowAStreamRunsToItsEndAndHandsBackHowItEnded) {
 TEST_F(StreamerTest, TheFileListInputIsAConcatListInAFolderOfItsOwn) {
   Session::AppendFiles({Folder() + "/a b.mkv"});
   const Streamer::ListInput input = Streamer::WriteListInput();
-  ASSERT_TRUE(input.InputArgs.startsWith("-f concat -safe 0 -i ")) << input.InputArgs.toStdString();
+  ASSERT_TRUE(input.InputArgs.startsWith("-f concat -safe 0 -seek_timestamp 1 -i "))
+      << input.InputArgs.toStdString();
   const QString list = CommandLine::SplitCommandLine(input.InputArgs).last();
   EXPECT_EQ(QFileInfo(list).path(), input.Folder);
   EXPECT_TRUE(QFile::exists(list));
   FileServices::DeleteFolder(input.Folder);
+}
+
+// MP4s trimmed without decoding hide the pictures before the cut with an
+// edit list. Streamed from the file list, here into a file, the pictures
+// start with the sound, not a second after it, and the stream runs as long
+// as the clips.
+TEST_F(StreamerTest, EditListClipsStreamWithTheirPicturesOnTime) {
+  const auto make = [](const QString& path, const QStringList& arguments) {
+    EXPECT_EQ(QProcess::execute(FfmpegTools::State().FfmpegPath,
+                                QStringList{"-v", "error", "-y"} + arguments + QStringList{path}),
+              0);
+    return path;
+  };
+  const QString clip =
+      make(Folder() + "/clip.mp4",
+           {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine", "-t",
+            "2", "-c:v", "libx264", "-g", "20", "-c:a", "aac"});
+  Session::AppendFiles({make(Folder() + "/a.mp4", {"-ss", "1.3", "-i", clip, "-c", "copy"}),
+                        make(Folder() + "/b.mp4", {"-ss", "1.3", "-i", clip, "-c", "copy"})});
+  const Streamer::ListInput input = Streamer::WriteListInput();
+  Streamer::State().StreamInputArgs = input.InputArgs;
+  const QString stream = Folder() + "/stream.ts";
+  Conversion::StepCommand step;
+  ASSERT_EQ(Streamer::PrepareStream({stream, false, "", "<Infinito>"}, step),
+            Streamer::Refusal::None);
+  const Streamer::StreamEnd end = Streamer::RunStream(step, {});
+  FileServices::DeleteFolder(input.Folder);
+  ASSERT_EQ(end.ExitCode, 0) << end.Output.toStdString();
+
+  QProcess probe;
+  probe.start(FfmpegTools::State().FfprobePath,
+              {"-v", "error", "-show_entries", "stream=codec_type,start_time:format=duration",
+               "-of", "default=nw=1", stream});
+  ASSERT_TRUE(probe.waitForFinished(-1));
+  QMap<QString, double> starts;
+  double duration = 0;
+  QString type;
+  for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
+    const QString value = line.section('=', 1);
+    if (line.startsWith("codec_type=")) type = value;
+    if (line.startsWith("start_time=")) starts.insert(type, value.toDouble());
+    if (line.startsWith("duration=")) duration = value.toDouble();
+  }
+  ASSERT_TRUE(starts.contains("video") && starts.contains("audio")) << end.Output.toStdString();
+  EXPECT_NEAR(starts["video"], starts["audio"], 0.2);
+  EXPECT_NEAR(duration, 1.4, 0.3);
 }
 
 TEST_F(StreamerTest, TheFileListStreamsEndlesslyAndItsListFolderGoesAtTheEnd) {
@@ -519,7 +566,7 @@ TEST_F(StreamerTest, TheFileListStreamsEndlesslyAndItsListFolderGoesAtTheEnd) {
         window->close();
       });
   StreamerWindow::StreamFileList();
-  EXPECT_TRUE(args.startsWith("-f concat -safe 0 -i ")) << args.toStdString();
+  EXPECT_TRUE(args.startsWith("-f concat -safe 0 -seek_timestamp 1 -i ")) << args.toStdString();
   EXPECT_GT(streamedFor, 2000);
   EXPECT_FALSE(list.isEmpty());
   EXPECT_FALSE(QFile::exists(list));
