@@ -143,6 +143,9 @@ void ProgressWindow::WireControls() {
           &ProgressWindow::ShowSelectedFailure);
   connect(currentFile, &QLineEdit::textChanged, this, &ProgressWindow::OnCurrentFileChanged);
   connect(consoleLine, &QPlainTextEdit::textChanged, this, &ProgressWindow::OnConsoleLineChanged);
+  consoleLineRest_.setSingleShot(true);
+  consoleLineRest_.setInterval(ConsoleLineMs);
+  connect(&consoleLineRest_, &QTimer::timeout, this, &ProgressWindow::ShowHeldConsoleLine);
 }
 
 void ProgressWindow::Load() {
@@ -222,11 +225,30 @@ void ProgressWindow::ShowStage(const QString& caption, bool stopEnabled) {
   stopButton->setEnabled(stopEnabled);
 }
 
-void ProgressWindow::ShowConsoleLine(const QString& line) { consoleLine->setText(line); }
+// ffmpeg prints its lines faster than anyone reads them, and laying out each
+// in the wrapping box cost a batch of small files more than all its other
+// work: the box takes a line, then rests, and shows the newest line that came
+// meanwhile once it rests no more.
+void ProgressWindow::ShowConsoleLine(const QString& line) {
+  if (consoleLineRest_.isActive()) {
+    heldConsoleLine_ = line;
+    return;
+  }
+  if (consoleLine->text() != line) consoleLine->setText(line);
+  consoleLineRest_.start();
+}
+
+void ProgressWindow::ShowHeldConsoleLine() {
+  if (!heldConsoleLine_) return;
+  const QString line = *heldConsoleLine_;
+  heldConsoleLine_.reset();
+  ShowConsoleLine(line);
+}
 
 void ProgressWindow::ShowInputEnded() {
   stage->clear();
-  consoleLine->clear();
+  heldConsoleLine_.reset();
+  if (!consoleLine->text().isEmpty()) consoleLine->clear();
 }
 
 void ProgressWindow::ShowFailure(const Conversion::FailedStep&, int errorCount) {

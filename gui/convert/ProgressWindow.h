@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "core/convert/ConversionRun.h"
 #include "gui/frame/WrappingLineBox.h"
@@ -29,6 +31,8 @@ class ProgressWindow : public QWidget {
   // (scaled to the desktop's font).
   static constexpr int ShortHeight = 216;
   static constexpr int TallHeight = 406;
+  // The status box shows a new line at most this often, the newest one.
+  static constexpr int ConsoleLineMs = 200;
 
   void Load();
   void Stop();
@@ -90,10 +94,14 @@ class ProgressWindow : public QWidget {
   void PlaceButtons();
   void OnCurrentFileChanged();
   void OnConsoleLineChanged();
+  void ShowHeldConsoleLine();
   // True when the close must be cancelled.
   bool RefusesClose();
   void Unload();
 
   // The run's failures as it reported them at its end, in the list's order.
   QList<Conversion::FailedStep> failures_;
+  // A line that came while the status box was resting, shown when it rests no more.
+  std::optional<QString> heldConsoleLine_;
+  QTimer consoleLineRest_;
 };

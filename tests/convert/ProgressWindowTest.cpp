@@ -131,6 +131,25 @@ TEST_F(ProgressWindowTest, TheConsoleBoxShowsFfmpegsWholeStatusLineOneLineAtATim
   EXPECT_LE(box->geometry().bottom(), form_->stopButton->geometry().top());
 }
 
+// ffmpeg's lines come faster than anyone reads them: a burst is laid out in
+// the status box once as it starts and once more, its newest line, when the
+// box has rested; a line still held back when the input ends never shows.
+TEST_F(ProgressWindowTest, TheStatusBoxShowsABurstOfLinesOnceAndThenItsNewest) {
+  QStringList shown;
+  QObject::connect(form_->consoleLine, &QPlainTextEdit::textChanged,
+                   [&] { shown << form_->consoleLine->text(); });
+  for (int i = 0; i < 1000; ++i) form_->ShowConsoleLine(QString("frame=%1").arg(i));
+  EXPECT_EQ(shown, QStringList{"frame=0"});
+  ASSERT_TRUE(WaitFor([&] { return shown.size() > 1; }));
+  EXPECT_EQ(shown, (QStringList{"frame=0", "frame=999"}));
+
+  form_->ShowConsoleLine("video:1kB audio:1kB");
+  form_->ShowInputEnded();
+  form_->ShowConsoleLine("Input #0, matroska,webm");
+  ASSERT_TRUE(WaitFor([&] { return shown.last() == "Input #0, matroska,webm"; }));
+  EXPECT_EQ(shown, (QStringList{"frame=0", "frame=999", "", "Input #0, matroska,webm"}));
+}
+
 TEST_F(ProgressWindowTest, ACloseDuringARunIsRefusedWithAMessage) {
   Conversion::State().Running = true;
   ScriptedDialogs dialogs;
