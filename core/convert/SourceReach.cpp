@@ -99,19 +99,17 @@ qint64 PicturesShown(qint64 packets, std::optional<double> length, std::optional
 }
 
 // What the statistics count of the input's streams that the output took:
-// the first of moving pictures and the first of sound. format: the demuxer
-// that read the input; length and interval: the input's length and the
+// the first of moving pictures and the first of sound. interval: the
 // longest time between two pictures.
-StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::StreamTally>& tallies,
-                           const QList<int>& taken, std::optional<double> length,
-                           std::optional<double> interval) {
+StreamAmounts AmountsTaken(const FfmpegReport::InputRecord& input, std::optional<double> interval) {
   StreamAmounts amounts;
-  amounts.FromGraph = format == QLatin1String("lavfi");
-  for (const FfmpegReport::StreamTally& stream : tallies) {
-    if (!taken.contains(stream.Stream)) continue;
+  amounts.FromGraph = input.Demuxer == QLatin1String("lavfi");
+  for (const FfmpegReport::StreamTally& stream : input.Tallies) {
+    if (!input.Taken.contains(stream.Stream)) continue;
     const qint64 count = stream.Frames.value_or(stream.Packets);
     if (stream.Kind == QLatin1String("video") && !stream.Still && !amounts.Pictures) {
-      amounts.Pictures = stream.Frames ? count : PicturesShown(stream.Packets, length, interval);
+      amounts.Pictures =
+          stream.Frames ? count : PicturesShown(stream.Packets, input.Length, interval);
       amounts.PicturesDecoded = stream.Frames.has_value();
     } else if (stream.Kind == QLatin1String("audio") && !amounts.SoundPackets) {
       amounts.SoundPackets = count;
@@ -123,13 +121,11 @@ StreamAmounts AmountsTaken(const QString& format, const QList<FfmpegReport::Stre
 }
 
 // The packets read of each stream of an AVI input that the output took.
-QMap<int, qint64> AviPacketsRead(const QString& format,
-                                 const QList<FfmpegReport::StreamTally>& tallies,
-                                 const QList<int>& taken) {
+QMap<int, qint64> AviPacketsRead(const FfmpegReport::InputRecord& input) {
   QMap<int, qint64> packets;
-  if (format != QLatin1String("avi")) return packets;
-  for (const FfmpegReport::StreamTally& stream : tallies)
-    if (taken.contains(stream.Stream)) packets.insert(stream.Stream, stream.Packets);
+  if (input.Demuxer != QLatin1String("avi")) return packets;
+  for (const FfmpegReport::StreamTally& stream : input.Tallies)
+    if (input.Taken.contains(stream.Stream)) packets.insert(stream.Stream, stream.Packets);
   return packets;
 }
 
@@ -262,18 +258,16 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
     undescribed.Damaged = record.Damage.Met(input);
     return undescribed;
   }
-  const std::optional<double> interval = record.LongestFrameInterval;
   return {read.Report.OutputSeconds(),
           described->Length,
-          ToleranceFor(interval, record.LowestSampleRate),
+          ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate),
           described->HoldsTime,
           described->LengthStated && described->TakesAllThatRuns,
           record.Damage.Met(input),
           false,
           described->Taken,
-          AmountsTaken(described->Demuxer, described->Tallies, described->Taken, described->Length,
-                       interval),
-          AviPacketsRead(described->Demuxer, described->Tallies, described->Taken),
+          AmountsTaken(*described, record.LongestFrameInterval),
+          AviPacketsRead(*described),
           described->IndexInDoubt,
           0,
           std::nullopt};

@@ -91,7 +91,8 @@ struct InputsDamage {
 struct InputRecord {
   // Its place among the command's "-i" options (from 0).
   int Place = -1;
-  // Its name as the command gave it.
+  // Its name as ffmpeg names it in its messages: the value of its "-i" ("-"
+  // is "pipe:").
   QString Name;
   // The demuxer that read it ("concat", "lavfi", "matroska,webm", ...).
   QString Demuxer;
