@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/convert/CutShort.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/lang/Lang.h"
 
@@ -39,6 +40,7 @@ void SourceJudgement::Judge() {
     readShort = JudgeReach();
     if (run_.StopRequested()) return;
   }
+  readShort = JudgeEnds() || readShort;
   // A cut source is why ffmpeg could not read on; without one the step failed.
   if (input_.Unread && !readShort) {
     input_.Failure = InputFailure::StepFailed;
@@ -54,6 +56,27 @@ void SourceJudgement::JudgeDamageOnly() {
     input_.Verdicts.Each.insert(source, input_.Reach.Damaged(int(input_.Files.indexOf(source)))
                                             ? ReadVerdict::Damaged
                                             : ReadVerdict::Whole);
+}
+
+// A source that stops short of its own end (EndsCutShort) holds less than it
+// was meant to, whatever ffmpeg made of it; one that cannot be read for it
+// is not known whole. True when one is cut. Only where a verdict is needed.
+bool SourceJudgement::JudgeEnds() {
+  if (!scope_.VerdictNeeded) return false;
+  bool cut = false;
+  for (const QString& source : scope_.Sources) {
+    const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
+    if (own == ReadVerdict::Partly) continue;
+    const std::optional<bool> endsCut = EndsCutShort(source);
+    if (!endsCut) {
+      if (own == ReadVerdict::Whole) input_.Verdicts.Each.insert(source, ReadVerdict::Unknown);
+    } else if (*endsCut) {
+      input_.Verdicts.Each.insert(source, ReadVerdict::Partly);
+      ReportLack(source, Lang::TxtKeptCutShort());
+      cut = true;
+    }
+  }
+  return cut;
 }
 
 // A join asked for a part or a new pace holds less or more than its files by

@@ -38,6 +38,7 @@ class SourceJudgement {
 
  private:
   void JudgeDamageOnly();
+  bool JudgeEnds();
   bool JudgeTrimmedJoin();
   bool JoinMetDamageOfNoFile(bool soundJudged) const;
   bool DamageLaidOnFiles();

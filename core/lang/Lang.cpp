@@ -319,6 +319,7 @@ QString TxtKeptReadUnknown() { return DesktopText(9); }
 QString TxtKeptNewFileUnknown() { return DesktopText(10); }
 QString TxtKeptDamaged() { return DesktopText(12); }
 QString TxtKeptSourceDamaged() { return DesktopText(13); }
+QString TxtKeptCutShort() { return DesktopText(39); }
 QString TxtKeptChanged() { return DesktopText(18); }
 QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
 QString TxtKeptOutputChanged() { return DesktopText(28); }

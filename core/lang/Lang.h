@@ -233,6 +233,10 @@ QString TxtKeptDamaged();
 // 13: "Se conservó: ffmpeg encontró daños al leer el origen del archivo nuevo",
 // of an older file kept because ffmpeg met damage in its replacement's source.
 QString TxtKeptSourceDamaged();
+// 39: "Se conservó: el archivo se corta antes de su final, como una descarga
+// interrumpida; el archivo nuevo está incompleto", of a source kept because
+// it stops inside its last packet or page, or before its stream's end.
+QString TxtKeptCutShort();
 // 24: "[... se omiten aquí <megabytes> MB de la salida ...]", the text
 // viewer's line where it left out the middle of a long output: characters
 // counted as bytes, megabytes with one decimal written as TxtPartlyRead's.

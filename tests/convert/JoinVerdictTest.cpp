@@ -118,6 +118,43 @@ TEST_F(JoinVerdictTest, OneFilesVerdictHidesNoOthersDamage) {
   EXPECT_TRUE(ListedAsReadShort().contains(files[2])) << told;
 }
 
+// A join of transport streams, of Opus songs, and of Vorbis songs, the
+// middle file of each cut inside a packet or page at 60 % of its bytes, as a
+// stopped download leaves it: ffmpeg reads it to where it stops without a
+// word. The cut file stays and says so; the whole ones go.
+TEST_F(JoinVerdictTest, ACutTransportStreamOrOggInAJoinStays) {
+  const QString song = "sine=d=4";
+  struct Case {
+    const char* name;
+    QString whole;
+  };
+  const Case cases[] = {
+      {"clip.ts", Make("made/clip.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f",
+                                        "lavfi", "-i", "sine", "-t", "4", "-c:v", "libx264",
+                                        "-c:a", "aac"})},
+      {"song.opus", Make("made/song.opus", {"-f", "lavfi", "-i", song, "-c:a", "libopus"})},
+      {"song.ogg", Make("made/song.ogg", {"-f", "lavfi", "-i", song, "-c:a", "libvorbis"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QFileInfo(c.name).suffix();
+    const QByteArray whole = Bytes(c.whole);
+    const QString cut = WriteFile(folder + "/b-" + c.name, whole.left(whole.size() * 6 / 10 | 1));
+    const QStringList files = {WriteFile(folder + "/a-" + c.name, whole), cut,
+                               WriteFile(folder + "/c-" + c.name, whole)};
+    Join(files, folder + ".mkv");
+    ASSERT_EQ(errors_.size(), 1) << Described().join('\n').toStdString();
+    EXPECT_EQ(errors_[0].File, cut);
+    EXPECT_EQ(errors_[0].Description,
+              "Se conservó: el archivo se corta antes de su final, como una descarga "
+              "interrumpida; el archivo nuevo está incompleto");
+    EXPECT_TRUE(QFile::exists(cut));
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_FALSE(QFile::exists(files[2]));
+    EmptyTrash();
+  }
+}
+
 // Joins that people make every day hold all of their files: MP4s trimmed
 // without decoding, whose edit lists hide pictures and sound their
 // containers still hold, and an album of eight short LAME MP3s, each a few

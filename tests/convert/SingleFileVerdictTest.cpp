@@ -397,6 +397,71 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
   EXPECT_NEAR(read->read, 3.6, 0.3);
 }
 
+// Transport streams and Ogg files state no length, and ffmpeg reads one cut
+// short to where it stops without a word: one cut inside a packet or page
+// at 60 % or 90 % of its bytes, or an Ogg of one stream cut where its last
+// page began, stays and says it is cut; beside "Reemplazar archivos" the
+// older output stays too. Whole, each goes.
+TEST_F(SingleFileVerdictTest, ATransportStreamOrOggFileCutShortStays) {
+  const QString m2ts =
+      Stream("made/clip.m2ts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts",
+                                "-mpegts_m2ts_mode", "1"});
+  const QStringList song = {"-f", "lavfi", "-i", "sine=d=4"};
+  struct Source {
+    const char* name;
+    QString file;
+    // One stream in an Ogg: its last page is the one that closes it.
+    bool onePageStream = false;
+  };
+  const Source sources[] = {
+      {"transport stream", Stream("made/clip.ts", kTransportStream)},
+      {"Blu-ray transport stream", m2ts},
+      {"Vorbis", Make("made/song.ogg", song + QStringList{"-c:a", "libvorbis"}), true},
+      {"Opus", Make("made/song.opus", song + QStringList{"-c:a", "libopus"}), true},
+      {"Theora and Vorbis",
+       Make("made/clip.ogv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
+                              "4", "-c:v", "libtheora", "-c:a", "libvorbis"})},
+  };
+  enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing };
+  const QString kept = "Se conservó: el archivo se corta antes de su final, como una descarga "
+                       "interrumpida; el archivo nuevo está incompleto";
+  int run = 0;
+  for (const Source& source : sources) {
+    const QByteArray whole = Bytes(source.file);
+    for (const Way way : {Whole, Cut60, Cut90, BeforeLastPage, Replacing}) {
+      if (way == BeforeLastPage && !source.onePageStream) continue;
+      SCOPED_TRACE(std::string(source.name) + ", way " + std::to_string(way));
+      QByteArray bytes = whole;
+      // An odd count of bytes, as a download may stop at, ends inside a packet.
+      if (way == Cut60) bytes.truncate(bytes.size() * 6 / 10 | 1);
+      if (way == Cut90 || way == Replacing) bytes.truncate(bytes.size() * 9 / 10 | 1);
+      if (way == BeforeLastPage) bytes.truncate(bytes.lastIndexOf("OggS"));
+      Conversion::State().Choices.DeleteOriginals = way != Replacing;
+      Conversion::State().Choices.ReplaceFiles = way == Replacing;
+      const QString name = QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName());
+      const QString file = WriteFile(name, bytes);
+      const QByteArray older = "older";
+      const QString output = "out/" + QFileInfo(source.file).completeBaseName() + ".mkv";
+      if (way == Replacing) WriteFile(output, older);
+      Convert({file});
+      if (way == Whole) {
+        EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+      } else {
+        ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
+        EXPECT_EQ(Errors()[0].File, file);
+        EXPECT_EQ(Errors()[0].Description, kept);
+        EXPECT_EQ(Bytes(file), bytes);
+        EXPECT_TRUE(Trashed().isEmpty());
+        if (way == Replacing) {
+          EXPECT_EQ(Bytes(Path(output)), older);
+        }
+      }
+      StartAfresh();
+    }
+  }
+}
+
 // "Detener" ends the reading of an AVI's packets too: an ffprobe that reads
 // them never ends here, and the press ends it; the source stays, and the
 // run says it was stopped.
