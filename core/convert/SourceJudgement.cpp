@@ -161,6 +161,16 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
     // decodes nothing, cannot.
     if (input_.Reach.DamageNamed(int(input_.Files.indexOf(sources[k]))))
       judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+    // An AVI's demuxer skips a lost chunk without a word, and the join's
+    // allowance of a few pictures for each file hides one: its header tells.
+    if (scope_.VerdictNeeded && !readings[k].AviPackets.isEmpty()) {
+      const AviCheck avi = AviRead(sources[k], {readings[k]});
+      if (run_.StopRequested()) return {};
+      if (avi.Kind == AviStreams::Verdict::Lacking)
+        judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+      else if (avi.Kind == AviStreams::Verdict::Unknown)
+        judged.last() = Graver(judged.last(), {ReadVerdict::Unknown});
+    }
   }
   // A demuxer's damage that the report lays on none of several files is
   // the one whose reading alone met it; where none did, it may be any.

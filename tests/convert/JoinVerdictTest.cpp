@@ -155,6 +155,41 @@ TEST_F(JoinVerdictTest, ACutTransportStreamOrOggInAJoinStays) {
   }
 }
 
+// Joins of three AVIs, a camera's MJPEG beside PCM and ffmpeg's MPEG-4
+// beside MP3, the middle one with 4 KB of noise over its middle: its
+// demuxer skips the chunk it cannot read without a word, and the join lacks
+// one picture, within the few each file is allowed. Its header tells: the
+// noisy file stays as damaged, and the whole ones go.
+TEST_F(JoinVerdictTest, AnAviThatLostAChunkInAJoinStaysAlone) {
+  struct Case {
+    const char* name;
+    QStringList codecs;
+  };
+  const Case cases[] = {
+      {"camera", {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}},
+      {"mpeg4", {"-c:v", "mpeg4", "-c:a", "libmp3lame"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = c.name;
+    const QString whole =
+        Make("made/" + folder + ".avi",
+             QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                         "sine", "-t", "4"} +
+                 c.codecs);
+    const QString noisy = Noisy(whole, folder + "/b.avi", 0.5);
+    const QStringList files = {WriteFile(folder + "/a.avi", Bytes(whole)), noisy,
+                               WriteFile(folder + "/c.avi", Bytes(whole))};
+    Join(files, folder + ".mkv");
+    EXPECT_EQ(KeptFor(kKeptDamaged), QStringList{noisy}) << Described().join('\n').toStdString();
+    EXPECT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(QFile::exists(noisy));
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_FALSE(QFile::exists(files[2]));
+    EmptyTrash();
+  }
+}
+
 // Joins that people make every day hold all of their files: MP4s trimmed
 // without decoding, whose edit lists hide pictures and sound their
 // containers still hold, and an album of eight short LAME MP3s, each a few
