@@ -243,20 +243,12 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   const FfmpegReport::Record& record = read.Record;
   const FfmpegReport::InputRecord* described = record.Input(input);
   // Which streams and which damage are the input's, and how long it is, no
-  // longer tell: nothing is known of how far it was read.
-  if (!record.ReadsOneWay) {
+  // longer tell, or the report describes no such input: nothing is known of
+  // how far it was read.
+  if (!record.ReadsOneWay || !described) {
     SourceReading unknown;
     unknown.Damaged = record.Damage.Met(input);
     return unknown;
-  }
-  // An input the report does not describe is taken as one that runs for a time.
-  if (!described) {
-    SourceReading undescribed;
-    undescribed.Read = read.Report.OutputSeconds();
-    undescribed.Tolerance = ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate);
-    undescribed.Stated = false;
-    undescribed.Damaged = record.Damage.Met(input);
-    return undescribed;
   }
   return {read.Report.OutputSeconds(),
           described->Length,
