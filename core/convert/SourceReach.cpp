@@ -101,7 +101,8 @@ qint64 PicturesShown(qint64 packets, std::optional<double> length, std::optional
 // What the statistics count of the input's streams that the output took:
 // the first of moving pictures and the first of sound. interval: the
 // longest time between two pictures.
-StreamAmounts AmountsTaken(const FfmpegReport::InputRecord& input, std::optional<double> interval) {
+StreamAmounts AmountsTaken(const FfmpegReport::ReportedInput& input,
+                           std::optional<double> interval) {
   StreamAmounts amounts;
   amounts.FromGraph = input.Demuxer == QLatin1String("lavfi");
   for (const FfmpegReport::StreamTally& stream : input.Tallies) {
@@ -121,7 +122,7 @@ StreamAmounts AmountsTaken(const FfmpegReport::InputRecord& input, std::optional
 }
 
 // The packets read of each stream of an AVI input that the output took.
-QMap<int, qint64> AviPacketsRead(const FfmpegReport::InputRecord& input) {
+QMap<int, qint64> AviPacketsRead(const FfmpegReport::ReportedInput& input) {
   QMap<int, qint64> packets;
   if (input.Demuxer != QLatin1String("avi")) return packets;
   for (const FfmpegReport::StreamTally& stream : input.Tallies)
@@ -144,7 +145,7 @@ std::optional<double> Seconds(const QString& text) {
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
 // jumped over the gap.
-bool SoundSkipped(const FfmpegReport::InputRecord& input, std::optional<double> reached,
+bool SoundSkipped(const FfmpegReport::ReportedInput& input, std::optional<double> reached,
                   double tolerance) {
   const std::optional<double> decoded = input.DecodedSoundSeconds;
   return decoded && reached && *decoded < *reached - tolerance;
@@ -154,7 +155,7 @@ bool SoundSkipped(const FfmpegReport::InputRecord& input, std::optional<double> 
 // container states, which the output took whole: its reader skipped what it
 // could not read. Beside other inputs the output's time may be theirs, so
 // only the input's own length tells.
-bool SoundShortOfLength(const FfmpegReport::InputRecord& input, const SourceReading& reading) {
+bool SoundShortOfLength(const FfmpegReport::ReportedInput& input, const SourceReading& reading) {
   const std::optional<double> decoded = input.DecodedSoundSeconds;
   return decoded && reading.Length && reading.Stated &&
          *decoded < *reading.Length - reading.Tolerance;
@@ -163,7 +164,7 @@ bool SoundShortOfLength(const FfmpegReport::InputRecord& input, const SourceRead
 // An AVI's streams, counted packet by packet, fall short of the length its
 // container states, which the output took whole: its demuxer skipped
 // damaged packets without a word, and those after them moved up.
-bool PacketsShortOfLength(const FfmpegReport::InputRecord& input, const SourceReading& reading) {
+bool PacketsShortOfLength(const FfmpegReport::ReportedInput& input, const SourceReading& reading) {
   const std::optional<FfmpegReport::CountedLength> counted = input.Counted;
   return counted && reading.Length && reading.Stated &&
          counted->Seconds < *reading.Length - counted->Slack;
@@ -241,7 +242,7 @@ CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file
 
 SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   const FfmpegReport::Record& record = read.Record;
-  const FfmpegReport::InputRecord* described = record.Input(input);
+  const FfmpegReport::ReportedInput* described = record.Input(input);
   // Which streams and which damage are the input's, and how long it is, no
   // longer tell, or the report describes no such input: nothing is known of
   // how far it was read.
@@ -304,7 +305,7 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
       if (part->Length) reading.Until = part->From + *part->Length;
     }
     const bool unplacedOnly = !damage.Named.contains(input) && damage.Met(input);
-    const FfmpegReport::InputRecord* described = read.Record.Input(input);
+    const FfmpegReport::ReportedInput* described = read.Record.Input(input);
     // An AVI read alone is held against its own header where the verdict needs it.
     const bool soundShort =
         described && ((timedBySound && SoundSkipped(*described, seconds, reading.Tolerance)) ||

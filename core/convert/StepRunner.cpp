@@ -27,7 +27,7 @@ bool HeadSet(int row) { return Kind(row) != StageKind::Empty; }
 // holds only the last, and ffmpeg ends with 0. (Without that option it
 // fails at the second picture.)
 bool PicturesOverwritten(const FfmpegReport::Reading& read) {
-  const FfmpegReport::OutputRecord* output = read.Record.Output(0);
+  const FfmpegReport::ReportedOutput* output = read.Record.Output(0);
   return read.Report.MostPacketsMuxed() > 1 && output && output->Muxer == QLatin1String("image2");
 }
 

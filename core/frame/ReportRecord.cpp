@@ -35,26 +35,26 @@ bool InputsDamage::Met(int input) const {
                      [input](const QList<int>& inputs) { return inputs.contains(input); });
 }
 
-const InputRecord* Record::Input(int place) const {
-  for (const InputRecord& input : Inputs)
+const ReportedInput* Record::Input(int place) const {
+  for (const ReportedInput& input : Inputs)
     if (input.Place == place) return &input;
   return nullptr;
 }
 
-const OutputRecord* Record::Output(int place) const {
-  for (const OutputRecord& output : Outputs)
+const ReportedOutput* Record::Output(int place) const {
+  for (const ReportedOutput& output : Outputs)
     if (output.Place == place) return &output;
   return nullptr;
 }
 
 bool Record::OutputHoldsTime() const {
   return std::any_of(Outputs.begin(), Outputs.end(),
-                     [](const OutputRecord& output) { return output.HoldsTime; });
+                     [](const ReportedOutput& output) { return output.HoldsTime; });
 }
 
 bool Record::InputReadFailed() const {
   return std::any_of(Inputs.begin(), Inputs.end(),
-                     [](const InputRecord& input) { return input.ReadFailed; });
+                     [](const ReportedInput& input) { return input.ReadFailed; });
 }
 
 namespace {
@@ -67,7 +67,7 @@ struct Section {
   QString Format;  // the demuxer's or muxer's name
   QString Name;
   QStringList Lines;
-  QList<StreamRecord> Streams;
+  QList<ReportedStream> Streams;
 };
 
 // A stream line of a section: "  Stream #0:1(eng): Audio: ..."; its kind.
@@ -114,8 +114,8 @@ int SampleRateOf(const QString& streamLine) {
 }
 
 // The streams a section's lines describe, in their order.
-QList<StreamRecord> StreamsOf(const QStringList& lines) {
-  QList<StreamRecord> streams;
+QList<ReportedStream> StreamsOf(const QStringList& lines) {
+  QList<ReportedStream> streams;
   for (const QString& line : lines) {
     const int index = StreamIndex(line);
     if (index < 0) continue;
@@ -125,7 +125,7 @@ QList<StreamRecord> StreamsOf(const QStringList& lines) {
   return streams;
 }
 
-bool IsMovingPictures(const StreamRecord& stream) {
+bool IsMovingPictures(const ReportedStream& stream) {
   return stream.Kind == QLatin1String("Video") && !stream.Still;
 }
 
@@ -260,7 +260,7 @@ bool HoldsTime(const Section& section) {
   const bool pictures =
       section.Format == QLatin1String("image2") || section.Format.endsWith(QLatin1String("_pipe"));
   return std::any_of(
-      section.Streams.begin(), section.Streams.end(), [pictures](const StreamRecord& stream) {
+      section.Streams.begin(), section.Streams.end(), [pictures](const ReportedStream& stream) {
         return stream.Kind == QLatin1String("Audio") || (IsMovingPictures(stream) && !pictures);
       });
 }
@@ -279,7 +279,7 @@ QMap<int, QList<int>> TakenStreams(const QStringList& mapping) {
 }
 
 bool TakesAllThatRuns(const Section& section, const QList<int>& taken) {
-  for (const StreamRecord& stream : section.Streams) {
+  for (const ReportedStream& stream : section.Streams) {
     if (stream.Kind.isEmpty() || stream.Kind == QLatin1String("Attachment") || stream.Still)
       continue;
     const bool timed =
@@ -312,9 +312,9 @@ QMap<int, QList<StreamTally>> Tallies(const QStringList& lines) {
 }
 
 // The tallies with what the input's description says of each stream.
-QList<StreamTally> Described(QList<StreamTally> tallies, const QList<StreamRecord>& streams) {
+QList<StreamTally> Described(QList<StreamTally> tallies, const QList<ReportedStream>& streams) {
   for (StreamTally& tally : tallies)
-    for (const StreamRecord& stream : streams)
+    for (const ReportedStream& stream : streams)
       if (stream.Index == tally.Stream && !stream.Kind.isEmpty()) {
         tally.Still = stream.Still;
         tally.SampleRate = stream.SampleRate;
@@ -326,7 +326,7 @@ QList<StreamTally> Described(QList<StreamTally> tallies, const QList<StreamRecor
 std::optional<double> DecodedSoundSeconds(const Section& section,
                                           const QList<StreamTally>& tallies) {
   QMap<int, int> rates;
-  for (const StreamRecord& stream : section.Streams) {
+  for (const ReportedStream& stream : section.Streams) {
     if (IsMovingPictures(stream)) return std::nullopt;
     if (stream.Kind == QLatin1String("Audio")) rates.insert(stream.Index, stream.SampleRate);
   }
@@ -346,7 +346,7 @@ std::optional<CountedLength> Counted(const Section& section, const QList<int>& t
   if (section.Format != QLatin1String("avi") || taken.isEmpty()) return std::nullopt;
   // Each stream taken: its rate, pictures per second or samples per second.
   QMap<int, double> rates;
-  for (const StreamRecord& stream : section.Streams) {
+  for (const ReportedStream& stream : section.Streams) {
     if (!taken.contains(stream.Index)) continue;
     if (IsMovingPictures(stream)) {
       rates.insert(stream.Index, stream.PictureRate);
@@ -434,7 +434,7 @@ QList<InputReaders> Readers(const QList<Section>& sections, const QStringList& m
     // last packet is cut from it.
     const bool sized =
         section.Format == QLatin1String("wav") && !wavSizeIgnored.contains(section.Index);
-    for (const StreamRecord& stream : section.Streams) {
+    for (const ReportedStream& stream : section.Streams) {
       if (stream.Codec.isEmpty()) continue;
       reader.Decoders << stream.Codec;
       if (stream.Codec == QLatin1String("none") &&
@@ -580,10 +580,10 @@ InputsDamage DamageByInput(const QStringList& taggedLines, const QList<InputRead
   return damage;
 }
 
-InputRecord InputOf(const Section& section, const QStringList& lines, bool readsOneWay,
-                    const QList<int>& taken, const QList<StreamTally>& tallies,
-                    const QSet<int>& estimated) {
-  InputRecord input;
+ReportedInput InputOf(const Section& section, const QStringList& lines, bool readsOneWay,
+                      const QList<int>& taken, const QList<StreamTally>& tallies,
+                      const QSet<int>& estimated) {
+  ReportedInput input;
   input.Place = section.Index;
   input.Name = section.Name;
   input.Demuxer = section.Format;
@@ -603,11 +603,11 @@ InputRecord InputOf(const Section& section, const QStringList& lines, bool reads
   return input;
 }
 
-OutputRecord OutputOf(const Section& section) {
+ReportedOutput OutputOf(const Section& section) {
   // The image muxer writes every picture to one name unless the name is numbered.
   const bool onePicture = section.Format == QLatin1String("image2") && !section.Name.contains('%');
   const bool holdsTime = std::any_of(
-      section.Streams.begin(), section.Streams.end(), [onePicture](const StreamRecord& stream) {
+      section.Streams.begin(), section.Streams.end(), [onePicture](const ReportedStream& stream) {
         return stream.Kind == QLatin1String("Audio") || (IsMovingPictures(stream) && !onePicture);
       });
   return {section.Index, section.Name, section.Format, holdsTime};
@@ -631,7 +631,7 @@ Record RecordOf(const QString& text, const QString& tagged) {
       record.Inputs << InputOf(section, lines, record.ReadsOneWay, taken.value(section.Index),
                                tallies.value(section.Index), estimated);
     }
-    for (const StreamRecord& stream : section.Streams) {
+    for (const ReportedStream& stream : section.Streams) {
       if (IsMovingPictures(stream) && stream.PictureRate > 0)
         record.LongestFrameInterval =
             std::max(record.LongestFrameInterval.value_or(0), 1 / stream.PictureRate);

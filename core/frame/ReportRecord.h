@@ -14,7 +14,7 @@ namespace FfmpegReport {
 
 // A stream of an input or output as ffmpeg describes it:
 // "  Stream #0:1(eng): Audio: aac (LC), 44100 Hz, mono, fltp".
-struct StreamRecord {
+struct ReportedStream {
   int Index = -1;
   // "Video", "Audio", "Subtitle", "Data", "Attachment"; "" for a kind
   // ffmpeg does not name ("Unknown").
@@ -27,7 +27,7 @@ struct StreamRecord {
   // (24000/1001); 0 where the line gives none.
   double PictureRate = 0;
   int SampleRate = 0;  // of sound; 0 where the line gives none
-  bool operator==(const StreamRecord&) const = default;
+  bool operator==(const ReportedStream&) const = default;
 };
 
 // What the verbose level's statistics count of one stream of an input: the
@@ -88,7 +88,7 @@ struct InputsDamage {
 };
 
 // One input of the command, as the report describes and counts it.
-struct InputRecord {
+struct ReportedInput {
   // Its place among the command's "-i" options (from 0).
   int Place = -1;
   // Its name as ffmpeg names it in its messages: the value of its "-i" ("-"
@@ -96,7 +96,7 @@ struct InputRecord {
   QString Name;
   // The demuxer that read it ("concat", "lavfi", "matroska,webm", ...).
   QString Demuxer;
-  QList<StreamRecord> Streams;
+  QList<ReportedStream> Streams;
   // How long its container says it is, counted from its first moment:
   // nothing where it gives no length ("Duration: N/A"), or where the
   // description can be read more than one way (Record::ReadsOneWay). Where
@@ -147,25 +147,25 @@ struct InputRecord {
   // else it says of an input by its name (a flawed frame, a start it could
   // not seek to and reaches by decoding) is no such failure.
   bool ReadFailed = false;
-  bool operator==(const InputRecord&) const = default;
+  bool operator==(const ReportedInput&) const = default;
 };
 
 // One output of the command.
-struct OutputRecord {
+struct ReportedOutput {
   int Place = -1;
   QString Name;
   QString Muxer;  // "matroska", "image2", ...
   // It holds sound or moving pictures, whose status time tells how far it
   // got: not tags alone, subtitles alone, a cover, nor a single picture.
   bool HoldsTime = false;
-  bool operator==(const OutputRecord&) const = default;
+  bool operator==(const ReportedOutput&) const = default;
 };
 
 struct Record {
   // The inputs and outputs the report describes, in its order: each input
   // once, as first described.
-  QList<InputRecord> Inputs;
-  QList<OutputRecord> Outputs;
+  QList<ReportedInput> Inputs;
+  QList<ReportedOutput> Outputs;
   // ffmpeg writes a tag's name, and an input's or output's name, as they
   // are: one that holds a line break puts lines of its own among ffmpeg's
   // description of its inputs and outputs, and may pose as a length, a
@@ -186,9 +186,9 @@ struct Record {
   InputsDamage Damage;
 
   // The input at this place; nothing when the report describes none.
-  const InputRecord* Input(int place) const;
+  const ReportedInput* Input(int place) const;
   // The same of an output.
-  const OutputRecord* Output(int place) const;
+  const ReportedOutput* Output(int place) const;
   // An output holds sound or moving pictures.
   bool OutputHoldsTime() const;
   // ffmpeg could not go on reading one of the inputs halfway through.

@@ -36,7 +36,7 @@ QList<int> DamagedInputs(const FfmpegReport::InputsDamage& damage) {
 // The length the record gives the input at this place; nothing when it
 // describes no such input.
 std::optional<double> InputLength(const FfmpegReport::Record& record, int place) {
-  const FfmpegReport::InputRecord* input = record.Input(place);
+  const FfmpegReport::ReportedInput* input = record.Input(place);
   return input ? input->Length : std::nullopt;
 }
 
@@ -164,7 +164,7 @@ TEST_F(FfmpegReportTest, ARunsRecordTellsEachInputAndOutputApart) {
   EXPECT_EQ(record.Damage, FfmpegReport::InputsDamage());
   EXPECT_FALSE(record.InputReadFailed());
 
-  const FfmpegReport::InputRecord& sound = record.Inputs[0];
+  const FfmpegReport::ReportedInput& sound = record.Inputs[0];
   EXPECT_EQ(sound.Place, 0);
   EXPECT_EQ(sound.Name, tone);
   EXPECT_EQ(sound.Demuxer, "wav");
@@ -182,7 +182,7 @@ TEST_F(FfmpegReportTest, ARunsRecordTellsEachInputAndOutputApart) {
   EXPECT_NEAR(*sound.DecodedSoundSeconds, 2, 0.01);
   EXPECT_FALSE(sound.Counted);
 
-  const FfmpegReport::InputRecord& pictures = record.Inputs[1];
+  const FfmpegReport::ReportedInput& pictures = record.Inputs[1];
   EXPECT_EQ(pictures.Name, clip);
   EXPECT_EQ(pictures.Demuxer, "matroska,webm");
   ASSERT_EQ(pictures.Streams.size(), 2);
@@ -703,7 +703,7 @@ TEST(FfmpegReportText, AnInputsStatedLengthAndWhetherTheOutputsTookAllOfIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FfmpegReport::Record record = RecordOf(c.text);
-    const FfmpegReport::InputRecord* input = record.Input(0);
+    const FfmpegReport::ReportedInput* input = record.Input(0);
     ASSERT_TRUE(input);
     ASSERT_EQ(input->Length.has_value(), c.length.has_value());
     if (input->Length) {
