@@ -156,21 +156,25 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
   }
   QList<SourceVerdict> judged;
   for (int k = 0; k < sources.size(); ++k) {
+    // An AVI's demuxer skips a lost chunk without a word, and the join's
+    // allowance hides one; and ffmpeg gives a short AVI's pictures no bit
+    // rate, which leaves its index in doubt. Its own header tells, as for
+    // one converted alone.
+    std::optional<AviCheck> avi;
+    if (scope_.VerdictNeeded && !readings[k].AviPackets.isEmpty()) {
+      avi = AviRead(sources[k], {readings[k]});
+      if (run_.StopRequested()) return {};
+      if (avi->Kind == AviStreams::Verdict::Whole) readings[k].IndexInDoubt = false;
+    }
     judged << JudgeAlone(readings[k]);
     // The step's decoders may meet damage that a reading alone, which
     // decodes nothing, cannot.
     if (input_.Reach.DamageNamed(int(input_.Files.indexOf(sources[k]))))
       judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
-    // An AVI's demuxer skips a lost chunk without a word, and the join's
-    // allowance of a few pictures for each file hides one: its header tells.
-    if (scope_.VerdictNeeded && !readings[k].AviPackets.isEmpty()) {
-      const AviCheck avi = AviRead(sources[k], {readings[k]});
-      if (run_.StopRequested()) return {};
-      if (avi.Kind == AviStreams::Verdict::Lacking)
-        judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
-      else if (avi.Kind == AviStreams::Verdict::Unknown)
-        judged.last() = Graver(judged.last(), {ReadVerdict::Unknown});
-    }
+    if (avi && avi->Kind == AviStreams::Verdict::Lacking)
+      judged.last() = Graver(judged.last(), {ReadVerdict::Damaged});
+    else if (avi && avi->Kind == AviStreams::Verdict::Unknown)
+      judged.last() = Graver(judged.last(), {ReadVerdict::Unknown});
   }
   // A demuxer's damage that the report lays on none of several files is
   // the one whose reading alone met it; where none did, it may be any.

@@ -317,7 +317,7 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     reading.SoundShort = soundShort && !reading.Damaged && !otherNamed;
     reading.Damaged = reading.Damaged || named;
     if ((reading.Damaged || reading.IndexInDoubt) && !damaged_.contains(place)) damaged_ << place;
-    if ((named || reading.IndexInDoubt) && !named_.contains(place)) named_ << place;
+    if (named && !named_.contains(place)) named_ << place;
     readings_[place] << reading;
   }
   // Damage among inputs that are not the input's sources may be theirs: it

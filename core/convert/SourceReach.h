@@ -130,7 +130,8 @@ class StepsReach {
   // A step reading the source at this place among the input's own files met
   // damage in it.
   bool Damaged(int place) const { return damaged_.contains(place); }
-  // The same where ffmpeg's report lays the damage on that source itself.
+  // The same where ffmpeg's report lays the damage on that source itself;
+  // an AVI's index in doubt is none: its header, read alone, tells.
   bool DamageNamed(int place) const { return named_.contains(place); }
   // Damage a demuxer met that ffmpeg's report lays on none of several
   // sources it reads alike: each group of them, by place. A reading of each

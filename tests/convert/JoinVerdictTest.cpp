@@ -310,6 +310,49 @@ TEST_F(JoinVerdictTest, ManyLikeFilesJoinWhole) {
   }
 }
 
+// AVIs of a second or two, to which ffmpeg gives no bit rate: joined alike,
+// or between MP4s, each is held against its own header and all go; one of
+// them cut short stays.
+TEST_F(JoinVerdictTest, ShortAvisJoinWhole) {
+  const auto clip = [this](const QString& relative, const QStringList& codecs) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
+                                      "lavfi", "-i", "sine", "-t", "1.5"} +
+                              codecs);
+  };
+  const QStringList avi = {"-c:v", "mpeg4", "-c:a", "libmp3lame"};
+  const QStringList mp4 = {"-c:v", "libx264", "-c:a", "aac"};
+  const QString shortAvi = clip("made/short.avi", avi);
+  struct Case {
+    const char* name;
+    QStringList files;
+    int cut;  // -1: none
+  };
+  const Case cases[] = {
+      {"alike",
+       {WriteFile("alike/a.avi", Bytes(shortAvi)), WriteFile("alike/b.avi", Bytes(shortAvi)),
+        WriteFile("alike/c.avi", Bytes(shortAvi))},
+       -1},
+      {"between MP4s",
+       {clip("between/a.mp4", mp4), WriteFile("between/b.avi", Bytes(shortAvi)),
+        clip("between/c.mp4", mp4)},
+       -1},
+      {"one cut",
+       {WriteFile("cut/a.avi", Bytes(shortAvi)), CutAt(shortAvi, "cut/b.avi", 0.6),
+        WriteFile("cut/c.avi", Bytes(shortAvi))},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Join(c.files, QString(c.name).replace(' ', '-') + ".mkv");
+    if (c.cut < 0) {
+      ExpectAllTrashed(c.files);
+    } else {
+      EXPECT_TRUE(QFile::exists(c.files[c.cut])) << Described().join('\n').toStdString();
+    }
+    EmptyTrash();
+  }
+}
+
 }  // namespace
 
 namespace {
