@@ -205,6 +205,12 @@ std::optional<MediaInfo> ProbeMedia(const QString& path) {
       RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
   // A stopped probe said nothing of the file.
   if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
+  MediaInfo unread;
+  // Asked again, it would print without end again.
+  if (run.tooLong) {
+    unread.ReadFailure = Lang::TxtProbeAnswerUnreadable();
+    return unread;
+  }
   if (run.exitCode == 0) {
     MediaInfo info = Summary(ParseProbe(run.output));
     // Every report names the file's container: one that names none was no report.
@@ -213,7 +219,6 @@ std::optional<MediaInfo> ProbeMedia(const QString& path) {
   }
   const ToolRunner::RunOutcome reason = RunProbe(path, {"-v", "error"});
   if (reason.result != ToolRunner::RunResult::Ran || reason.stopped) return std::nullopt;
-  MediaInfo unread;
   unread.ReadFailure = ProbeFailure(reason.output, path);
   if (unread.ReadFailure.isEmpty()) unread.ReadFailure = Lang::TxtProbeFailedSilently(run.exitCode);
   return unread;

@@ -140,6 +140,7 @@ class Run : public QObject {
 
   int ExitCode() const { return EndCode(stoppedByUs_, ends_); }
   bool StoppedByUs() const { return stoppedByUs_; }
+  bool TooLong() const { return tooLong_; }
 
   void Serve() {
     switch (State().ConsoleState) {
@@ -195,8 +196,16 @@ class Run : public QObject {
   }
 
   void HandleChunk(const QString& decoded) {
+    // What a killed tool had still written is no part of an answer.
+    if (tooLong_) return;
     const QString chunk = ConsoleText::CleanOutput(decoded);
     ConsoleText::KeepOutput(output_, chunk, request_.maxKeep);
+    if (request_.maxKeep < 0 && output_.size() > MostAnswer) {
+      tooLong_ = true;
+      SignalAll(SIGKILL);
+      output_ = QString();
+      return;
+    }
     if (request_.sink) request_.sink(chunk);
     if (request_.displayMode == ConsoleText::Display::NoDisplay || !request_.show) return;
     // The terminal needs the carriage returns that cleaning makes line ends.
@@ -241,6 +250,7 @@ class Run : public QObject {
   bool hasInput_ = false;
   bool paused_ = false;
   bool stoppedByUs_ = false;
+  bool tooLong_ = false;
   std::vector<std::unique_ptr<QProcess>> processes_;
   std::vector<pid_t> groups_;  // the group each started process leads
   std::vector<std::unique_ptr<Source>> sources_;
@@ -320,6 +330,7 @@ RunOutcome RunCaptured(const RunRequest& request) {
   outcome.result = RunResult::Ran;
   outcome.exitCode = run.ExitCode();
   outcome.stopped = run.StoppedByUs();
+  outcome.tooLong = run.TooLong();
   State().ConsoleState = Idle;
   State().ConsoleInput.clear();
   return outcome;

@@ -49,7 +49,7 @@ struct RunRequest {
   OutputSink show{};
   ConsoleText::Display displayMode = ConsoleText::Display::NoDisplay;
   // How much of the cleaned output the outcome keeps: 0 nothing, > 0 the last
-  // maxKeep characters, < 0 everything.
+  // maxKeep characters, < 0 everything, an answer read whole, up to MostAnswer.
   int maxKeep = 0;
   // When set, sees the whole output.
   ChunkSink sink{};
@@ -61,6 +61,12 @@ enum class RunResult : uint8_t {
   Busy,        // another run is in progress or the program is closing: nothing was touched
 };
 
+// More than any answer the program reads whole: a tool that prints more
+// (without end, or garbage) is killed there with all it started, so that it
+// never fills the memory, and its run ends as killed, with tooLong set and
+// nothing kept.
+constexpr qsizetype MostAnswer = qsizetype(16) << 20;
+
 // How a run ended.
 struct RunOutcome {
   RunResult result = RunResult::NotStarted;
@@ -71,6 +77,9 @@ struct RunOutcome {
   int exitCode = 0;
   // RequestStop or the program's closing ended the run: what it gave is no answer.
   bool stopped = false;
+  // The tool printed more than MostAnswer characters of an answer read whole
+  // and was killed: what it gave is no answer, and exitCode tells the kill.
+  bool tooLong = false;
 };
 
 // Runs the request's pipeline and returns when it has ended, the event loop

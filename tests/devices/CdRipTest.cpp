@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "DeviceFixture.h"
+#include "HangGuard.h"
 #include "InstalledTools.h"
 #include "ListRows.h"
 #include "Keyboard.h"
@@ -148,34 +149,36 @@ class CdRipTest : public TestEnv {
     SetTitles(
         "CD-Text: detected\nTrack  1: 'Intro'\nTrack  2: 'Blue'\nTrack  3: 'Blue'\n"
         "Track  4: 'Lost'\nTrack  5: 'Fifth'\nTrack  6: ''\n");
-    CdRipper::State().Cdda2wavPath = MadeExecutable(WriteFile(
-        "tools/cdda2wav", QString("#!/bin/sh\n"
-                                  "F='%1/fixture'\n"
-                                  "echo \"$*\" >> \"$F/log.txt\"\n"
-                                  "case \"$1\" in\n"
-                                  "  -scanbus) cat \"$F/scan.txt\"; exit 0 ;;\n"
-                                  "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 10; cat "
-                                  "\"$F/titles.txt\" >&2; exit 0 ;;\n"
-                                  "esac\n"
-                                  "while [ $# -gt 2 ]; do [ \"$1\" = -O ] && fmt=$2; shift; done\n"
-                                  "track=${2%%+*}\n"
-                                  "out=audio.$fmt\n"
-                                  "nn=$track; [ \"$track\" -lt 10 ] && nn=0$track\n"
-                                  "[ -f \"$F/numbered\" ] && out=audio_$nn.$fmt\n"
-                                  "[ -f \"$F/slow\" ] && exec sleep 10\n"
-                                  "[ -f \"$F/nofile$track\" ] && exit 0\n"
-                                  "if [ -f \"$F/partial$track\" ]; then\n"
-                                  "  head -c 1000 \"$F/track.wav\" > \"$out\"\n"
-                                  "  echo \"track $track: part written\" >&2; exec sleep 30\n"
-                                  "fi\n"
-                                  "[ \"$track\" = 4 ] && exit 1\n"
-                                  "[ \"$track\" = 6 ] && { head -c 100 \"$F/track.wav\" > "
-                                  "\"$out\"; echo 'write error' >&2; exit 4; }\n"
-                                  "[ -f \"$F/progress\" ] && cat \"$F/progress\" >&2\n"
-                                  "echo \"100%  track $track recorded successfully\" >&2\n"
-                                  "cp \"$F/track.wav\" \"$out\"\n")
-                              .arg(Folder())
-                              .toUtf8()));
+    CdRipper::State().Cdda2wavPath = MadeExecutable(
+        WriteFile("tools/cdda2wav",
+                  QString("#!/bin/sh\n"
+                          "F='%1/fixture'\n"
+                          "echo \"$*\" >> \"$F/log.txt\"\n"
+                          "case \"$1\" in\n"
+                          "  -scanbus) cat \"$F/scan.txt\"; exit 0 ;;\n"
+                          "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 10\n"
+                          "      [ -f \"$F/endlesstitles\" ] && exec yes \"Track  1: 'Intro'\"\n"
+                          "      cat \"$F/titles.txt\" >&2; exit 0 ;;\n"
+                          "esac\n"
+                          "while [ $# -gt 2 ]; do [ \"$1\" = -O ] && fmt=$2; shift; done\n"
+                          "track=${2%%+*}\n"
+                          "out=audio.$fmt\n"
+                          "nn=$track; [ \"$track\" -lt 10 ] && nn=0$track\n"
+                          "[ -f \"$F/numbered\" ] && out=audio_$nn.$fmt\n"
+                          "[ -f \"$F/slow\" ] && exec sleep 10\n"
+                          "[ -f \"$F/nofile$track\" ] && exit 0\n"
+                          "if [ -f \"$F/partial$track\" ]; then\n"
+                          "  head -c 1000 \"$F/track.wav\" > \"$out\"\n"
+                          "  echo \"track $track: part written\" >&2; exec sleep 30\n"
+                          "fi\n"
+                          "[ \"$track\" = 4 ] && exit 1\n"
+                          "[ \"$track\" = 6 ] && { head -c 100 \"$F/track.wav\" > "
+                          "\"$out\"; echo 'write error' >&2; exit 4; }\n"
+                          "[ -f \"$F/progress\" ] && cat \"$F/progress\" >&2\n"
+                          "echo \"100%  track $track recorded successfully\" >&2\n"
+                          "cp \"$F/track.wav\" \"$out\"\n")
+                      .arg(Folder())
+                      .toUtf8()));
     main_ = std::make_unique<MainWindow>();
     main_->show();
   }
@@ -249,6 +252,22 @@ TEST_F(CdRipTest, OpeningListsTheDriveTitlesAndHidesTheMainWindow) {
   Flush();
   EXPECT_EQ(CdRipWindow::Instance(), nullptr);
   EXPECT_TRUE(main_->isVisible());
+}
+
+// A title read that prints without end is no list of titles, whatever it
+// prints: it is ended, and the window closes saying the list was not read.
+TEST_F(CdRipTest, ATitleReadPrintingWithoutEndIsEndedAndListsNothing) {
+  WriteFile("fixture/endlesstitles", "");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  {
+    HangGuard guard("a title read that prints without end");
+    CdRipWindow::OpenCDRip();
+  }
+  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
+  Flush();
+  EXPECT_EQ(CdRipWindow::Instance(), nullptr);
+  EXPECT_TRUE(ChildProcesses("yes").isEmpty());
 }
 
 TEST_F(CdRipTest, NoTitlesClosesTheWindowWithAMessage) {

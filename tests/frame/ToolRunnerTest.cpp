@@ -127,6 +127,33 @@ TEST_F(ToolRunnerRun, ExitCodesOfTheToolArePassedOnAndCrashesArePositive) {
   }
 }
 
+// An answer read whole that grows past any answer (a tool printing without
+// end) ends the tool there, killed, and keeps nothing of it; a console's
+// tail is never cut short, however long its tool prints.
+TEST_F(ToolRunnerRun, AnAnswerPrintedWithoutEndEndsTheToolAndKeepsNothing) {
+  const RunOutcome endless =
+      RunCaptured({.pipeline = {{"/bin/sh", {"-c", "echo $$ > pid; exec yes answer"}}},
+                   .workDir = Folder(),
+                   .maxKeep = -1});
+  EXPECT_EQ(endless.result, RunResult::Ran);
+  EXPECT_TRUE(endless.tooLong);
+  EXPECT_FALSE(endless.stopped);
+  EXPECT_EQ(endless.exitCode, 128 + SIGKILL);
+  EXPECT_TRUE(endless.output.isEmpty());
+  QFile pidFile(Folder() + "/pid");
+  ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ProcessLives(pidFile.readAll().trimmed().toLongLong()));
+
+  const qsizetype printed = MostAnswer + (1 << 20);
+  const RunOutcome tail = RunCaptured(
+      {.pipeline = {{"/bin/sh",
+                     {"-c", QString("yes answer | head -c %1; printf '\\nend\\n'").arg(printed)}}},
+       .maxKeep = 64});
+  EXPECT_FALSE(tail.tooLong);
+  EXPECT_EQ(tail.exitCode, 0);
+  EXPECT_TRUE(tail.output.endsWith("\nend\n")) << tail.output.toStdString();
+}
+
 TEST_F(ToolRunnerRun, AMissingProgramIsNotStarted) {
   output = "old";
   EXPECT_EQ(Run({.pipeline = {{Folder() + "/no such tool", {"-x"}}}, .maxKeep = -1}),
