@@ -204,8 +204,12 @@ std::optional<MediaInfo> ProbeMedia(const QString& path) {
   const ToolRunner::RunOutcome run =
       RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
   // A stopped probe said nothing of the file.
-  if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
+  if (run.result == ToolRunner::RunResult::Busy || run.stopped) return std::nullopt;
   MediaInfo unread;
+  if (run.result == ToolRunner::RunResult::NotStarted) {
+    unread.ReadFailure = Lang::TxtToolFailure(FfmpegTools::State().FfprobePath, run);
+    return unread;
+  }
   // Asked again, it would print without end again.
   if (run.tooLong) {
     unread.ReadFailure = Lang::TxtProbeAnswerUnreadable();

@@ -62,10 +62,10 @@ std::optional<ProbedFile> ProbeFile(const QString& path, bool* stopped = nullptr
 ProbedFile ParseProbe(const QString& json);
 
 // Asks ffprobe what the file holds. Shows ffprobe's "not found" message when
-// it is missing; gives nothing when it is missing, cannot start or was
-// stopped, and only a reason (ReadFailure) when it cannot read the file:
-// ffprobe's own, or what went wrong when it failed without a word or
-// answered with no report.
+// it is missing; gives nothing when it is missing, was stopped or another
+// tool had the runner, and only a reason (ReadFailure) when it cannot read
+// the file: ffprobe's own, or what went wrong when it could not start,
+// failed without a word or answered with no report.
 std::optional<MediaInfo> ProbeMedia(const QString& path);
 // What a probe tells of the file: the first stream of each kind.
 MediaInfo Summary(const ProbedFile& file);

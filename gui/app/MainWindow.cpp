@@ -468,8 +468,8 @@ void MainWindow::AnalyseSelectedFile() {
     info = FfmpegProbe::ProbeMedia(Session::Files()[row]);
     stopped = wait.ToolStopped();
   }
-  // A probe the user stopped by closing the wait window, or one that could not
-  // start, has nothing to tell.
+  // A probe the user stopped by closing the wait window, or one without
+  // ffprobe (said already), has nothing to tell.
   if (stopped || !info || FfmpegProbe::SaidUnreadable(Session::Files()[row], *info))
     return;
   Dialogs::MsgBox(InputProbe::Report(*info), {}, windowTitle());

@@ -139,7 +139,7 @@ void EditingProfileWindow::LoadTestFile(const QString& path) {
   if (DesktopServices::WithoutSpecialFiles({path}).isEmpty()) return;
   const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(path);
-  // A probe that could not start (no ffprobe) knows nothing of the file.
+  // A probe without ffprobe (said already) knows nothing of the file.
   if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(path, *info)) return;
   const EditPreview::TestFileFacts facts = EditPreview::FactsOf(*info);
   testHasVideo = facts.hasVideo;

@@ -199,7 +199,7 @@ void FormatEditorWindow::ImportFromFile() {
   waitPanel->raise();
   const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(chosen.first());
-  // A probe that could not start has no value to import.
+  // A probe without ffprobe (said already) has no value to import.
   if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(chosen.first(), *info)) {
     ClosePanel(waitPanel);
     return;

@@ -190,8 +190,8 @@ TEST_F(FfmpegProbeTest, AFileFfprobeCannotReadGivesOnlyItsReason) {
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
 }
 
-// An ffprobe that fails without a word or answers with no report: the probe
-// says what went wrong, never an empty analysis.
+// An ffprobe that fails without a word, answers with no report or cannot
+// start: the probe says what went wrong, never an empty analysis.
 TEST_F(FfmpegProbeTest, AProbeThatFailsOrGivesNoReportSaysWhatWentWrong) {
   const QString clip = Make("clip.wav", audio);
   for (const FailingProbe& failing : FailingProbes()) {
@@ -200,6 +200,10 @@ TEST_F(FfmpegProbeTest, AProbeThatFailsOrGivesNoReportSaysWhatWentWrong) {
     unread.ReadFailure = failing.reason;
     EXPECT_EQ(FfmpegProbe::ProbeMedia(clip).value(), unread) << failing.name;
   }
+  FfmpegTools::State().FfprobePath = WriteFile("unrunnable/ffprobe", "no");
+  MediaInfo unread;
+  unread.ReadFailure = "No se pudo iniciar " + FfmpegTools::State().FfprobePath;
+  EXPECT_EQ(FfmpegProbe::ProbeMedia(clip).value(), unread) << "an ffprobe that cannot start";
 }
 
 // The side data's rotation; only a quarter turn, either way, trades width and
