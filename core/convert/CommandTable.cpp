@@ -84,7 +84,7 @@ QString WithoutLeadingDots(const QString& extension) {
   return text;
 }
 
-TableFailure ChooseExtension(BuildState& b) {
+TableFailure ChooseExtension(BuildState& b, QString& ffmpegFailure) {
   QString extension;
   if (b.choices.OutputMode == OutputJoined || b.choices.OutputMode == OutputOneFile) {
     extension = WithoutLeadingDots(QFileInfo(Session::State().OutputFile).suffix());
@@ -96,8 +96,9 @@ TableFailure ChooseExtension(BuildState& b) {
   if (extension.isEmpty()) {
     bool stopped = false;
     const std::optional<QString> told =
-        GetMuxerExtension(GetFormatOption(b.format.OutputOptions), &stopped);
+        GetMuxerExtension(GetFormatOption(b.format.OutputOptions), &stopped, &ffmpegFailure);
     if (stopped) return TableFailure::Stopped;
+    if (!ffmpegFailure.isEmpty()) return TableFailure::FfmpegFailed;
     if (!told) return TableFailure::FfmpegNotFound;
     extension = *told;
   }
@@ -306,7 +307,8 @@ TableFailure Build(const ConversionChoices& choices, const QString& testTime,
       !FindEncoderProgram(b.format.VideoExtCodecName, b.format.VideoCodec, true, locate))
     return TableFailure::EncoderNotLocated;
   result.MultiOutput = b.format.MultipleOutputFiles;
-  if (const TableFailure failure = ChooseExtension(b); failure != TableFailure::None)
+  if (const TableFailure failure = ChooseExtension(b, result.FfmpegFailure);
+      failure != TableFailure::None)
     return failure;
   AddConcatInput(b);
   if (const TableFailure failure = LoadEditingProfile(b, result.FilterPath);
@@ -357,13 +359,20 @@ QString CollapseSpaces(const QString& text) {
   return result;
 }
 
-std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped) {
+std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped,
+                                         QString* failure) {
   if (formatOption.size() <= 3) return QString();
   const QString name = formatOption.mid(3);
   const CommandLine::Pipeline help{{FfmpegTools::State().FfmpegPath, {"-h", "muxer=" + name}}};
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = help, .maxKeep = -1});
   if (stopped) *stopped = run.stopped;
   if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
+  // ffmpeg tells an unknown muxer with code 0: any other code is a failure,
+  // never a container without an extension.
+  if (run.exitCode != 0) {
+    if (failure) *failure = Lang::TxtToolFailure(help.front().program, run);
+    return std::nullopt;
+  }
   const QString& output = run.output;
   const QString marker = QStringLiteral("\n    Common extensions: ");
   const qsizetype found = output.indexOf(marker);

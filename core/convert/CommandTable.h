@@ -85,6 +85,7 @@ enum class TableFailure : uint8_t {
   EncoderNotLocated,  // the user looked for an encoder program and chose none
   NoFileExtension,
   FfmpegNotFound,  // only ffmpeg could tell the extension, and it could not be run
+  FfmpegFailed,    // only ffmpeg could tell the extension, and it failed (TableBuild::FfmpegFailure)
   EditProfileMissing,
   EditProfileUnreadable,
   AllTracksRemoved,
@@ -103,6 +104,8 @@ struct TableBuild {
   // build has read the format's options, failed or not.
   std::optional<bool> MultiOutput;
   QString FilterPath;
+  // FfmpegFailed: how ffmpeg ended when asked for the extension.
+  QString FfmpegFailure;
 };
 
 // Asked for an encoder program that the build cannot find. The path the user
@@ -123,7 +126,9 @@ QString GetFormatOption(const QString& options);
 QString CollapseSpaces(const QString& text);
 // The first usual extension of the container named by a "-f value" option, as
 // the installed ffmpeg tells it; "" when it tells none, and nothing when
-// ffmpeg could not be asked or was stopped (then *stopped, when given, is true).
-std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped = nullptr);
+// ffmpeg could not be asked, was stopped (then *stopped, when given, is true)
+// or failed (then *failure, when given, says how it ended).
+std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped = nullptr,
+                                         QString* failure = nullptr);
 
 }  // namespace Conversion

@@ -336,6 +336,7 @@ QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run
   return DesktopText(37).arg(QFileInfo(program).fileName(), QString::number(run.exitCode));
 }
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
+void MsgToolFailure(const QString& failure) { Box(failure, kStop); }
 void MsgTracksNotRipped(const QStringList& tracks) {
   QStringList shown;
   for (const QString& track : tracks) shown << MessageFit::Shortened(track);

@@ -310,6 +310,8 @@ QString TxtStreamFailed(int code);
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run);
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
+// With the stop icon, how a tool's run went wrong, as TxtToolFailure gives it.
+void MsgToolFailure(const QString& failure);
 // With the stop icon, 38: "No se pudieron extraer estos tracks:" and the
 // tracks, one a line, each with why.
 void MsgTracksNotRipped(const QStringList& tracks);

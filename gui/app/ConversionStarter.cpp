@@ -105,6 +105,9 @@ void ShowTableFailure(const TableBuild& build) {
     case TableFailure::FfmpegNotFound:
       Lang::MsgFfmpegNotFound();
       break;
+    case TableFailure::FfmpegFailed:
+      Lang::MsgToolFailure(build.FfmpegFailure);
+      break;
     case TableFailure::EditProfileMissing:
       Lang::MsgEditProfileNotFound(QString());
       break;

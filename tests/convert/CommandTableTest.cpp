@@ -621,6 +621,33 @@ TEST_F(CommandTableTest, AnExtensionOnlyFfmpegCanTellNeedsFfmpeg) {
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se encuentra ffmpeg"});
 }
 
+// An ffmpeg that fails when asked for the extension (an unknown container is
+// no failure: it answers with code 0) is told as such, never as an output
+// without an extension for the user to give.
+TEST_F(CommandTableTest, AnFfmpegThatFailsToTellTheExtensionIsToldAsSuch) {
+  FormatProfile matroska;
+  matroska.OutputContainer = "matroska";
+  Session::State().FormatProfilePath = SaveFormat(matroska);
+  Conversion::State().Choices.OutputMode = Conversion::OutputSourceFolders;
+  Conversion::State().Choices.ExtensionText = "";
+  const struct {
+    const char* name;
+    QByteArray body;
+    const char* told;
+  } cases[] = {
+      {"exit 1 without a word", "exit 1\n", "ffmpeg terminó con el código 1"},
+      {"killed by a signal", "kill -KILL $$\n", "ffmpeg terminó con el código 137"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", c.body);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    EXPECT_FALSE(Conversion::BuildCommandTable(""));
+    EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(c.told)});
+  }
+}
+
 }  // namespace
 
 namespace {
