@@ -230,8 +230,11 @@ Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner
     Player::PlayFile({}, params);
     return Refusal::None;
   }
-  ToolRunner::StartCompanion(
+  const bool started = ToolRunner::StartCompanion(
       {FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)}, companionOwner);
+  // A closing program starts nothing, and says nothing of it.
+  if (!started && !ToolRunner::Closing())
+    Lang::MsgToolNotStarted(FfmpegTools::State().FfplayPath);
   return Refusal::None;
 }
 

@@ -157,7 +157,11 @@ Refusal PrepareStream(const StreamRequest& request, Conversion::StepCommand& ste
 
 bool WatchStream(const QString& address, QObject* owner) {
   if (!FfmpegTools::FfplayExists()) return false;
-  return ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, {"-i", address}}, owner);
+  if (ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, {"-i", address}}, owner))
+    return true;
+  // A closing program starts nothing, and says nothing of it.
+  if (!ToolRunner::Closing()) Lang::MsgToolNotStarted(FfmpegTools::State().FfplayPath);
+  return false;
 }
 
 StreamEnd RunStream(const Conversion::StepCommand& step, const ToolRunner::OutputSink& show) {

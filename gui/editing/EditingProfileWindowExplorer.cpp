@@ -107,7 +107,8 @@ void EditingProfileWindow::PreviewAtPosition() {
       FileServices::FileExists(FfmpegTools::State().FfplayPath)) {
     const QString volume = SingleText(float(RoundHalfEven(1.0 - volumeMarker->Top, 2)));
     const CommandLine::Command audition = EditPreview::Audition(testFile, posText, volume);
-    ToolRunner::StartCompanion(audition, this);
+    if (!ToolRunner::StartCompanion(audition, this) && !ToolRunner::Closing())
+      Lang::MsgToolNotStarted(audition.program);
   }
   if (!testHasVideo && !auditionTimer->isActive()) auditionTimer->start();
 }

@@ -579,6 +579,23 @@ TEST_F(RecorderTest, RecordsBothDevicesForTheDuration) {
   EXPECT_FALSE(Recorder::State().RecRunning);
 }
 
+// A player beside the recording that is there but cannot start is said so,
+// and the recording goes on without it.
+TEST_F(RecorderTest, APlayerBesideTheRecordingThatCannotStartIsToldAndTheRecordingGoesOn) {
+  UseDevices(kAudio, kVideo, "0:01");
+  window_->watchCheck->setChecked(true);
+  FfmpegTools::State().FfplayPath = WriteFile("unrunnable/ffplay", "no");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  RecordInto("watched.mkv");
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"No se pudo iniciar " + FfmpegTools::State().FfplayPath});
+  EXPECT_NEAR(FfmpegProbe::ProbeMedia(Folder() + "/watched.mkv").value().Duration.toDouble(), 1.0,
+              0.2);
+  EXPECT_EQ(window_->consoleLine->text(), "Terminado");
+  window_->watchCheck->setChecked(false);
+}
+
 // A recording into a picture whose name holds "%d" writes that one picture,
 // never the series its name would start beside the user's own picture.
 TEST_F(RecorderTest, ARecordingIntoAPictureNamedLikeASeriesWritesThatPicture) {

@@ -632,6 +632,14 @@ TEST_F(StreamerTest, WatchingAStreamNeedsFfplayAndThePlayerEndsWithItsOwner) {
   EXPECT_EQ(dialogs.Messages(), QStringList({"No se encuentra ffplay"}));
   EXPECT_TRUE(ChildProcesses("ffplay").isEmpty());
 
+  // One that is there but cannot start is no player watching: it is said so.
+  FfmpegTools::State().FfplayPath = WriteFile("unrunnable/ffplay", "no");
+  dialogs.ExpectMessage();
+  EXPECT_FALSE(Streamer::WatchStream(address, owner.get()));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList({"No se encuentra ffplay",
+                         "No se pudo iniciar " + FfmpegTools::State().FfplayPath}));
+
   UseSilentPlayer();
   FfmpegTools::State().FfplayPath = QStandardPaths::findExecutable("ffplay");
   ASSERT_TRUE(Streamer::WatchStream(address, owner.get()));

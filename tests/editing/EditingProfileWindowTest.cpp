@@ -146,6 +146,19 @@ TEST_F(EditingProfileWindowTest, APlaceWithoutAPictureClearsTheView) {
   }
 }
 
+// An audition whose ffplay is there but cannot start is said so, on each
+// place asked for, rather than leave the time line silent.
+TEST_F(EditingProfileWindowTest, AnAuditionThatCannotStartIsTold) {
+  Session::SetFiles({AudioClip()});
+  EditingProfileWindow* w = Open();
+  FfmpegTools::State().FfplayPath = WriteFile("unrunnable/ffplay", "no");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  w->OnTimeLineClicked(0.5);
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"No se pudo iniciar " + FfmpegTools::State().FfplayPath});
+}
+
 // Without ffprobe the first listed file cannot be probed: the editor says so
 // and loads no test file, rather than one without pictures, sound or length.
 TEST_F(EditingProfileWindowTest, WithoutFfprobeTheListedFileIsNotTakenAsTheTestFile) {
