@@ -306,7 +306,9 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     }
     const bool unplacedOnly = !damage.Named.contains(input) && damage.Met(input);
     const FfmpegReport::ReportedInput* described = read.Record.Input(input);
-    // An AVI read alone is held against its own header where the verdict needs it.
+    // What a reader skips without a word shows only in its own counts: sound
+    // decoded short of how far the output got or of the stated length, or an
+    // AVI's packets short of it.
     const bool soundShort =
         described && ((timedBySound && SoundSkipped(*described, seconds, reading.Tolerance)) ||
                       (wholeBesideOthers && SoundShortOfLength(*described, reading)));
