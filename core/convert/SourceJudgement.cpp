@@ -227,12 +227,28 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
     if (verdict.Kind == ReadVerdict::Unknown && scope_.VerdictNeeded && reading.Read) {
       verdict = JudgeAgainst(asChecked(reading), asChecked(ReadAlone(file, reading.Streams)));
       if (run_.StopRequested()) return {ReadVerdict::Unknown};
+      if (verdict.Kind == ReadVerdict::Whole && reading.Length)
+        verdict = Graver(verdict, JudgeFileEnd(file, reading));
+      if (run_.StopRequested()) return {ReadVerdict::Unknown};
     }
     gravest = Graver(gravest, verdict);
   }
   if (avi && avi->Kind == AviStreams::Verdict::Unknown)
     gravest = Graver(gravest, {ReadVerdict::Unknown});
   return gravest;
+}
+
+// The streams a step took of a file, read alone, end where the file ends;
+// but the length its container states is of all its streams, and a file
+// cut short ends every stream early (sound taken alone from a cut clip).
+// Read alone whole, the file must reach that length, or the end asked of
+// it. Partly where it does not.
+SourceVerdict SourceJudgement::JudgeFileEnd(const QString& file, const SourceReading& step) {
+  SourceReading whole = ReadAlone(file);
+  if (run_.StopRequested()) return {ReadVerdict::Unknown};
+  whole.Until = step.Until;
+  const SourceVerdict verdict = Conversion::Judge(whole);
+  return verdict.Kind == ReadVerdict::Partly ? verdict : SourceVerdict{};
 }
 
 // The AVI's streams that the steps took, against what its header states of

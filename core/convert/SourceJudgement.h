@@ -45,6 +45,7 @@ class SourceJudgement {
   bool JudgeReach();
   QList<SourceVerdict> JudgeSources(QList<SourceReading>& readings);
   SourceVerdict JudgeSteps(int place);
+  SourceVerdict JudgeFileEnd(const QString& file, const SourceReading& step);
   // An AVI's verdict, and where its packets were read, the time between its last pictures.
   struct AviCheck {
     AviStreams::Verdict Kind = AviStreams::Verdict::Unknown;

@@ -462,6 +462,58 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOrOggFileCutShortStays) {
   }
 }
 
+// Sound taken alone into an MP3 from a Flash video cut at 60 %, whose
+// container states 4 s: the sound ends where the file does, and read alone
+// it ends there too, but the file falls short of what it states; it stays,
+// listed with how far it was read. Asked only for its first second, which it
+// holds, it goes; so do the whole clip and one whose sound ends 2 s before
+// its pictures.
+TEST_F(SingleFileVerdictTest, SoundTakenAloneFromACutClipIsHeldAgainstTheWholeFile) {
+  const QString flv = Make("made/clip.flv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
+                                             "sine", "-t", "4", "-c:v", "flv1", "-c:a",
+                                             "libmp3lame", "-ar", "44100"});
+  const QString cut = Cut(flv, "made/cut.flv");
+  const QString shortSound =
+      Make("made/short-sound.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
+                                    "-f", "lavfi", "-i", "sine=d=2", "-c:v", "libx264", "-c:a",
+                                    "libvorbis"});
+  EditProfileRec firstSecond;
+  firstSecond.EndPos = "1";
+  struct Case {
+    const char* name;
+    QString source;
+    std::optional<EditProfileRec> edit;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"cut", cut, {}, true},
+      {"cut, its first second", cut, firstSecond, false},
+      {"whole", flv, {}, false},
+      {"sound shorter than pictures", shortSound, {}, false},
+  };
+  Conversion::State().Choices.ExtensionText = "mp3";
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::State().EditProfilePath = c.edit ? SaveEdit(*c.edit) : QString();
+    const QString source =
+        WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(c.source).fileName()),
+                  Bytes(c.source));
+    Convert({source});
+    EXPECT_EQ(QFile::exists(source), c.kept) << Described().toStdString();
+    if (c.kept) {
+      ASSERT_EQ(Errors().size(), 1);
+      const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
+      ASSERT_TRUE(read) << Described().toStdString();
+      EXPECT_NEAR(read->total, 4, 0.1);
+      EXPECT_NEAR(read->read, 2.4, 0.3);
+    } else {
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+    }
+    StartAfresh();
+  }
+}
+
 // "Detener" ends the reading of an AVI's packets too: an ffprobe that reads
 // them never ends here, and the press ends it; the source stays, and the
 // run says it was stopped.
