@@ -17,6 +17,15 @@ constexpr char TransportSync = 0x47;
 constexpr qsizetype OggHeader = 27;
 constexpr qsizetype LargestOggPage = OggHeader + 255 + 255 * 255;
 constexpr char OggStreamEnd = 0x04;
+// A Windows Media file's header object, and the one within it that states
+// the file's size (40 bytes in) and whether it was broadcast (88 bytes in),
+// which leaves the size unset.
+const QByteArray AsfHeader = QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c");
+const QByteArray AsfFileProperties = QByteArray::fromHex("a1dcab8c47a9cf118ee400c00c205365");
+constexpr qsizetype AsfStatedSize = 40;
+constexpr qsizetype AsfFlags = 88;
+constexpr char AsfBroadcast = 0x01;
+constexpr qsizetype AsfHeaderRead = 64 * 1024;
 
 // The sync byte starts each of the first three packets of this size, the
 // first at this place.
@@ -45,6 +54,21 @@ bool OggClosed(const QByteArray& tail) {
   return false;
 }
 
+// Eight bytes little-endian, as ASF writes its sizes.
+quint64 LittleEndian64(const QByteArray& bytes, qsizetype at) {
+  quint64 value = 0;
+  for (int k = 7; k >= 0; --k) value = value << 8 | uchar(bytes[at + k]);
+  return value;
+}
+
+// The size the header states, where it states one.
+std::optional<quint64> AsfStatedFileSize(const QByteArray& head) {
+  const qsizetype at = head.indexOf(AsfFileProperties);
+  if (at < 0 || at + AsfFlags + 4 > head.size()) return std::nullopt;
+  if (head[at + AsfFlags] & AsfBroadcast) return std::nullopt;
+  return LittleEndian64(head, at + AsfStatedSize);
+}
+
 }  // namespace
 
 std::optional<bool> EndsCutShort(const QString& file) {
@@ -54,6 +78,10 @@ std::optional<bool> EndsCutShort(const QString& file) {
   const QByteArray head = opened.read(3 * TimedTransportPacket + 4);
   if (TransportPackets(head, 0, TransportPacket)) return size % TransportPacket != 0;
   if (TransportPackets(head, 4, TimedTransportPacket)) return size % TimedTransportPacket != 0;
+  if (head.startsWith(AsfHeader)) {
+    const std::optional<quint64> stated = AsfStatedFileSize(head + opened.read(AsfHeaderRead));
+    return stated && quint64(size) < *stated;
+  }
   if (!head.startsWith("OggS")) return false;
   if (!opened.seek(std::max<qint64>(0, size - LargestOggPage))) return std::nullopt;
   const QByteArray tail = opened.readAll();

@@ -360,17 +360,17 @@ JoinVerdict SourceJudgement::JudgeAgainstPicturesShown(const SourceReading& join
 }
 
 // The damage a join met where no input names the file lay on the files
-// whose own readings found them cut or damaged, once each of the others,
-// decoded whole alone, shows none; a file that does is damaged too. True
-// when it is laid. Without such a file, or a verdict needed, nothing is
-// read and nothing laid.
+// whose own readings found them cut or damaged, or that stop short of their
+// own end, once each of the others, decoded whole alone, shows none; a file
+// that does is damaged too. True when it is laid. Without such a file, or a
+// verdict needed, nothing is read and nothing laid.
 bool SourceJudgement::DamageLaidOnFiles() {
   QStringList unblamed;
   bool blamed = false;
   for (const QString& source : scope_.Sources) {
     const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
     if (own == ReadVerdict::Unknown) return false;
-    if (own == ReadVerdict::Whole)
+    if (own == ReadVerdict::Whole && !EndsCutShort(source).value_or(false))
       unblamed << source;
     else
       blamed = true;

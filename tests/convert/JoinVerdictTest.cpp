@@ -118,11 +118,12 @@ TEST_F(JoinVerdictTest, OneFilesVerdictHidesNoOthersDamage) {
   EXPECT_TRUE(ListedAsReadShort().contains(files[2])) << told;
 }
 
-// A join of transport streams, of Opus songs, and of Vorbis songs, the
-// middle file of each cut inside a packet or page at 60 % of its bytes, as a
-// stopped download leaves it: ffmpeg reads it to where it stops without a
-// word. The cut file stays and says so; the whole ones go.
-TEST_F(JoinVerdictTest, ACutTransportStreamOrOggInAJoinStays) {
+// A join of transport streams, of Opus songs, of Vorbis songs, and of
+// Windows Media clips, the middle file of each cut inside a packet or page
+// at 60 % of its bytes, as a stopped download leaves it: ffmpeg reads it to
+// where it stops without a word, or meets damage it lays on no file. The
+// cut file stays and says so; the whole ones go.
+TEST_F(JoinVerdictTest, ACutTransportStreamOggOrWindowsMediaFileInAJoinStays) {
   const QString song = "sine=d=4";
   struct Case {
     const char* name;
@@ -134,6 +135,9 @@ TEST_F(JoinVerdictTest, ACutTransportStreamOrOggInAJoinStays) {
                                         "-c:a", "aac"})},
       {"song.opus", Make("made/song.opus", {"-f", "lavfi", "-i", song, "-c:a", "libopus"})},
       {"song.ogg", Make("made/song.ogg", {"-f", "lavfi", "-i", song, "-c:a", "libvorbis"})},
+      {"clip.wmv",
+       Make("made/clip.wmv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
+                              "-i", "sine", "-t", "4", "-c:v", "wmv2", "-c:a", "wmav2"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -397,12 +397,13 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
   EXPECT_NEAR(read->read, 3.6, 0.3);
 }
 
-// Transport streams and Ogg files state no length, and ffmpeg reads one cut
-// short to where it stops without a word: one cut inside a packet or page
-// at 60 % or 90 % of its bytes, or an Ogg of one stream cut where its last
-// page began, stays and says it is cut; beside "Reemplazar archivos" the
-// older output stays too. Whole, each goes.
-TEST_F(SingleFileVerdictTest, ATransportStreamOrOggFileCutShortStays) {
+// Transport streams, Ogg files and Windows Media cut short state no length,
+// and ffmpeg reads one to where it stops without a word: one cut inside a
+// packet or page at 60 % or 90 % of its bytes, or an Ogg of one stream cut
+// where its last page began, stays and says it is cut, converted or its
+// sound taken alone into an MP3; beside "Reemplazar archivos" the older
+// output stays too. Whole, each goes.
+TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays) {
   const QString m2ts =
       Stream("made/clip.m2ts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts",
                                 "-mpegts_m2ts_mode", "1"});
@@ -421,23 +422,26 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOrOggFileCutShortStays) {
       {"Theora and Vorbis",
        Make("made/clip.ogv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
                               "4", "-c:v", "libtheora", "-c:a", "libvorbis"})},
+      {"Windows Media", Make("made/clip.wmv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
+                                              "sine", "-t", "4", "-c:v", "wmv2", "-c:a", "wmav2"})},
   };
-  enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing };
+  enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone };
   const QString kept = "Se conservó: el archivo se corta antes de su final, como una descarga "
                        "interrumpida; el archivo nuevo está incompleto";
   int run = 0;
   for (const Source& source : sources) {
     const QByteArray whole = Bytes(source.file);
-    for (const Way way : {Whole, Cut60, Cut90, BeforeLastPage, Replacing}) {
+    for (const Way way : {Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone}) {
       if (way == BeforeLastPage && !source.onePageStream) continue;
       SCOPED_TRACE(std::string(source.name) + ", way " + std::to_string(way));
       QByteArray bytes = whole;
       // An odd count of bytes, as a download may stop at, ends inside a packet.
-      if (way == Cut60) bytes.truncate(bytes.size() * 6 / 10 | 1);
+      if (way == Cut60 || way == SoundAlone) bytes.truncate(bytes.size() * 6 / 10 | 1);
       if (way == Cut90 || way == Replacing) bytes.truncate(bytes.size() * 9 / 10 | 1);
       if (way == BeforeLastPage) bytes.truncate(bytes.lastIndexOf("OggS"));
       Conversion::State().Choices.DeleteOriginals = way != Replacing;
       Conversion::State().Choices.ReplaceFiles = way == Replacing;
+      Conversion::State().Choices.ExtensionText = way == SoundAlone ? "mp3" : "mkv";
       const QString name = QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName());
       const QString file = WriteFile(name, bytes);
       const QByteArray older = "older";
