@@ -29,6 +29,8 @@
 #include "core/ground/ProgramFolder.h"
 #include "gui/app/MainWindow.h"
 #include "gui/convert/ProgressWindow.h"
+#include "gui/ground/AccessibleList.h"
+#include "gui/ground/AccessibleWindows.h"
 
 namespace {
 
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const bool reader = argc > 1 && std::strcmp(argv[argc - 1], "--reader") == 0;
   const bool ffmpegGiven = argc > 1 && std::strcmp(argv[1], "--reader") != 0;
+  // A reader sees the windows as the program presents them to assistive tools.
+  AccessibleWindows::Install();
+  AccessibleList::Install();
   AppState state;
   QTemporaryDir dir;
   ProgramFolder::SetForTests(dir.path());
