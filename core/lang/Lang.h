@@ -235,7 +235,8 @@ QString TxtKeptDamaged();
 QString TxtKeptSourceDamaged();
 // 39: "Se conservó: el archivo se corta antes de su final, como una descarga
 // interrumpida; el archivo nuevo está incompleto", of a source kept because
-// it stops inside its last packet or page, or before its stream's end.
+// it stops inside its last packet or page, before its stream's end, or
+// short of the size its header states.
 QString TxtKeptCutShort();
 // 24: "[... se omiten aquí <megabytes> MB de la salida ...]", the text
 // viewer's line where it left out the middle of a long output: characters
