@@ -448,12 +448,7 @@ TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
   const QList<SourceReading> album(8, song);
   using V = ReadVerdict;
   using L = JoinLack;
-  struct Case {
-    const char* name;
-    SourceReading joined;
-    QList<SourceReading> files;
-    JoinVerdict verdict;
-  } cases[] = {
+  const JoinCase cases[] = {
       {"edit-list clips, every picture shown", joined(8.1, 201, 351, 8.1), {clip, clip, clip}, {}},
       {"edit-list clips, a clip's pictures lost",
        joined(8.1, 140, 351, 8.1),
@@ -470,8 +465,7 @@ TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
        album,
        {V::Partly, L::SoundPackets, 400, 464}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
+  ExpectJoinVerdicts(cases);
 }
 
 // No allowance is shared among files, as a table: six clips of 2 s (20
@@ -497,12 +491,7 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
   slow.Tolerance = 1;
   using V = ReadVerdict;
   using L = JoinLack;
-  struct Case {
-    const char* name;
-    SourceReading joined;
-    QList<SourceReading> files;
-    JoinVerdict verdict;
-  } cases[] = {
+  JoinCase cases[] = {
       {"all of them", joined(12, 120, 528, 12), six, {}},
       {"what the junctions and the end may lose", joined(11.3, 105, 516, 11.73), six, {}},
       {"one clip's 0.8 s", joined(11.2, 112, 528, 12), six, {V::Partly, L::Time, 11.2, 12}},
@@ -526,8 +515,7 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
   };
   // Copied sound has no seconds decoded: its packets compare.
   cases[4].joined.Took.SoundSeconds.reset();
-  for (const Case& c : cases)
-    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
+  ExpectJoinVerdicts(cases);
 }
 
 // Only a verdict that says whole lets a source go: one nothing judged is not

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <span>
 
 #include "ConversionFixture.h"
 #include "core/convert/ConversionState.h"
@@ -28,6 +29,18 @@ using namespace Conversion;
 inline QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A join's reading against its files' readings, and the verdict it must get.
+struct JoinCase {
+  const char* name;
+  SourceReading joined;
+  QList<SourceReading> files;
+  JoinVerdict verdict;
+};
+inline void ExpectJoinVerdicts(std::span<const JoinCase> cases) {
+  for (const JoinCase& c : cases)
+    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
 }
 
 // "Se conservó: solo se leyeron 9,2 s de 12,0 s; ...": the seconds read and

@@ -563,12 +563,7 @@ TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
   subtitles.Timed = false;
   using V = ReadVerdict;
   using L = JoinLack;
-  struct Case {
-    const char* name;
-    SourceReading joined;
-    QList<SourceReading> files;
-    JoinVerdict verdict;
-  } cases[] = {
+  const JoinCase cases[] = {
       {"all of them", joined(12, 300, 522), {whole, whole, whole}, {}},
       {"within a picture or two where each meets the next, and a few at the end",
        joined(11.9, 291, 516),
@@ -637,8 +632,7 @@ TEST(SourceVerdicts, AJoinIsJudgedStreamByStream) {
        {whole, cut, whole},
        {V::Partly, L::Pictures, 144, 245}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(JudgeJoinAgainstFiles(c.joined, c.files), c.verdict) << c.name;
+  ExpectJoinVerdicts(cases);
 }
 
 }  // namespace
