@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   }
   std::printf("%lld MB report read in %.2f s (%.1f MB/s)\n", QFile(path).size() >> 20, seconds,
               double(QFile(path).size()) / 1048576 / seconds);
-  std::printf("kept %lld characters of its lines\n",
-              static_cast<long long>(read->Text.size() + read->Tagged.size()));
+  std::printf("the reading keeps %lld bytes\n",
+              static_cast<long long>(ChattyReport::KeptBytes(*read)));
   if (peak.Measures()) {
     std::printf("memory before reading %.1f MB, peak while reading %.1f MB: %.1f MB more\n",
                 double(peak.StartKb()) / 1024, double(peak.PeakKb()) / 1024,

@@ -91,8 +91,12 @@ bool IsDescriptionHead(const QString& line) {
   return line == QLatin1String("Stream mapping:") || header.match(line).hasMatch();
 }
 
-// The report's lines, as they come, sorted into what is kept and what is
-// only counted in. Every line is read by its start, as the console's are.
+// The report's lines, as they come, sorted into what is kept for the record
+// and what is only counted in: the lines that describe the inputs, the
+// outputs and the mapping, the lines that may tell of damage (each source's
+// first of each kind, each of ffmpeg's own once) and the statistics of the
+// inputs' streams, as console text and with each message's level tag kept.
+// Every line is read by its start, as the console's are.
 class LineKeeper {
  public:
   // The next line of the report's text, decoded, without its line break.
@@ -113,7 +117,7 @@ class LineKeeper {
     QString end;
     for (const QString& line : end_) end += line + '\n';
     read_.End = end.right(EndLength);
-    read_.Record = RecordOf(read_.Text, read_.Tagged);
+    read_.Record = RecordOf(std::exchange(text_, {}), std::exchange(tagged_, {}));
     return std::move(read_);
   }
 
@@ -171,8 +175,8 @@ class LineKeeper {
   }
 
   void Keep(const QString& tagged, const QString& console) {
-    read_.Tagged += tagged + '\n';
-    read_.Text += console + '\n';
+    tagged_ += tagged + '\n';
+    text_ += console + '\n';
   }
 
   void KeepForEnd(const QString& console) {
@@ -186,6 +190,8 @@ class LineKeeper {
   }
 
   Reading read_;
+  QString text_;
+  QString tagged_;
   QString line_;
   bool inside_ = false;  // within a description or the mapping
   QSet<QString> sourceKinds_;

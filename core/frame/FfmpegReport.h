@@ -41,20 +41,15 @@ QString WithoutNotice(const QString& console);
 // How many characters of the report's end a Reading keeps.
 constexpr qsizetype EndLength = 256;
 
-// A report as read, line by line as it comes, keeping only what its record
-// needs, however long the report: what it says (Report), its lines that
-// describe the inputs, the outputs and the mapping, the lines that may tell
-// of damage (each source's first of each kind, each of ffmpeg's own once)
-// and the statistics of the inputs' streams, as console text (Text) and
-// with each message's level tag kept (Tagged); what those lines tell,
-// parsed once (Record); and the last EndLength characters of its text
-// without the statistics the verbose level adds at its end (each input and
-// output file's packets, each byte stream's reads and writes), so that it
-// ends in ffmpeg's messages, as at the info level.
+// A report as read, line by line as it comes, however long the report: what
+// it says (Report); what its lines that describe the inputs, the outputs and
+// the mapping, the lines that may tell of damage and the statistics of the
+// inputs' streams tell, parsed once (Record); and the last EndLength
+// characters of its text without the statistics the verbose level adds at
+// its end (each input and output file's packets, each byte stream's reads
+// and writes), so that it ends in ffmpeg's messages, as at the info level.
 struct Reading {
   FfmpegConsole::Report Report;
-  QString Text;
-  QString Tagged;
   FfmpegReport::Record Record;
   QString End;
   bool operator==(const Reading&) const = default;

@@ -24,6 +24,12 @@ FfmpegReport::Record RecordOf(const QString& tagged) {
   return FfmpegReport::RecordOf(FfmpegReport::ConsoleText(tagged), tagged);
 }
 
+// The report file as ffmpeg wrote it, for a failure's message.
+std::string Written(const QString& report) {
+  QFile file(report);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 // The inputs damage was met in: named, or among a group it may be of.
 QList<int> DamagedInputs(const FfmpegReport::InputsDamage& damage) {
   QList<int> damaged = damage.Named;
@@ -159,7 +165,7 @@ TEST_F(FfmpegReportTest, ARunsRecordTellsEachInputAndOutputApart) {
   const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
   ASSERT_TRUE(read);
   const FfmpegReport::Record& record = read->Record;
-  ASSERT_EQ(record.Inputs.size(), 2) << read->Text.toStdString();
+  ASSERT_EQ(record.Inputs.size(), 2) << Written(report);
   EXPECT_TRUE(record.ReadsOneWay);
   EXPECT_EQ(record.Damage, FfmpegReport::InputsDamage());
   EXPECT_FALSE(record.InputReadFailed());
@@ -224,7 +230,7 @@ TEST_F(FfmpegReportTest, AnOutputOfTagsAloneIsNotToldEmpty) {
   const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->Report.Summarised());
-  EXPECT_FALSE(read->Report.OutputEmpty()) << read->Text.toStdString();
+  EXPECT_FALSE(read->Report.OutputEmpty()) << Written(report);
   QFile written(tags);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.readAll().contains("title=Nota"));
@@ -278,7 +284,7 @@ TEST_F(FfmpegReportTest, AnInputReadOnlyPartlyIsToldFromAFlawedFrame) {
     EXPECT_TRUE(read->Report.Summarised()) << c.name;
     EXPECT_EQ(read->Record.InputReadFailed(), c.failed)
         << c.name << "\n"
-        << read->Text.toStdString();
+        << Written(report);
   }
 }
 
@@ -322,7 +328,7 @@ TEST_F(FfmpegReportTest, NamesThatPoseAsFfmpegsLinesLeaveTheLengthUnknown) {
     Run({"-nostdin", "-i", c.file, "-c", "copy", "-f", "null", "-", "-loglevel", "+level"}, report);
     const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Record.ReadsOneWay, c.oneWay) << read->Text.toStdString();
+    EXPECT_EQ(read->Record.ReadsOneWay, c.oneWay) << Written(report);
     const std::optional<double> length = InputLength(read->Record, 0);
     if (c.oneWay) {
       ASSERT_TRUE(length);
@@ -374,7 +380,7 @@ TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
   const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(path);
   const qint64 growth = peak.Growth();
   ASSERT_TRUE(read);
-  EXPECT_LT(read->Tagged.size() + read->Text.size(), 4 << 20);
+  EXPECT_LT(ChattyReport::KeptBytes(*read), 16 << 10);
   EXPECT_EQ(DamagedInputs(read->Record.Damage), QList<int>{0});
   EXPECT_EQ(InputLength(read->Record, 0), 10);
   EXPECT_TRUE(read->Report.Summarised());
@@ -414,7 +420,7 @@ TEST_F(FfmpegReportTest, AReportReadsTheSameWhereverItsPiecesFall) {
   FfmpegReport::Reader whole;
   whole.Add(bytes);
   const FfmpegReport::Reading expected = whole.Finish();
-  EXPECT_EQ(InputLength(expected.Record, 0), 2.0) << expected.Text.toStdString();
+  EXPECT_EQ(InputLength(expected.Record, 0), 2.0) << written.toStdString();
   ASSERT_TRUE(reportFile.open(QIODevice::WriteOnly));
   reportFile.write(bytes);
   reportFile.close();

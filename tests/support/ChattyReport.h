@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include "core/frame/FfmpegReport.h"
+
 namespace ChattyReport {
 
 // Writes at least `size` bytes of such a report, `closing` just before the
@@ -49,6 +51,28 @@ inline bool Write(const QString& path, qint64 size, const QByteArray& closing = 
                "[verbose]   Input stream #0:0 (video): 250 packets read (9000 bytes); \n"
                "[verbose]   Total: 250 packets (9000 bytes) demuxed\n");
   return report.error() == QFile::NoError;
+}
+
+// The bytes a reading holds when read: itself, its end's text and what its
+// record's inputs, outputs and damage hold apart from it.
+inline qint64 KeptBytes(const FfmpegReport::Reading& reading) {
+  const auto text = [](const QString& s) { return qint64(s.capacity()) * qint64(sizeof(QChar)); };
+  qint64 bytes = qint64(sizeof reading) + text(reading.End);
+  const FfmpegReport::Record& record = reading.Record;
+  for (const FfmpegReport::ReportedInput& input : record.Inputs) {
+    bytes += qint64(sizeof input) + text(input.Name) + text(input.Demuxer) +
+             qint64(input.Taken.capacity()) * qint64(sizeof(int));
+    for (const FfmpegReport::ReportedStream& stream : input.Streams)
+      bytes += qint64(sizeof stream) + text(stream.Kind) + text(stream.Codec);
+    for (const FfmpegReport::StreamTally& tally : input.Tallies)
+      bytes += qint64(sizeof tally) + text(tally.Kind);
+  }
+  for (const FfmpegReport::ReportedOutput& output : record.Outputs)
+    bytes += qint64(sizeof output) + text(output.Name) + text(output.Muxer);
+  bytes += qint64(record.Damage.Named.capacity()) * qint64(sizeof(int));
+  for (const QList<int>& group : record.Damage.Unplaced)
+    bytes += qint64(sizeof group) + qint64(group.capacity()) * qint64(sizeof(int));
+  return bytes;
 }
 
 // The process's peak memory from now on: the kernel's peak is brought down
