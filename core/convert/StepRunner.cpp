@@ -158,7 +158,7 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
   const std::optional<FfmpegReport::Reading> read = isEncoder ? std::nullopt : run_.Log().Read();
   const FfmpegConsole::Report* logged = read ? &read->Report : nullptr;
   if (started)
-    NoteInputsRead(step, isEncoder, inputs, logged ? logged->MappedInputs() : QList<int>());
+    NoteInputsRead(step, isEncoder, inputs, read ? read->Record.TakenInputs() : QList<int>());
   const QStringList& arguments = step.Command.arguments;
   const bool inputUnread = read && read->Record.InputReadFailed();
   // An input ffmpeg could not read to its end is judged, with the rest of the
@@ -239,11 +239,11 @@ bool StepRunner::WritesTheOutput(int row) const {
 // A step that reads the input's own files (not a track made from them) names
 // the ones its output used; an outside encoder reads the first.
 void StepRunner::NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
-                                const QList<int>& mappedInputs) {
+                                const QList<int>& takenInputs) {
   if (inputs != input_.Files) return;
-  if (!isEncoder && mappedInputs.isEmpty()) input_.ReadUnconfirmed = true;
+  if (!isEncoder && takenInputs.isEmpty()) input_.ReadUnconfirmed = true;
   const QList<int> read =
-      isEncoder ? QList<int>{0} : FilesAtInputs(step.Command.arguments, inputs, mappedInputs);
+      isEncoder ? QList<int>{0} : FilesAtInputs(step.Command.arguments, inputs, takenInputs);
   for (int place : read)
     if (!input_.InputsRead.contains(place)) input_.InputsRead << place;
 }

@@ -37,7 +37,7 @@ class StepRunner {
   void MakeOutputFile();
   void NoteWrittenOutput();
   void NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
-                      const QList<int>& mappedInputs);
+                      const QList<int>& takenInputs);
   QString OutputForFfmpeg() const;
   bool OutputExists(const QString& output, bool numbered) const;
   void SetStage(const QString& caption, bool stopEnabled);

@@ -49,7 +49,6 @@ void Report::EndLine() {
 void Report::ReadLine(const QString& line) {
   // A message of a library part starts with its "[name @ 0x...] " tag.
   static const QRegularExpression tag(QStringLiteral(R"(^\[[^\]]* @ [^\]]*\] )"));
-  static const QRegularExpression mappedStream(QStringLiteral(R"(^\s+Stream #(\d+):\d+\b)"));
   static const QRegularExpression summary(QStringLiteral(R"(^video:\S+ audio:\S+ subtitle:)"));
   // The statistics of an output file name it, then each of its streams, and
   // end with its total; an input's total says "demuxed".
@@ -57,19 +56,6 @@ void Report::ReadLine(const QString& line) {
   static const QRegularExpression outputTotal(
       QStringLiteral(R"(^\s+Total: (\d+) packets \((\d+) bytes\) muxed\s*$)"));
   if (line.isEmpty()) return;  // an empty line tells nothing
-  if (inMapping_) {
-    if (line.startsWith(' ')) {
-      const QRegularExpressionMatch match = mappedStream.match(line);
-      if (match.hasMatch() && !mappedInputs_.contains(match.captured(1).toInt()))
-        mappedInputs_ << match.captured(1).toInt();
-      return;
-    }
-    inMapping_ = false;
-  }
-  if (line == QLatin1String("Stream mapping:")) {
-    inMapping_ = true;
-    return;
-  }
   const QString message = QString(line).remove(tag);
   if (message.startsWith(QLatin1String("Error writing trailer")) ||
       message.startsWith(QLatin1String("Error closing file")))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -29,10 +28,6 @@ class Report {
   // ffmpeg's closing summary of what it wrote ("video:... audio:... muxing
   // overhead"), which ends every run that got through to its end, came.
   bool Summarised() const { return summarised_; }
-  // The inputs, by their place among the command's "-i" options from 0, that
-  // the "Stream mapping:" report names as sources of the outputs' streams;
-  // empty when there was no report.
-  const QList<int>& MappedInputs() const { return mappedInputs_; }
   // ffmpeg's statistics of its outputs, logged at the verbose level after its
   // summary, came and show an output file whose streams got no packet of
   // data. An output file of no stream at all is one whose format holds none
@@ -55,7 +50,6 @@ class Report {
 
   // The start of the line not yet ended.
   QString partialLine_;
-  bool inMapping_ = false;
   bool writeFailed_ = false;
   bool inputLost_ = false;
   bool summarised_ = false;
@@ -64,7 +58,6 @@ class Report {
   // The statistics of an output file have named it and none of its streams yet.
   bool outputStreamless_ = false;
   std::optional<double> outputSeconds_;
-  QList<int> mappedInputs_;
 };
 
 }  // namespace FfmpegConsole

@@ -57,6 +57,13 @@ bool Record::InputReadFailed() const {
                      [](const ReportedInput& input) { return input.ReadFailed; });
 }
 
+QList<int> Record::TakenInputs() const {
+  QList<int> places;
+  for (const ReportedInput& input : Inputs)
+    if (!input.Taken.isEmpty()) places << input.Place;
+  return places;
+}
+
 namespace {
 
 // An input or output as ffmpeg describes it before it starts: its header

@@ -193,6 +193,9 @@ struct Record {
   bool OutputHoldsTime() const;
   // ffmpeg could not go on reading one of the inputs halfway through.
   bool InputReadFailed() const;
+  // The inputs, by place, that the outputs took streams of; none where the
+  // report holds no mapping.
+  QList<int> TakenInputs() const;
   bool operator==(const Record&) const = default;
 };
 

@@ -1,7 +1,5 @@
-#include <algorithm>
 #include <optional>
 
-#include "ProbeClips.h"
 #include "TestEnv.h"
 #include "core/frame/FfmpegConsole.h"
 #include "core/ground/CommandLine.h"
@@ -11,15 +9,7 @@
 
 namespace {
 
-class FfmpegConsoleTest : public TestEnv {
- protected:
-  // Makes a small media file in the test folder with the real ffmpeg.
-  QString Make(const QString& name, const QStringList& arguments) {
-    const QString path = Folder() + "/" + name;
-    EXPECT_TRUE(ProbeClips::Ffmpeg(arguments + QStringList{path})) << name.toStdString();
-    return path;
-  }
-};
+class FfmpegConsoleTest : public TestEnv {};
 
 // ffmpeg run through the console runner, its output read by a report as it comes.
 struct ReportedRun {
@@ -50,29 +40,6 @@ TEST_F(FfmpegConsoleTest, AWriteThatCouldNotFinishIsReportedThoughFfmpegEndsWith
   const ReportedRun written = RunReported(tone + QStringList{Folder() + "/tone.mp3"});
   EXPECT_EQ(written.code, 0);
   EXPECT_FALSE(written.report.WriteFailed());
-  EXPECT_EQ(written.report.MappedInputs(), QList<int>{0});
-}
-
-// With several inputs ffmpeg picks one video (the largest) and one audio
-// stream, and its stream mapping says which inputs it read.
-TEST_F(FfmpegConsoleTest, TheStreamMappingNamesTheInputsTheOutputReads) {
-  const QString large = Make("large.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10",
-                                           "-t", "1", "-c:v", "mpeg4"});
-  const QString small = Make(
-      "small.mkv", {"-f", "lavfi", "-i", "testsrc=size=80x60:rate=10", "-t", "1", "-c:v", "mpeg4"});
-  const QString tone = Make("tone.wav", {"-f", "lavfi", "-i", "sine=d=1"});
-  const ReportedRun run =
-      RunReported({"-i", small, "-i", tone, "-i", large, "-y", Folder() + "/out.mkv"});
-  EXPECT_EQ(run.code, 0);
-  QList<int> read = run.report.MappedInputs();
-  std::sort(read.begin(), read.end());
-  EXPECT_EQ(read, (QList<int>{1, 2}));
-
-  const ReportedRun graph =
-      RunReported({"-i", small, "-i", large, "-filter_complex", "[1:v]scale=40:30[v]", "-map",
-                   "[v]", "-y", Folder() + "/graph.mkv"});
-  EXPECT_EQ(graph.code, 0);
-  EXPECT_EQ(graph.report.MappedInputs(), QList<int>{1});
 }
 
 // An encoder that redraws its progress with backspaces never ends its line:
@@ -166,7 +133,6 @@ TEST(FfmpegConsoleReport, ReadsLinesWhereverTheChunksSplitThem) {
     FfmpegConsole::Report report;
     for (qsizetype at = 0; at < output.size(); at += cut) report.Add(output.mid(at, cut));
     EXPECT_TRUE(report.WriteFailed()) << cut;
-    EXPECT_EQ(report.MappedInputs(), (QList<int>{1, 0})) << cut;
   }
   struct Case {
     const char* line;
@@ -183,7 +149,6 @@ TEST(FfmpegConsoleReport, ReadsLinesWhereverTheChunksSplitThem) {
     FfmpegConsole::Report report;
     report.Add(QString(c.line) + "\n");
     EXPECT_EQ(report.WriteFailed(), c.failed) << c.line;
-    EXPECT_TRUE(report.MappedInputs().isEmpty()) << c.line;
   }
 }
 

@@ -85,10 +85,62 @@ TEST_F(FfmpegReportTest, AQuietRunStillReportsItsMappingAtTheGivenPath) {
     EXPECT_TRUE(console.isEmpty()) << console.toStdString();
     const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
     ASSERT_TRUE(read) << name.toStdString();
-    EXPECT_EQ(read->Report.MappedInputs(), (QList<int>{1, 0})) << name.toStdString();
+    EXPECT_EQ(read->Record.TakenInputs(), (QList<int>{0, 1})) << name.toStdString();
     EXPECT_FALSE(read->Report.WriteFailed());
   }
   EXPECT_FALSE(FfmpegReport::Read(Folder() + "/missing.log"));
+}
+
+// With several inputs ffmpeg picks one video stream (the largest) and one of
+// sound, and its stream mapping says which inputs the outputs took streams
+// of, straight or through a filter graph.
+TEST_F(FfmpegReportTest, TheRecordNamesTheInputsTheOutputsTookStreamsOf) {
+  const auto make = [this](const QString& name, const QString& source) {
+    const QString path = Folder() + "/" + name;
+    EXPECT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-t",
+                                           "1", "-c:v", "mpeg4", path}),
+              0)
+        << name.toStdString();
+    return path;
+  };
+  const QString large = make("large.mkv", "testsrc=size=160x120:rate=10");
+  const QString small = make("small.mkv", "testsrc=size=80x60:rate=10");
+  const QString tone = make("tone.wav", "sine=d=1");
+  const QString report = Folder() + "/report.log";
+  const struct {
+    const char* name;
+    QStringList arguments;
+    QList<int> taken;
+  } cases[] = {
+      {"picked", {"-i", small, "-i", tone, "-i", large}, {1, 2}},
+      {"through a graph",
+       {"-i", small, "-i", large, "-filter_complex", "[1:v]scale=40:30[v]", "-map", "[v]"},
+       {1}},
+  };
+  for (const auto& c : cases) {
+    Run(QStringList{"-nostdin"} << c.arguments << "-y" << Folder() + "/out.mkv", report);
+    const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(report);
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read->Record.TakenInputs(), c.taken) << c.name << "\n" << Written(report);
+  }
+}
+
+// The mapping ends at the first line that is none of it: a stream named
+// after it was taken by no output.
+TEST(FfmpegReportText, TheMappingEndsAtItsFirstLineOfAnotherKind) {
+  QString text;
+  for (int place : {0, 1, 2})
+    text += QString("Input #%1, wav, from 'in%1.wav':\n"
+                    "  Duration: 00:00:01.00, bitrate: 705 kb/s\n"
+                    "  Stream #%1:0: Audio: pcm_s16le, 44100 Hz, mono, s16, 705 kb/s\n")
+                .arg(place);
+  text +=
+      "Stream mapping:\n  Stream #1:0 -> #0:0 (pcm_s16le (native) -> mp3 (libmp3lame))\n"
+      "  Stream #0:0 (pcm_s16le) -> amix:input0\n  amix -> Stream #0:1 (aac)\n"
+      "Press [q] to stop, [?] for help\n"
+      "  Stream #2:0 is a later line that no mapping holds\n";
+  EXPECT_EQ(RecordOf(text).TakenInputs(), (QList<int>{0, 1}));
+  EXPECT_TRUE(RecordOf(QString()).TakenInputs().isEmpty());
 }
 
 // At the default level ffmpeg announces its report first on the console;
@@ -138,7 +190,7 @@ TEST_F(FfmpegReportTest, AVerboseReportTellsAnOutputThatGotNothingAndHowLongOneB
     EXPECT_EQ(read->Report.OutputEmpty(), c.empty) << name;
     EXPECT_TRUE(read->Report.Summarised()) << name;
     EXPECT_FALSE(read->Report.WriteFailed()) << name;
-    EXPECT_EQ(read->Report.MappedInputs(), QList<int>{0}) << name;
+    EXPECT_EQ(read->Record.TakenInputs(), QList<int>{0}) << name;
     if (c.seconds > 0) {
       ASSERT_TRUE(read->Report.OutputSeconds()) << name;
       EXPECT_NEAR(*read->Report.OutputSeconds(), c.seconds, 0.05) << name;
