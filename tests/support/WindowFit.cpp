@@ -192,6 +192,9 @@ void RunOnLaptopScreen(const QString& folder, const ScreenRun& run) {
   if (*run.fontDpi) environment.insert("QT_FONT_DPI", run.fontDpi);
   if (*run.highDpiScaling) environment.insert("QT_ENABLE_HIGHDPI_SCALING", run.highDpiScaling);
   environment.insert(kScreenRun, "1");
+  // The child runs this one test, whichever shard of the suite its parent runs.
+  environment.remove("GTEST_TOTAL_SHARDS");
+  environment.remove("GTEST_SHARD_INDEX");
   QProcess program;
   program.setProcessEnvironment(environment);
   program.setProcessChannelMode(QProcess::MergedChannels);
