@@ -56,6 +56,19 @@ class SingleFileVerdictTest : public SourceReachTest {
     for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
     return described.join('\n');
   }
+  // A source that stayed is listed once, as read this far of this long; one
+  // that went is not listed.
+  static void ExpectListedAsReadShort(bool kept, double total, double read) {
+    if (!kept) {
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+      return;
+    }
+    ASSERT_EQ(Errors().size(), 1);
+    const std::optional<PartlyRead> listed = ReadOf(Errors()[0].Description);
+    ASSERT_TRUE(listed) << Described().toStdString();
+    EXPECT_NEAR(listed->total, total, 0.1);
+    EXPECT_NEAR(listed->read, read, 0.3);
+  }
   // How many pictures ffmpeg finds in the file's first picture stream.
   static int Pictures(const QString& path) {
     QProcess probe;
@@ -231,15 +244,7 @@ TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
     const QString source = WriteFile(QString("in%1/song.mp3").arg(++run), Bytes(c.source));
     Convert({source});
     EXPECT_EQ(QFile::exists(source), c.kept);
-    if (c.kept) {
-      ASSERT_EQ(Errors().size(), 1);
-      const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
-      ASSERT_TRUE(read) << Described().toStdString();
-      EXPECT_NEAR(read->total, 6, 0.1);
-      EXPECT_NEAR(read->read, 3.6, 0.3);
-    } else {
-      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-    }
+    ExpectListedAsReadShort(c.kept, 6, 3.6);
     StartAfresh();
   }
 }
@@ -505,15 +510,7 @@ TEST_F(SingleFileVerdictTest, SoundTakenAloneFromACutClipIsHeldAgainstTheWholeFi
                   Bytes(c.source));
     Convert({source});
     EXPECT_EQ(QFile::exists(source), c.kept) << Described().toStdString();
-    if (c.kept) {
-      ASSERT_EQ(Errors().size(), 1);
-      const std::optional<PartlyRead> read = ReadOf(Errors()[0].Description);
-      ASSERT_TRUE(read) << Described().toStdString();
-      EXPECT_NEAR(read->total, 4, 0.1);
-      EXPECT_NEAR(read->read, 2.4, 0.3);
-    } else {
-      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-    }
+    ExpectListedAsReadShort(c.kept, 4, 2.4);
     StartAfresh();
   }
 }
