@@ -67,7 +67,7 @@ bool SourceJudgement::JudgeEnds() {
   for (const QString& source : scope_.Sources) {
     const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
     if (own == ReadVerdict::Partly) continue;
-    const std::optional<bool> endsCut = EndsCutShort(source);
+    const std::optional<bool> endsCut = EndsCut(source);
     if (!endsCut) {
       if (own == ReadVerdict::Whole) input_.Verdicts.Each.insert(source, ReadVerdict::Unknown);
     } else if (*endsCut) {
@@ -77,6 +77,14 @@ bool SourceJudgement::JudgeEnds() {
     }
   }
   return cut;
+}
+
+// Whether the source stops short of its own end, its bytes read once for
+// the whole judgement.
+std::optional<bool> SourceJudgement::EndsCut(const QString& source) {
+  const auto known = endsCut_.constFind(source);
+  if (known != endsCut_.constEnd()) return *known;
+  return *endsCut_.insert(source, EndsCutShort(source));
 }
 
 // A join asked for a part or a new pace holds less or more than its files by
@@ -365,17 +373,18 @@ JoinVerdict SourceJudgement::JudgeAgainstPicturesShown(const SourceReading& join
 // that does is damaged too. True when it is laid. Without such a file, or a
 // verdict needed, nothing is read and nothing laid.
 bool SourceJudgement::DamageLaidOnFiles() {
+  if (!scope_.VerdictNeeded) return false;
   QStringList unblamed;
   bool blamed = false;
   for (const QString& source : scope_.Sources) {
     const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
     if (own == ReadVerdict::Unknown) return false;
-    if (own == ReadVerdict::Whole && !EndsCutShort(source).value_or(false))
+    if (own == ReadVerdict::Whole && !EndsCut(source).value_or(false))
       unblamed << source;
     else
       blamed = true;
   }
-  if (!blamed || !scope_.VerdictNeeded) return false;
+  if (!blamed) return false;
   for (const QString& source : unblamed) {
     if (run_.StopRequested()) return false;
     const ReadVerdict decoded = JudgeAlone(ReadAlone(source, {}, AloneDecoding::Everything)).Kind;

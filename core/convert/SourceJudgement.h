@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "core/convert/AviStreams.h"
@@ -39,6 +41,7 @@ class SourceJudgement {
  private:
   void JudgeDamageOnly();
   bool JudgeEnds();
+  std::optional<bool> EndsCut(const QString& source);
   bool JudgeTrimmedJoin();
   bool JoinMetDamageOfNoFile(bool soundJudged) const;
   bool DamageLaidOnFiles();
@@ -64,6 +67,7 @@ class SourceJudgement {
   RunPort& run_;
   InputRecord& input_;
   const Scope scope_;
+  QHash<QString, std::optional<bool>> endsCut_;  // by source, once each is looked at
 };
 
 }  // namespace Conversion
