@@ -923,8 +923,17 @@ TEST_F(ConvertTest, DetenerInTheSecondPassKeepsTheOutputAndInTheFirstLeavesNone)
     const QString name = pass == Lang::TxtPass1() ? "first" : "second";
     const QString a = Clip("in/" + name + ".mkv", 4);
     List({a});
-    WhenReady stop([&] { return Encoding() && Progress()->stage->text().endsWith(pass); },
-                   [&] { Progress()->stopButton->click(); });
+    // The console may still show the first pass's last line when the second
+    // begins: stop only once a line of this pass itself has come.
+    QString lineAtPassStart;
+    WhenReady stop(
+        [&] {
+          if (!Encoding() || !Progress()->stage->text().endsWith(pass)) return false;
+          const QString line = Progress()->consoleLine->text();
+          if (lineAtPassStart.isNull()) lineAtPassStart = line;
+          return pass == Lang::TxtPass1() || (line != lineAtPassStart && !line.contains("time=00:00:00.00"));
+        },
+        [&] { Progress()->stopButton->click(); });
     ScriptedDialogs dialogs;
     Convert("", main_->fileList);
     ASSERT_TRUE(stop.Done());
