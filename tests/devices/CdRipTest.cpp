@@ -130,8 +130,10 @@ TEST(CdRipArguments, EndWithSilenceRemovalAndTheTrackRange) {
 // or to audio_<NN>.<format> as some builds name it when fixture/numbered is there;
 // track 4 is never written; track 6 is cut short by a write error (code 4);
 // a track N ends well without writing anything when fixture/nofileN is there.
-// A rip prints fixture/progress first, when it is there. Every call's
-// arguments go to a log.
+// A rip prints fixture/progress first, when it is there. A slow drive
+// (fixture/slow for a rip, fixture/slowtitles for the title read) answers only
+// once it is stopped, so that a test steps in however late the machine lets it.
+// Every call's arguments go to a log.
 class CdRipTest : public TestEnv {
  protected:
   void SetUp() override {
@@ -156,7 +158,7 @@ class CdRipTest : public TestEnv {
                           "echo \"$*\" >> \"$F/log.txt\"\n"
                           "case \"$1\" in\n"
                           "  -scanbus) cat \"$F/scan.txt\"; exit 0 ;;\n"
-                          "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 10\n"
+                          "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 1000000\n"
                           "      [ -f \"$F/endlesstitles\" ] && exec yes \"Track  1: 'Intro'\"\n"
                           "      cat \"$F/titles.txt\" >&2; exit 0 ;;\n"
                           "esac\n"
@@ -165,7 +167,7 @@ class CdRipTest : public TestEnv {
                           "out=audio.$fmt\n"
                           "nn=$track; [ \"$track\" -lt 10 ] && nn=0$track\n"
                           "[ -f \"$F/numbered\" ] && out=audio_$nn.$fmt\n"
-                          "[ -f \"$F/slow\" ] && exec sleep 10\n"
+                          "[ -f \"$F/slow\" ] && exec sleep 1000000\n"
                           "[ -f \"$F/nofile$track\" ] && exit 0\n"
                           "if [ -f \"$F/partial$track\" ]; then\n"
                           "  head -c 1000 \"$F/track.wav\" > \"$out\"\n"
@@ -601,7 +603,10 @@ TEST_F(CdRipTest, CloseDuringTheTitleReadStopsItAndUnloads) {
   const QPoint place = main_->pos();
   WhenReady close([this] { return CdRipWindow::Instance() && Log().size() == 2; },
                   [] { CdRipWindow::Instance()->close(); });
-  CdRipWindow::OpenCDRip();
+  {
+    HangGuard guard("a title read closed while it waits on the drive");
+    CdRipWindow::OpenCDRip();
+  }
   ASSERT_TRUE(close.Done());
   Flush();
   EXPECT_EQ(CdRipWindow::Instance(), nullptr);
@@ -625,7 +630,10 @@ TEST_F(CdRipTest, TheBusyPanelCoversTheTrackFrameWhole) {
                    coveredWhole = window->grab().toImage() == before;
                    window->close();
                  });
-  CdRipWindow::OpenCDRip();
+  {
+    HangGuard guard("a title read closed while it waits on the drive");
+    CdRipWindow::OpenCDRip();
+  }
   ASSERT_TRUE(look.Done());
   Flush();
   EXPECT_TRUE(coveredWhole) << "the track frame's caption shows through the busy panel";
@@ -651,7 +659,10 @@ TEST_F(CdRipTest, ReadingTheTracksListsTitlesReportsNoneAndTakesAStop) {
                    busyWhileReading = CdRipper::State().CDRipBusy;
                    CdRipper::Stop();
                  });
-  read = CdRipper::ReadTracks();
+  {
+    HangGuard guard("a title read stopped while it waits on the drive");
+    read = CdRipper::ReadTracks();
+  }
   ASSERT_TRUE(stop.Done());
   EXPECT_TRUE(busyWhileReading);
   EXPECT_EQ(read.Result, CdRipper::TrackRead::Outcome::Cancelled);
@@ -907,7 +918,10 @@ TEST_F(CdRipTest, StopDuringARipAppendsNothingAndKeepsTheWindow) {
                     window->close();
                     refusedClose = CdRipWindow::Instance() != nullptr && window->isVisible();
                   });
-  window->extractButton->click();
+  {
+    HangGuard guard("a rip closed while it waits on the drive");
+    window->extractButton->click();
+  }
   ASSERT_TRUE(close.Done());
   Flush();
   EXPECT_TRUE(refusedClose);
@@ -921,7 +935,10 @@ TEST_F(CdRipTest, StopDuringARipAppendsNothingAndKeepsTheWindow) {
 
   // Detener works the same way.
   WhenReady stop([this] { return Log().size() == 4; }, [&] { window->stopButton->click(); });
-  window->extractButton->click();
+  {
+    HangGuard guard("a rip stopped while it waits on the drive");
+    window->extractButton->click();
+  }
   ASSERT_TRUE(stop.Done());
   EXPECT_EQ(Log().size(), 4);
   EXPECT_TRUE(Session::Files().isEmpty());

@@ -646,14 +646,15 @@ TEST_F(RecorderTest, StopWhilePausedResumesFirstThenSendsQ) {
   When([this] { return window_->consoleLine->text().contains("time="); },
        [this, &sawPause] {
          window_->pauseButton->click();
-         When([] { return ToolRunner::GetState() == ToolRunner::RunState::PauseRequested; },
-              [this, &sawPause] {
-                sawPause = window_->consoleLine->text() == "Pause";
-                When(AToolIsPaused, [this] {
-                  window_->stopButton->click();
-                  EXPECT_TRUE(window_->stopTimer->isActive());
-                });
-              });
+         // ffmpeg runs on until the runner's next turn stops it, and a status
+         // line it wrote meanwhile replaces "Pause": the press is looked at
+         // before the event loop runs again.
+         sawPause = window_->consoleLine->text() == "Pause" &&
+                    ToolRunner::GetState() == ToolRunner::RunState::PauseRequested;
+         When(AToolIsPaused, [this] {
+           window_->stopButton->click();
+           EXPECT_TRUE(window_->stopTimer->isActive());
+         });
        });
   RecordInto("paused.mkv");
   EXPECT_TRUE(sawPause);

@@ -211,17 +211,21 @@ TEST_F(EditingProfileWindowTest, TheAuditionsEndWithTheEditorWhichDoesNotWaitFor
   qputenv("SDL_AUDIODRIVER", "dummy");
   Session::SetFiles({MakeClip("long tone.wav", {"sine=d=30"})});
   EditingProfileWindow* w = Open();
+  // An audition plays for seven seconds: each is stopped as soon as it runs,
+  // so that a slow start of the next one cannot outlast it.
+  QList<qint64> auditions;
   for (const double position : {0.1, 0.5}) {
-    const qsizetype before = ChildProcesses("ffplay").size();
     w->OnTimeLineClicked(position);
-    ASSERT_TRUE(WaitFor([before] { return ChildProcesses("ffplay").size() > before; }));
+    ASSERT_TRUE(WaitFor([&auditions] { return ChildProcesses("ffplay").size() > auditions.size(); }));
+    const QList<qint64> running = ChildProcesses("ffplay");
+    for (const qint64 audition : running) {
+      if (auditions.contains(audition)) continue;
+      ASSERT_EQ(::kill(pid_t(audition), SIGSTOP), 0);
+      ASSERT_TRUE(WaitFor([audition] { return ProcessState(audition) == "T"; }));
+      auditions << audition;
+    }
   }
-  const QList<qint64> auditions = ChildProcesses("ffplay");
   ASSERT_EQ(auditions.size(), 2);
-  for (const qint64 audition : auditions) {
-    ASSERT_EQ(::kill(pid_t(audition), SIGSTOP), 0);
-    ASSERT_TRUE(WaitFor([audition] { return ProcessState(audition) == "T"; }));
-  }
   delete window_;  // as the editor's opener does once it is closed
   for (const qint64 audition : auditions) EXPECT_TRUE(ProcessLives(audition)) << "waited for";
   // The kill comes from the event loop, once the grace is over.
