@@ -400,15 +400,16 @@ TEST_F(CodecEditorWindowTest, TheProgramsOwnDocumentationRunsItWithTheTypedArgum
   w->programDocumentationAction->trigger();  // no arguments: nothing runs
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
   QString shown;
-  // The viewer closes only once the program has ended and its output is in.
-  const auto viewerText = [] {
-    return TextViewerWindow::Instance()->findChild<QPlainTextEdit*>()->toPlainText();
-  };
-  When([&] { return TextViewerWindow::Instance() && !viewerText().isEmpty(); },
-       [&] {
-         shown = viewerText();
-         TextViewerWindow::Instance()->close();
-       });
+  // The viewer is read and closed once the program has ended and its whole
+  // output is in: the first piece of it may come before the rest.
+  When(
+      [] {
+        return TextViewerWindow::Instance() && TextViewerWindow::Instance()->waitFrame->isHidden();
+      },
+      [&] {
+        shown = TextViewerWindow::Instance()->outputText->toPlainText();
+        TextViewerWindow::Instance()->close();
+      });
   w->programDocumentationAction->trigger();
   EXPECT_TRUE(shown.contains("usage of my enc: --help a $(b)")) << shown.toStdString();
   EXPECT_EQ(dialogs.Shown().last().text,
