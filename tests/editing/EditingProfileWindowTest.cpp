@@ -216,7 +216,8 @@ TEST_F(EditingProfileWindowTest, TheAuditionsEndWithTheEditorWhichDoesNotWaitFor
   QList<qint64> auditions;
   for (const double position : {0.1, 0.5}) {
     w->OnTimeLineClicked(position);
-    ASSERT_TRUE(WaitFor([&auditions] { return ChildProcesses("ffplay").size() > auditions.size(); }));
+    ASSERT_TRUE(
+        WaitFor([&auditions] { return ChildProcesses("ffplay").size() > auditions.size(); }));
     const QList<qint64> running = ChildProcesses("ffplay");
     for (const qint64 audition : running) {
       if (auditions.contains(audition)) continue;
