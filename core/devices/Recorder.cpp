@@ -230,11 +230,8 @@ Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner
     Player::PlayFile({}, params);
     return Refusal::None;
   }
-  const bool started = ToolRunner::StartCompanion(
-      {FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)}, companionOwner);
-  // A closing program starts nothing, and says nothing of it.
-  if (!started && !ToolRunner::Closing())
-    Lang::MsgToolNotStarted(FfmpegTools::State().FfplayPath);
+  Player::PlayBeside({FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)},
+                     companionOwner);
   return Refusal::None;
 }
 

@@ -93,9 +93,9 @@ struct DeviceLists {
 // The sources of ffmpeg's listing; empty lists when it lists none.
 DeviceLists ListDevices();
 // Shows the source in ffplay: detached, beside the recording and ending with
-// it or with companionOwner, or in the player window, waiting until it is
-// closed. Refused when ffplay or the source is missing, and, in the player
-// window, while another tool runs.
+// it or with companionOwner (Player::PlayBeside), or in the player window,
+// waiting until it is closed. Refused when ffplay or the source is missing,
+// and, in the player window, while another tool runs.
 Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner);
 
 // ---- Recording ----

@@ -6,6 +6,7 @@
 
 #include "core/devices/Recorder.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/frame/Player.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
@@ -157,11 +158,7 @@ Refusal PrepareStream(const StreamRequest& request, Conversion::StepCommand& ste
 
 bool WatchStream(const QString& address, QObject* owner) {
   if (!FfmpegTools::FfplayExists()) return false;
-  if (ToolRunner::StartCompanion({FfmpegTools::State().FfplayPath, {"-i", address}}, owner))
-    return true;
-  // A closing program starts nothing, and says nothing of it.
-  if (!ToolRunner::Closing()) Lang::MsgToolNotStarted(FfmpegTools::State().FfplayPath);
-  return false;
+  return Player::PlayBeside({FfmpegTools::State().FfplayPath, {"-i", address}}, owner);
 }
 
 StreamEnd RunStream(const Conversion::StepCommand& step, const ToolRunner::OutputSink& show) {

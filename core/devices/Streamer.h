@@ -74,7 +74,8 @@ struct StreamRequest {
 Refusal PrepareStream(const StreamRequest& request, Conversion::StepCommand& step);
 
 // Shows the stream at address in ffplay beside the streamer, ending with
-// owner; false when ffplay is missing (its message is shown) or did not start.
+// owner (Player::PlayBeside); false when ffplay is missing (its message is
+// shown) or did not start.
 bool WatchStream(const QString& address, QObject* owner);
 
 // How a stream ended.

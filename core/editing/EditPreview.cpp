@@ -5,8 +5,10 @@
 
 #include "core/editing/EditFields.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/frame/Player.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 
 namespace EditPreview {
 
@@ -215,10 +217,13 @@ Pipeline EqualizerPipeline(const QString& testFile, const QString& chain) {
 }
 
 RunOutcome PlayEqualized(const QString& testFile, const QString& chain) {
-  const ToolRunner::RunOutcome run =
-      ToolRunner::RunCaptured({.pipeline = EqualizerPipeline(testFile, chain),
-                               .workDir = QFileInfo(FfmpegTools::State().FfmpegPath).path()});
-  return OutcomeOf(run.result, run.exitCode);
+  const Pipeline pipeline = EqualizerPipeline(testFile, chain);
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
+      {.pipeline = pipeline, .workDir = QFileInfo(FfmpegTools::State().FfmpegPath).path()});
+  const QString failure = Player::PipeFailure(pipeline, run);
+  if (failure.isEmpty()) return OutcomeOf(run.result, run.exitCode);
+  Lang::MsgToolFailure(failure);
+  return RunOutcome::Failed;
 }
 
 TrimTimes RangeTrimTimes(double rangeLeft, double rangeWidth, bool endMarked, float duration) {

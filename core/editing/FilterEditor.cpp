@@ -5,6 +5,7 @@
 
 #include "core/frame/DataFolderManager.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/frame/Player.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileArguments.h"
@@ -157,7 +158,7 @@ TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show
                                .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
                                                        : ConsoleText::Display::Terminal});
   State().TestRunning = false;
-  if (playMode) return {run.result, QString()};
+  if (playMode) return {run.result, Player::PipeFailure(command, run)};
   return {run.result, Lang::TxtToolFailure(command.front().program, run)};
 }
 

@@ -67,10 +67,9 @@ enum class TestRefusal { Ready, ToolsMissing, NoParameters, NoFiles, NeedsTwoFil
 // when ToolsMissing comes back), then the filter text, then the inputs.
 TestRefusal CheckTest(const TestSettings& settings);
 // How a test ended. Busy when another tool held the runner: no test ran and
-// show got nothing. failure says how a test without the player went wrong
-// (ffmpeg could not start, or ended with a code), "" when it did not; the
-// player ends with code 0 even when it got nothing to play, so a played test
-// tells only what its output shows.
+// show got nothing. failure says how the test went wrong (a tool could not
+// start, or ended with a code; in play mode, as Player::PipeFailure tells
+// it), "" when it did not.
 struct TestEnd {
   ToolRunner::RunResult result = ToolRunner::RunResult::NotStarted;
   QString failure;

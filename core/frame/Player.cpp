@@ -2,11 +2,13 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <csignal>
 
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 
 namespace Player {
 
@@ -42,6 +44,52 @@ PlayCommand BuildPlayCommand(const QStringList& files, const QString& params) {
             options + FileArguments::Input(paths.first(), options)}},
           QString(),
           0};
+}
+
+namespace {
+
+bool Failed(const ToolRunner::ProcessEnd& end) { return end.crashed || end.code != 0; }
+
+// ffmpeg writing into a pipe whose player has gone: killed by SIGPIPE, or
+// ending with "Broken pipe" in its last words where it ignores the signal.
+bool LostItsReader(const ToolRunner::ProcessEnd& end) {
+  return end.crashed ? end.code == SIGPIPE : end.lastWords.contains(QLatin1String("Broken pipe"));
+}
+
+// The program of a pipeline that could not start: the first that is no
+// program one can run, or else the first.
+QString UnstartedProgram(const CommandLine::Pipeline& pipeline) {
+  for (const CommandLine::Command& command : pipeline) {
+    if (!QFileInfo(command.program).isExecutable()) return command.program;
+  }
+  return pipeline.isEmpty() ? QString() : pipeline.first().program;
+}
+
+}  // namespace
+
+QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::RunOutcome& run) {
+  if (run.result == ToolRunner::RunResult::NotStarted)
+    return Lang::TxtToolFailure(UnstartedProgram(pipeline), run);
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped || run.ends.isEmpty() ||
+      run.ends.size() != pipeline.size())
+    return {};
+  if (Failed(run.ends.last())) return Lang::TxtToolEnded(pipeline.last().program, run.ends.last());
+  for (qsizetype k = 0; k + 1 < run.ends.size(); ++k) {
+    if (Failed(run.ends[k]) && !LostItsReader(run.ends[k]))
+      return Lang::TxtToolEnded(pipeline[k].program, run.ends[k]);
+  }
+  return {};
+}
+
+bool PlayBeside(const CommandLine::Command& command, QObject* owner) {
+  const QString program = command.program;
+  const bool started = ToolRunner::StartCompanion(
+      command, owner, [program](const ToolRunner::ProcessEnd& end) {
+        Lang::MsgToolFailure(Lang::TxtToolEnded(program, end));
+      });
+  // A closing program starts nothing, and says nothing of it.
+  if (!started && !ToolRunner::Closing()) Lang::MsgToolNotStarted(program);
+  return started;
 }
 
 void PlayFile(const QStringList& files, const QString& params) {

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include "core/ground/CommandLine.h"
+#include "core/ground/ToolRunner.h"
+
+class QObject;
 
 // Plays files in ffplay while the player window shows its output: one file
 // alone, or the audio of one and the video of another together.
@@ -25,6 +28,19 @@ PlayCommand BuildPlayCommand(const QStringList& files, const QString& params);
 // every other window is hidden until the user closes the player window.
 // Nothing plays without a player window installed, nor while another tool runs.
 void PlayFile(const QStringList& files, const QString& params);
+
+// How a run of ffmpeg feeding the player through a pipe failed, told as
+// Lang::TxtToolEnded tells it (a program that could not start as
+// Lang::TxtToolFailure does); "" when neither failed of its own accord. The
+// player ends well even when it got nothing to play, so ffmpeg's own end
+// counts, but not when it failed only because the player was closed first.
+QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::RunOutcome& run);
+
+// Starts a player beside the windows, a companion of owner
+// (ToolRunner::StartCompanion), that nobody waits for. The user is told when
+// it could not start, and when it fails later, with what it said. False when
+// it did not start.
+bool PlayBeside(const CommandLine::Command& command, QObject* owner);
 
 // Runs the command while the player window shows its output, and returns when
 // the window has closed. Installed by the window side at start-up.

@@ -83,16 +83,17 @@ class Run : public QObject {
       if (!command.environment.isEmpty()) AddEnvironment(*process, command.environment);
       processes_.push_back(std::move(process));
     }
+    lastWords_.resize(processes_.size());
     QProcess* first = processes_.front().get();
     QProcess* last = processes_.back().get();
     hasInput_ = withStdin;
     if (!withStdin) first->setStandardInputFile(QProcess::nullDevice());
     for (size_t k = 0; k + 1 < processes_.size(); ++k) {
       processes_[k]->setStandardOutputProcess(processes_[k + 1].get());
-      Listen(processes_[k].get(), QProcess::StandardError);
+      Listen(processes_[k].get(), k, QProcess::StandardError);
     }
     last->setProcessChannelMode(QProcess::MergedChannels);
-    Listen(last, QProcess::StandardOutput);
+    Listen(last, processes_.size() - 1, QProcess::StandardOutput);
     for (size_t k = 0; k < processes_.size(); ++k) {
       QProcess* process = processes_[k].get();
       connect(process, &QProcess::finished, this, [this, k] { Finished(k); });
@@ -139,6 +140,7 @@ class Run : public QObject {
   void SweepGroups() { SignalAll(SIGKILL); }
 
   int ExitCode() const { return EndCode(stoppedByUs_, ends_); }
+  const QList<ProcessEnd>& Ends() const { return ends_; }
   bool StoppedByUs() const { return stoppedByUs_; }
   bool TooLong() const { return tooLong_; }
 
@@ -174,12 +176,13 @@ class Run : public QObject {
  private:
   struct Source {
     QProcess* process;
+    size_t place;  // of the process in the pipeline
     QProcess::ProcessChannel channel;
     QStringDecoder decoder{QStringDecoder::Utf8};
   };
 
-  void Listen(QProcess* process, QProcess::ProcessChannel channel) {
-    sources_.push_back(std::make_unique<Source>(Source{process, channel}));
+  void Listen(QProcess* process, size_t place, QProcess::ProcessChannel channel) {
+    sources_.push_back(std::make_unique<Source>(Source{process, place, channel}));
     Source* source = sources_.back().get();
     const auto signal = channel == QProcess::StandardError ? &QProcess::readyReadStandardError
                                                            : &QProcess::readyReadStandardOutput;
@@ -191,14 +194,15 @@ class Run : public QObject {
     while (source.process->bytesAvailable() > 0) {
       const QByteArray bytes = source.process->read(ChunkBytes);
       if (bytes.isEmpty()) break;
-      HandleChunk(source.decoder.decode(bytes));
+      HandleChunk(source.place, source.decoder.decode(bytes));
     }
   }
 
-  void HandleChunk(const QString& decoded) {
+  void HandleChunk(size_t place, const QString& decoded) {
     // What a killed tool had still written is no part of an answer.
     if (tooLong_) return;
     const QString chunk = ConsoleText::CleanOutput(decoded);
+    ConsoleText::KeepOutput(lastWords_[place], chunk, LastWordsKept);
     ConsoleText::KeepOutput(output_, chunk, request_.maxKeep);
     if (request_.maxKeep < 0 && output_.size() > MostAnswer) {
       tooLong_ = true;
@@ -235,7 +239,7 @@ class Run : public QObject {
     for (auto& source : sources_) {
       if (source->process == process) Drain(*source);
     }
-    ends_[k] = {process->exitStatus() == QProcess::CrashExit, process->exitCode()};
+    ends_[k] = {process->exitStatus() == QProcess::CrashExit, process->exitCode(), lastWords_[k]};
     if (++finishedCount_ == processes_.size()) loop_.quit();
   }
 
@@ -255,6 +259,7 @@ class Run : public QObject {
   std::vector<pid_t> groups_;  // the group each started process leads
   std::vector<std::unique_ptr<Source>> sources_;
   QList<ProcessEnd> ends_;
+  std::vector<QString> lastWords_;  // of each process, as they come
   size_t finishedCount_ = 0;
   QEventLoop loop_;
 };
@@ -266,22 +271,36 @@ struct Companion {
   QProcess* process;
   pid_t group;
   QPointer<QObject> owner;
+  // Asked to end: how it ends then is no failure of its own.
+  bool askedToEnd = false;
 };
 QList<Companion> companions;
 
-QList<Companion> CompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
+// The chosen companions, each marked as asked to end.
+QList<Companion> AskToEnd(const std::function<bool(const Companion&)>& chosen) {
   QList<Companion> found;
-  for (const Companion& companion : companions) {
-    if (chosen(companion)) found << companion;
+  for (Companion& companion : companions) {
+    if (!chosen(companion)) continue;
+    companion.askedToEnd = true;
+    found << companion;
   }
   return found;
 }
+
+// What a companion printed, as it comes: only its last words are kept.
+struct CompanionWords {
+  QStringDecoder decoder{QStringDecoder::Utf8};
+  QString last;
+  void Take(const QByteArray& bytes) {
+    ConsoleText::KeepOutput(last, ConsoleText::CleanOutput(decoder.decode(bytes)), LastWordsKept);
+  }
+};
 
 // Asks the chosen companions to end and returns at once: a window that closes
 // never waits on a player deaf to SIGTERM. Whatever still runs after the
 // grace is killed then, with its group.
 void EndCompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
-  for (const Companion& companion : CompanionsWhere(chosen)) {
+  for (const Companion& companion : AskToEnd(chosen)) {
     SignalGroup(companion.group, SIGTERM);
     QTimer::singleShot(EndGraceMs, companion.process,
                        [group = companion.group] { SignalGroup(group, SIGKILL); });
@@ -291,7 +310,7 @@ void EndCompanionsWhere(const std::function<bool(const Companion&)>& chosen) {
 // The program is closing: every companion is asked to end, and all are waited
 // for once, for one grace at most, before what is left is killed.
 void EndEveryCompanion() {
-  const QList<Companion> ending = CompanionsWhere([](const Companion&) { return true; });
+  const QList<Companion> ending = AskToEnd([](const Companion&) { return true; });
   for (const Companion& companion : ending) SignalGroup(companion.group, SIGTERM);
   const QDeadlineTimer deadline(EndGraceMs);
   for (const Companion& companion : ending) KillAfter(companion.process, companion.group, deadline);
@@ -331,6 +350,7 @@ RunOutcome RunCaptured(const RunRequest& request) {
   outcome.exitCode = run.ExitCode();
   outcome.stopped = run.StoppedByUs();
   outcome.tooLong = run.TooLong();
+  outcome.ends = run.Ends();
   State().ConsoleState = Idle;
   State().ConsoleInput.clear();
   return outcome;
@@ -344,15 +364,18 @@ bool Free(WhenBusy whenBusy) {
   return false;
 }
 
-bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
+bool StartCompanion(const CommandLine::Command& command, QObject* owner,
+                    const CompanionFailure& failed) {
   if (State().ProgramClosing) return false;
   // Owned by the application, so that a companion whose end is still on its way
   // when the program leaves its event loop is not lost with it.
   auto* process = new QProcess(QCoreApplication::instance());
   StartInOwnGroup(process);
   process->setStandardInputFile(QProcess::nullDevice());
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  auto words = std::make_shared<CompanionWords>();
+  QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                   [process, words] { words->Take(process->readAll()); });
   process->start(command.program, command.arguments);
   if (!process->waitForStarted()) {
     delete process;
@@ -360,10 +383,18 @@ bool StartCompanion(const CommandLine::Command& command, QObject* owner) {
   }
   const pid_t group = GroupOf(*process);
   companions.append({process, group, owner});
-  QObject::connect(process, &QProcess::finished, [process, group] {
+  QObject::connect(process, &QProcess::finished, [process, group, words, failed] {
     SignalGroup(group, SIGKILL);
+    words->Take(process->readAll());
+    const ProcessEnd end{process->exitStatus() == QProcess::CrashExit, process->exitCode(),
+                         words->last};
+    bool asked = true;
+    for (const Companion& c : companions) {
+      if (c.process == process) asked = c.askedToEnd;
+    }
     companions.removeIf([process](const Companion& c) { return c.process == process; });
     process->deleteLater();
+    if (!asked && failed && (end.crashed || end.code != 0)) failed(end);
   });
   if (owner) {
     QObject::connect(owner, &QObject::destroyed, process, [process] {

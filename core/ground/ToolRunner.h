@@ -67,6 +67,19 @@ enum class RunResult : uint8_t {
 // nothing kept.
 constexpr qsizetype MostAnswer = qsizetype(16) << 20;
 
+// The most characters of a program's last words that a run keeps.
+constexpr int LastWordsKept = 2048;
+
+// How one process ended.
+struct ProcessEnd {
+  bool crashed = false;  // killed by a signal
+  int code = 0;          // exit code, or the signal when crashed
+  // The end of what it printed, cleaned, at most LastWordsKept characters: an
+  // earlier program of a pipeline prints only its error output here (its
+  // output feeds the next), the last one both.
+  QString lastWords{};
+};
+
 // How a run ended.
 struct RunOutcome {
   RunResult result = RunResult::NotStarted;
@@ -80,6 +93,8 @@ struct RunOutcome {
   // The tool printed more than MostAnswer characters of an answer read whole
   // and was killed: what it gave is no answer, and exitCode tells the kill.
   bool tooLong = false;
+  // How each program of the pipeline ended, in its order; empty when none ran.
+  QList<ProcessEnd> ends{};
 };
 
 // Runs the request's pipeline and returns when it has ended, the event loop
@@ -119,11 +134,16 @@ void RequestResume();
 // How long a child asked to end may take before it is killed.
 constexpr int EndGraceMs = 3000;
 
-// Starts a program that runs beside the windows without being waited for or
-// read (a player showing what is being recorded or streamed). It ends when it
-// is closed, when EndCompanions is called for its owner, when its owner is
-// destroyed, or with the program. False when it could not be started.
-bool StartCompanion(const CommandLine::Command& command, QObject* owner);
+// Hears how a companion ended when it failed of its own accord: with a code
+// other than 0, or killed by a signal that the program did not send.
+using CompanionFailure = std::function<void(const ProcessEnd& end)>;
+// Starts a program that runs beside the windows without being waited for (a
+// player showing what is being recorded or streamed); only its last words are
+// kept, for failed. It ends when it is closed, when EndCompanions is called
+// for its owner, when its owner is destroyed, or with the program. False when
+// it could not be started.
+bool StartCompanion(const CommandLine::Command& command, QObject* owner,
+                    const CompanionFailure& failed = {});
 // Ends the companions started for owner, with their groups: SIGTERM now, a
 // kill after the grace; returns without waiting for them.
 void EndCompanions(QObject* owner);
@@ -141,12 +161,6 @@ bool Closing();
 // Back to idle with no pending input, not closing; for start-up and tests,
 // never during a run.
 void Reset();
-
-// How one process ended.
-struct ProcessEnd {
-  bool crashed = false;  // killed by a signal
-  int code = 0;          // exit code, or the signal when crashed
-};
 
 // The run's exit code. The last process gives it (128 + signal when killed);
 // an earlier process of a pipeline that was killed by anything but a broken

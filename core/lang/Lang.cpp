@@ -335,6 +335,24 @@ QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run
   if (run.result == ToolRunner::RunResult::Busy || run.stopped || run.exitCode == 0) return {};
   return DesktopText(37).arg(QFileInfo(program).fileName(), QString::number(run.exitCode));
 }
+namespace {
+// The last lines with more than blanks of a tool's words, each as a message shows it.
+QString LastLines(const QString& words) {
+  constexpr int MostLines = 8;
+  QStringList lines;
+  for (const QString& line : words.split('\n')) {
+    if (!line.trimmed().isEmpty()) lines << MessageFit::Shortened(line.trimmed());
+  }
+  return lines.mid(qMax(0, lines.size() - MostLines)).join('\n');
+}
+}  // namespace
+QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end) {
+  const QString name = QFileInfo(program).fileName();
+  const QString code = QString::number(end.crashed ? 128 + end.code : end.code);
+  const QString said = LastLines(end.lastWords);
+  if (said.isEmpty()) return DesktopText(37).arg(name, code);
+  return DesktopText(40).arg(name, code) + '\n' + said;
+}
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
 void MsgToolFailure(const QString& failure) { Box(failure, kStop); }
 void MsgTracksNotRipped(const QStringList& tracks) {

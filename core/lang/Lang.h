@@ -309,6 +309,10 @@ QString TxtStreamFailed(int code);
 // <code>" (128 + the signal for a tool killed); "" for a run that ended with
 // code 0, was stopped, or never ran because another tool had the runner.
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run);
+// How one program that failed ended: 40 "<program's file name> terminó con el
+// código <code> y dijo:" and the last lines it printed, or 37 when it printed
+// nothing.
+QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end);
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
 // With the stop icon, how a tool's run went wrong, as TxtToolFailure gives it.

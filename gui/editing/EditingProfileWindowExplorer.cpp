@@ -16,7 +16,6 @@
 #include "core/editing/EditingProfileEditor.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Player.h"
-#include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
@@ -106,9 +105,7 @@ void EditingProfileWindow::PreviewAtPosition() {
   if (testHasAudio && volumeBar->isEnabled() && !muteCheck->isChecked() &&
       FileServices::FileExists(FfmpegTools::State().FfplayPath)) {
     const QString volume = SingleText(float(RoundHalfEven(1.0 - volumeMarker->Top, 2)));
-    const CommandLine::Command audition = EditPreview::Audition(testFile, posText, volume);
-    if (!ToolRunner::StartCompanion(audition, this) && !ToolRunner::Closing())
-      Lang::MsgToolNotStarted(audition.program);
+    Player::PlayBeside(EditPreview::Audition(testFile, posText, volume), this);
   }
   if (!testHasVideo && !auditionTimer->isActive()) auditionTimer->start();
 }

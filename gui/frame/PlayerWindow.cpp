@@ -67,12 +67,10 @@ void PlayerWindow::RunPlay(const Player::PlayCommand& command) {
     close();
     return;
   }
-  // ffplay alone: how it ended is its own. Piped, the code may be either
-  // tool's, and ffmpeg fails whenever the user closes the player first.
-  if (!command.pipeMode) {
-    const QString failure = Lang::TxtToolFailure(command.pipeline.front().program, run);
-    if (!failure.isEmpty()) ToolRunner::ShowNote(playerOutput, failure);
-  }
+  const QString failure = command.pipeMode
+                              ? Player::PipeFailure(command.pipeline, run)
+                              : Lang::TxtToolFailure(command.pipeline.front().program, run);
+  if (!failure.isEmpty()) ToolRunner::ShowNote(playerOutput, failure);
   stopButton->setEnabled(false);
   helpButton->setEnabled(false);
   activateWindow();

@@ -271,6 +271,92 @@ TEST_F(PlayerTest, APairPlaysThroughFfmpegAndDetenerOnlyExplains) {
   EXPECT_GT(stream.size(), 160 * 120 * 3 / 2 * 10) << "ten raw frames or more";
 }
 
+// A pair plays as ffmpeg feeding ffplay, and the player ends well even when
+// it got nothing: a failure of either tool is told below the output, with
+// the last lines the failed tool printed, but not ffmpeg's broken pipe after
+// the player was closed first.
+TEST_F(PlayerTest, APairTellsAFailureOfEitherToolButNotAPlayerClosedFirst) {
+  const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=1"});
+  const QString video =
+      Make("v.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-t", "1"});
+  const QString unreadable = WriteFile("bad.wav", "not a sound at all");
+  const QString ffplay = FfmpegTools::State().FfplayPath;
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  struct Case {
+    const char* name;
+    QString audio;
+    QString ffmpeg;
+    QString player;
+    const char* videoDriver;
+    QString note;  // its first line; "" for none
+    QString said;  // a line of what the failed tool printed
+  } cases[] = {
+      {"ffmpeg cannot read a file", unreadable, ffmpeg, ffplay, "dummy",
+       QString::fromUtf8("[ffmpeg terminó con el código 1 y dijo:"),
+       unreadable + ": Invalid data found when processing input"},
+      {"ffmpeg killed by a signal", sound, WriteTool("killed/ffmpeg", "kill -SEGV $$\n"), ffplay,
+       "dummy", QString::fromUtf8("[ffmpeg terminó con el código 139]"), ""},
+      {"ffplay without a screen it can use", sound, ffmpeg, ffplay, "nonesuch",
+       QString::fromUtf8("[ffplay terminó con el código 1 y dijo:"), ""},
+      {"the player closed before the end", sound, ffmpeg,
+       FakeFfplay("head -c 100000 > /dev/null\necho closed\n"), "dummy", "", ""},
+      {"played to its end", sound, ffmpeg, FakeFfplay("cat > /dev/null\necho played\n"), "dummy",
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FfmpegTools::State().FfmpegPath = c.ffmpeg;
+    FfmpegTools::State().FfplayPath = c.player;
+    qputenv("SDL_VIDEODRIVER", c.videoDriver);
+    QString shown;
+    When(Ended, [&] {
+      shown = PlayerWindow::Instance()->playerOutput->toPlainText();
+      PlayerWindow::Instance()->close();
+    });
+    Player::PlayFile({c.audio, video}, "");
+    const QStringList lines = shown.split('\n');
+    if (c.note.isEmpty()) {
+      EXPECT_FALSE(shown.contains(QString::fromUtf8("terminó con el código"))) << shown.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(lines.contains(c.note)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(']')) << shown.toStdString();
+    if (!c.said.isEmpty()) EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+  }
+  UseSilentPlayer();
+}
+
+// A player started beside the windows that fails later says so, with what it
+// printed; one that could not start says that.
+TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
+  const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=0.2"});
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage().ExpectMessage();
+  QObject owner;
+  const CommandLine::Command badOption{FfmpegTools::State().FfplayPath,
+                                       {"-nodisp", "-autoexit", "-nosuchoption", "1", sound}};
+  ASSERT_TRUE(Player::PlayBeside(badOption, &owner));
+  ASSERT_TRUE(WaitFor([&dialogs] { return !dialogs.Shown().isEmpty(); }));
+  EXPECT_FALSE(Player::PlayBeside({Folder() + "/none/ffplay", {sound}}, &owner));
+  ASSERT_EQ(dialogs.Shown().size(), 2);
+  EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
+  const QStringList said = dialogs.Shown()[0].text.split('\n');
+  EXPECT_EQ(said.first(), QString::fromUtf8("ffplay terminó con el código 1 y dijo:"));
+  EXPECT_EQ(said.last(), "Failed to set value '1' for option 'nosuchoption': Option not found");
+  EXPECT_EQ(dialogs.Shown()[1].text, "No se pudo iniciar " + Folder() + "/none/ffplay");
+
+  // One that its owner ends (ffplay ends with code 123 on SIGTERM) says nothing.
+  const QList<qint64> before = ChildProcesses("ffplay");
+  ASSERT_TRUE(Player::PlayBeside(
+      {FfmpegTools::State().FfplayPath, {"-nodisp", "-f", "lavfi", "-i", "sine"}}, &owner));
+  QList<qint64> players = ChildProcesses("ffplay");
+  for (const qint64 pid : before) players.removeAll(pid);
+  ASSERT_EQ(players.size(), 1);
+  ToolRunner::EndCompanions(&owner);
+  EXPECT_TRUE(WaitFor([&players] { return ProcessState(players.first()).isEmpty(); }));
+  EXPECT_EQ(dialogs.Shown().size(), 2);
+}
+
 // A pair whose ffmpeg never feeds the player (deaf to SIGTERM, with a child
 // of its own): no ffplay window comes, "Detener" only explains, and the
 // player window's close box ends ffmpeg, its child and ffplay, and closes.

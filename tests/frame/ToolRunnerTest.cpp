@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Children.h"
 #include "HangGuard.h"
@@ -540,6 +541,62 @@ TEST_F(ToolRunnerRun, CompanionsEndWithTheirOwnerOrWithTheProgram) {
   EndAll();
   EXPECT_TRUE(AllEnd(ownedByOther));
   EXPECT_FALSE(StartCompanion(player, &kept)) << "nothing starts while closing";
+}
+
+// Each program of a pipeline ends with its own code and its own last words
+// (its error output; all the last one prints), however much it printed.
+TEST_F(ToolRunnerRun, EachProgramEndsWithItsOwnLastWords) {
+  const Pipeline pipeline{
+      {"/bin/sh", {"-c", "echo feeding; echo one >&2; head -c 3000000 /dev/zero | tr '\\0' x >&2; "
+                         "echo >&2; echo two >&2; exit 4"}},
+      {"/bin/sh", {"-c", "cat; echo three >&2; kill -TERM $$"}}};
+  const RunOutcome outcome = RunCaptured({.pipeline = pipeline});
+  ASSERT_EQ(outcome.result, RunResult::Ran);
+  EXPECT_EQ(outcome.exitCode, 128 + SIGTERM);
+  ASSERT_EQ(outcome.ends.size(), 2);
+  EXPECT_FALSE(outcome.ends[0].crashed);
+  EXPECT_EQ(outcome.ends[0].code, 4);
+  EXPECT_EQ(outcome.ends[0].lastWords.size(), LastWordsKept);
+  EXPECT_TRUE(outcome.ends[0].lastWords.endsWith("xxx\ntwo\n"));
+  EXPECT_TRUE(outcome.ends[1].crashed);
+  EXPECT_EQ(outcome.ends[1].code, SIGTERM);
+  EXPECT_EQ(outcome.ends[1].lastWords, "feeding\nthree\n");
+}
+
+// A companion that fails of its own accord is heard, with its last words;
+// one that ends well, or that its owner ended, is not.
+TEST_F(ToolRunnerRun, ACompanionIsHeardOnlyWhenItFailsOfItsOwnAccord) {
+  struct Case {
+    const char* name;
+    QString script;  // after it has written its process id to $1
+    bool endedByOwner;
+    std::optional<ProcessEnd> heard;
+  } cases[] = {
+      {"exits 3 saying why", "echo starting; echo 'cannot open it' >&2; exit 3", false,
+       ProcessEnd{false, 3, "starting\ncannot open it\n"}},
+      {"killed by a signal", "kill -SEGV $$", false, ProcessEnd{true, SIGSEGV, ""}},
+      {"ends well", "echo done", false, std::nullopt},
+      {"ended by its owner", "exec sleep 60", true, std::nullopt},
+  };
+  int started = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString pidFile = Folder() + "/companion" + QString::number(++started);
+    QObject owner;
+    std::optional<ProcessEnd> heard;
+    ASSERT_TRUE(StartCompanion({"/bin/sh", {"-c", "echo $$ > \"$1\"; " + c.script, "tool", pidFile}},
+                               &owner, [&heard](const ProcessEnd& end) { heard = end; }));
+    ASSERT_TRUE(WaitFor([&] { return PidIn(pidFile) > 0; }));
+    const qint64 pid = PidIn(pidFile);
+    if (c.endedByOwner) EndCompanions(&owner);
+    // Gone from the process table once the program has heard its end.
+    ASSERT_TRUE(WaitFor([pid] { return ProcessState(pid).isEmpty(); }));
+    ASSERT_EQ(heard.has_value(), c.heard.has_value());
+    if (!heard) continue;
+    EXPECT_EQ(heard->crashed, c.heard->crashed);
+    EXPECT_EQ(heard->code, c.heard->code);
+    EXPECT_EQ(heard->lastWords, c.heard->lastWords);
+  }
 }
 
 // A tool that ends on its own, run or companion, takes along what it left
