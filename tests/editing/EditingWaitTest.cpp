@@ -146,6 +146,52 @@ TEST_F(EditingWaitTest, TheEqualiserPreviewOfAHungFfmpegEndsWithTheCloseBox) {
   EXPECT_FALSE(w->waitPanel->isVisible());
 }
 
+// An equaliser preview whose ffmpeg fails (a gain out of its range, a test
+// file that can no longer be read) feeds the player nothing, and the player
+// ends well: the failure is told, with what ffmpeg said, and the editor is
+// back to work.
+TEST_F(EditingWaitTest, TheEqualiserPreviewTellsAFailedFfmpegWithWhatItSaid) {
+  UseSilentPlayer();
+  struct Case {
+    const char* name;
+    const char* gain;
+    bool spoilTheFile;
+    QString said;
+  } cases[] = {
+      {"a gain out of range", "1000", false,
+       "Error initializing filter 'equalizer' with args 'f=31:width_type=o:width=1:gain=1000'"},
+      {"a test file that can no longer be read", "3", true, "Invalid data found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString clip = Folder() + "/clip.wav";
+    QFile::remove(clip);
+    ASSERT_TRUE(QFile::copy(AudioClip(), clip));
+    Session::SetFiles({clip});
+    EditingProfileWindow* w = Open();
+    w->show();
+    ASSERT_EQ(w->testFile, clip);
+    w->operationList->setCurrentRow(int(EditingProfileWindow::Operation::Equalizer));
+    w->gainBoxes[0]->setText(c.gain);
+    if (c.spoilTheFile) WriteFile("clip.wav", "no longer a sound");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    {
+      HangGuard guard("an equaliser preview whose ffmpeg fails");
+      w->previewAction->trigger();
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 1);
+    EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
+    const QString text = dialogs.Shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("ffmpeg terminó con el código 1 y dijo:\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+    EXPECT_FALSE(w->waitPanel->isVisible());
+    EXPECT_TRUE(w->gainBoxes[0]->isEnabled());
+    delete window_.data();
+  }
+}
+
 // A test file whose ffprobe fails without a word or answers with no report
 // is not taken: the editor says what could not be read and why.
 TEST_F(EditingWaitTest, ATestFileWhoseProbeFailsIsRefusedSayingWhy) {

@@ -239,6 +239,28 @@ TEST_F(FilterEditorTest, AFailedTestWithoutThePlayerSaysHowItEnded) {
   }
 }
 
+// A played test whose ffmpeg fails feeds the player nothing, and the player
+// ends well: the panel tells ffmpeg's failure below the output, with what
+// ffmpeg said.
+TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegFailsSaysSoWithWhatItSaid) {
+  UseSilentPlayer();
+  Session::SetFiles({VideoClip()});
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->typeCombo->setCurrentIndex(int(FilterType::Video));
+  w->parameters->setPlainText("nosuchfilter");
+  {
+    HangGuard guard("a played test whose ffmpeg fails");
+    w->testButton->click();
+  }
+  EXPECT_EQ(w->runPanel->title(), "Finalizado");
+  const QString shown = w->runOutput->toPlainText();
+  EXPECT_TRUE(shown.split('\n').contains(QString::fromUtf8("[ffmpeg terminó con el código 1 y dijo:")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains("No such filter: 'nosuchfilter'")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(']')) << shown.toStdString();
+}
+
 // However much a test without the player prints, in many lines or in one,
 // its box keeps the last lines a terminal would show.
 TEST_F(FilterEditorTest, TheOutputOfATestWithoutThePlayerStaysBounded) {
