@@ -21,11 +21,14 @@ namespace {
 
 constexpr int MaxTracks = 99;
 
-// Runs cdda2wav with these arguments; output gets its whole console output.
+// Runs cdda2wav with these arguments; output gets its whole console output,
+// or nothing when a signal killed cdda2wav: the titles it had printed by then
+// are not the whole disc's.
 ToolRunner::RunResult RunForOutput(const QStringList& arguments, QString& output) {
   ToolRunner::RunOutcome run =
       ToolRunner::RunCaptured({.pipeline = {{State().Cdda2wavPath, arguments}}, .maxKeep = -1});
-  output = std::move(run.output);
+  const bool killed = !run.ends.isEmpty() && run.ends.first().crashed;
+  output = killed ? QString() : std::move(run.output);
   return run.result;
 }
 

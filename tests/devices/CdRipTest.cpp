@@ -160,6 +160,8 @@ class CdRipTest : public TestEnv {
                           "  -scanbus) cat \"$F/scan.txt\"; exit 0 ;;\n"
                           "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 1000000\n"
                           "      [ -f \"$F/endlesstitles\" ] && exec yes \"Track  1: 'Intro'\"\n"
+                          "      [ -f \"$F/crashtitles\" ] && head -n 3 \"$F/titles.txt\" >&2 &&\n"
+                          "        kill -SEGV $$\n"
                           "      cat \"$F/titles.txt\" >&2; exit 0 ;;\n"
                           "esac\n"
                           "while [ $# -gt 2 ]; do [ \"$1\" = -O ] && fmt=$2; shift; done\n"
@@ -270,6 +272,19 @@ TEST_F(CdRipTest, ATitleReadPrintingWithoutEndIsEndedAndListsNothing) {
   Flush();
   EXPECT_EQ(CdRipWindow::Instance(), nullptr);
   EXPECT_TRUE(ChildProcesses("yes").isEmpty());
+}
+
+// A title read killed midway printed only the first titles: they are not
+// the disc's list, and the window closes saying the list was not read.
+TEST_F(CdRipTest, ATitleReadKilledMidwayListsNothing) {
+  WriteFile("fixture/crashtitles", "");
+  EXPECT_EQ(CdRipper::ReadTracks().Result, CdRipper::TrackRead::Outcome::NoTracks);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  CdRipWindow::OpenCDRip();
+  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
+  Flush();
+  EXPECT_EQ(CdRipWindow::Instance(), nullptr);
 }
 
 TEST_F(CdRipTest, NoTitlesClosesTheWindowWithAMessage) {
