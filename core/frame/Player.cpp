@@ -65,6 +65,20 @@ QString UnstartedProgram(const CommandLine::Pipeline& pipeline) {
   return pipeline.isEmpty() ? QString() : pipeline.first().program;
 }
 
+// What ffplay was given to play: the name after its last "-i".
+QString PlayedInput(const CommandLine::Command& command) {
+  const qsizetype flag = command.arguments.lastIndexOf(QLatin1String("-i"));
+  return flag >= 0 ? command.arguments.value(flag + 1) : QString();
+}
+
+// ffplay that cannot open what it was to play still ends with code 0, its
+// last line "<input>: <why>".
+bool CouldNotOpen(const CommandLine::Command& command, const QString& lastWords) {
+  const QString input = PlayedInput(command);
+  const QStringList lines = lastWords.split('\n', Qt::SkipEmptyParts);
+  return !input.isEmpty() && !lines.isEmpty() && lines.last().startsWith(input + ": ");
+}
+
 }  // namespace
 
 QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::RunOutcome& run) {
@@ -82,13 +96,16 @@ QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::Run
 }
 
 bool PlayBeside(const CommandLine::Command& command, QObject* owner) {
-  const QString program = command.program;
   const bool started = ToolRunner::StartCompanion(
-      command, owner, [program](const ToolRunner::ProcessEnd& end) {
-        Lang::MsgToolFailure(Lang::TxtToolEnded(program, end));
+      command, owner, [command](const ToolRunner::ProcessEnd& end) {
+        if (Failed(end)) {
+          Lang::MsgToolFailure(Lang::TxtToolEnded(command.program, end));
+        } else if (CouldNotOpen(command, end.lastWords)) {
+          Lang::MsgToolFailure(Lang::TxtCouldNotPlay(command.program, end.lastWords));
+        }
       });
   // A closing program starts nothing, and says nothing of it.
-  if (!started && !ToolRunner::Closing()) Lang::MsgToolNotStarted(program);
+  if (!started && !ToolRunner::Closing()) Lang::MsgToolNotStarted(command.program);
   return started;
 }
 

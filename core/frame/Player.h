@@ -38,8 +38,9 @@ QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::Run
 
 // Starts a player beside the windows, a companion of owner
 // (ToolRunner::StartCompanion), that nobody waits for. The user is told when
-// it could not start, and when it fails later, with what it said. False when
-// it did not start.
+// it could not start, and when it fails later (a code other than 0, a signal,
+// or its input named on its last line as it ended: ffplay could not open it),
+// with what it said. False when it did not start.
 bool PlayBeside(const CommandLine::Command& command, QObject* owner);
 
 // Runs the command while the player window shows its output, and returns when

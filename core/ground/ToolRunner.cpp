@@ -365,7 +365,7 @@ bool Free(WhenBusy whenBusy) {
 }
 
 bool StartCompanion(const CommandLine::Command& command, QObject* owner,
-                    const CompanionFailure& failed) {
+                    const CompanionEnd& ended) {
   if (State().ProgramClosing) return false;
   // Owned by the application, so that a companion whose end is still on its way
   // when the program leaves its event loop is not lost with it.
@@ -383,7 +383,7 @@ bool StartCompanion(const CommandLine::Command& command, QObject* owner,
   }
   const pid_t group = GroupOf(*process);
   companions.append({process, group, owner});
-  QObject::connect(process, &QProcess::finished, [process, group, words, failed] {
+  QObject::connect(process, &QProcess::finished, [process, group, words, ended] {
     SignalGroup(group, SIGKILL);
     words->Take(process->readAll());
     const ProcessEnd end{process->exitStatus() == QProcess::CrashExit, process->exitCode(),
@@ -394,7 +394,7 @@ bool StartCompanion(const CommandLine::Command& command, QObject* owner,
     }
     companions.removeIf([process](const Companion& c) { return c.process == process; });
     process->deleteLater();
-    if (!asked && failed && (end.crashed || end.code != 0)) failed(end);
+    if (!asked && ended) ended(end);
   });
   if (owner) {
     QObject::connect(owner, &QObject::destroyed, process, [process] {

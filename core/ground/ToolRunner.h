@@ -134,16 +134,15 @@ void RequestResume();
 // How long a child asked to end may take before it is killed.
 constexpr int EndGraceMs = 3000;
 
-// Hears how a companion ended when it failed of its own accord: with a code
-// other than 0, or killed by a signal that the program did not send.
-using CompanionFailure = std::function<void(const ProcessEnd& end)>;
+// Hears how a companion ended of its own accord, not asked to by the program.
+using CompanionEnd = std::function<void(const ProcessEnd& end)>;
 // Starts a program that runs beside the windows without being waited for (a
 // player showing what is being recorded or streamed); only its last words are
-// kept, for failed. It ends when it is closed, when EndCompanions is called
+// kept, for ended. It ends when it is closed, when EndCompanions is called
 // for its owner, when its owner is destroyed, or with the program. False when
 // it could not be started.
 bool StartCompanion(const CommandLine::Command& command, QObject* owner,
-                    const CompanionFailure& failed = {});
+                    const CompanionEnd& ended = {});
 // Ends the companions started for owner, with their groups: SIGTERM now, a
 // kill after the grace; returns without waiting for them.
 void EndCompanions(QObject* owner);

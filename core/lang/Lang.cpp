@@ -353,6 +353,9 @@ QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end) 
   if (said.isEmpty()) return DesktopText(37).arg(name, code);
   return DesktopText(40).arg(name, code) + '\n' + said;
 }
+QString TxtCouldNotPlay(const QString& program, const QString& lastWords) {
+  return DesktopText(41).arg(QFileInfo(program).fileName()) + '\n' + LastLines(lastWords);
+}
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
 void MsgToolFailure(const QString& failure) { Box(failure, kStop); }
 void MsgTracksNotRipped(const QStringList& tracks) {

@@ -313,6 +313,9 @@ QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run
 // código <code> y dijo:" and the last lines it printed, or 37 when it printed
 // nothing.
 QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end);
+// 41: "<program's file name> no pudo abrir lo que debía reproducir y dijo:"
+// and the last lines it printed, for a player that ended well without playing.
+QString TxtCouldNotPlay(const QString& program, const QString& lastWords);
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
 // With the stop icon, how a tool's run went wrong, as TxtToolFailure gives it.

@@ -327,34 +327,60 @@ TEST_F(PlayerTest, APairTellsAFailureOfEitherToolButNotAPlayerClosedFirst) {
 }
 
 // A player started beside the windows that fails later says so, with what it
-// printed; one that could not start says that.
+// printed, whether it ends with a code or, unable to open its file, well;
+// one that could not start says that.
 TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
   const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=0.2"});
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage().ExpectMessage();
+  const QString unreadable = WriteFile("bad.wav", "not a sound at all");
+  const QString ffplay = FfmpegTools::State().FfplayPath;
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString firstLine;
+    QString lastLine;
+  } cases[] = {
+      {"an option ffplay does not know", {"-nodisp", "-autoexit", "-nosuchoption", "1", sound},
+       QString::fromUtf8("ffplay terminó con el código 1 y dijo:"),
+       "Failed to set value '1' for option 'nosuchoption': Option not found"},
+      {"a file ffplay cannot read", {"-nodisp", "-autoexit", "-i", unreadable},
+       QString::fromUtf8("ffplay no pudo abrir lo que debía reproducir y dijo:"),
+       unreadable + ": Invalid data found when processing input"},
+  };
   QObject owner;
-  const CommandLine::Command badOption{FfmpegTools::State().FfplayPath,
-                                       {"-nodisp", "-autoexit", "-nosuchoption", "1", sound}};
-  ASSERT_TRUE(Player::PlayBeside(badOption, &owner));
-  ASSERT_TRUE(WaitFor([&dialogs] { return !dialogs.Shown().isEmpty(); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    ASSERT_TRUE(Player::PlayBeside({ffplay, c.arguments}, &owner));
+    ASSERT_TRUE(WaitFor([&dialogs] { return !dialogs.Shown().isEmpty(); }));
+    EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
+    const QStringList said = dialogs.Shown()[0].text.split('\n');
+    EXPECT_EQ(said.first(), c.firstLine);
+    EXPECT_EQ(said.last(), c.lastLine);
+  }
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
   EXPECT_FALSE(Player::PlayBeside({Folder() + "/none/ffplay", {sound}}, &owner));
-  ASSERT_EQ(dialogs.Shown().size(), 2);
-  EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
-  const QStringList said = dialogs.Shown()[0].text.split('\n');
-  EXPECT_EQ(said.first(), QString::fromUtf8("ffplay terminó con el código 1 y dijo:"));
-  EXPECT_EQ(said.last(), "Failed to set value '1' for option 'nosuchoption': Option not found");
-  EXPECT_EQ(dialogs.Shown()[1].text, "No se pudo iniciar " + Folder() + "/none/ffplay");
+  ASSERT_EQ(dialogs.Shown().size(), 1);
+  EXPECT_EQ(dialogs.Shown()[0].text, "No se pudo iniciar " + Folder() + "/none/ffplay");
 
-  // One that its owner ends (ffplay ends with code 123 on SIGTERM) says nothing.
-  const QList<qint64> before = ChildProcesses("ffplay");
-  ASSERT_TRUE(Player::PlayBeside(
-      {FfmpegTools::State().FfplayPath, {"-nodisp", "-f", "lavfi", "-i", "sine"}}, &owner));
-  QList<qint64> players = ChildProcesses("ffplay");
-  for (const qint64 pid : before) players.removeAll(pid);
-  ASSERT_EQ(players.size(), 1);
+  // One that plays its file to the end, or that its owner ends (ffplay ends
+  // with code 123 on SIGTERM), says nothing.
+  auto playBeside = [&owner](const QStringList& arguments) {
+    const QList<qint64> before = ChildProcesses("ffplay");
+    EXPECT_TRUE(Player::PlayBeside({FfmpegTools::State().FfplayPath, arguments}, &owner));
+    QList<qint64> started = ChildProcesses("ffplay");
+    for (const qint64 pid : before) started.removeAll(pid);
+    EXPECT_EQ(started.size(), 1);
+    return started.value(0);
+  };
+  const qint64 played = playBeside({"-nodisp", "-autoexit", "-i", sound});
+  // Gone from the process table once the program has heard its end.
+  EXPECT_TRUE(WaitFor([played] { return ProcessState(played).isEmpty(); }));
+  const qint64 ended = playBeside({"-nodisp", "-f", "lavfi", "-i", "sine"});
   ToolRunner::EndCompanions(&owner);
-  EXPECT_TRUE(WaitFor([&players] { return ProcessState(players.first()).isEmpty(); }));
-  EXPECT_EQ(dialogs.Shown().size(), 2);
+  EXPECT_TRUE(WaitFor([ended] { return ProcessState(ended).isEmpty(); }));
+  EXPECT_EQ(dialogs.Shown().size(), 1);
 }
 
 // A pair whose ffmpeg never feeds the player (deaf to SIGTERM, with a child

@@ -563,9 +563,9 @@ TEST_F(ToolRunnerRun, EachProgramEndsWithItsOwnLastWords) {
   EXPECT_EQ(outcome.ends[1].lastWords, "feeding\nthree\n");
 }
 
-// A companion that fails of its own accord is heard, with its last words;
-// one that ends well, or that its owner ended, is not.
-TEST_F(ToolRunnerRun, ACompanionIsHeardOnlyWhenItFailsOfItsOwnAccord) {
+// A companion that ends of its own accord is heard, with how it ended and
+// its last words; one that its owner ended is not.
+TEST_F(ToolRunnerRun, ACompanionIsHeardOnlyWhenItEndsOfItsOwnAccord) {
   struct Case {
     const char* name;
     QString script;  // after it has written its process id to $1
@@ -575,7 +575,7 @@ TEST_F(ToolRunnerRun, ACompanionIsHeardOnlyWhenItFailsOfItsOwnAccord) {
       {"exits 3 saying why", "echo starting; echo 'cannot open it' >&2; exit 3", false,
        ProcessEnd{false, 3, "starting\ncannot open it\n"}},
       {"killed by a signal", "kill -SEGV $$", false, ProcessEnd{true, SIGSEGV, ""}},
-      {"ends well", "echo done", false, std::nullopt},
+      {"ends well", "echo done", false, ProcessEnd{false, 0, "done\n"}},
       {"ended by its owner", "exec sleep 60", true, std::nullopt},
   };
   int started = 0;
