@@ -32,6 +32,15 @@ RunOutcome OutcomeOf(ToolRunner::RunResult result, int exitCode) {
                                                                : RunOutcome::Failed;
 }
 
+// How a run of one tool failed, with what it said last; "" when it did not
+// fail, was stopped or never ran for another tool.
+QString FailureOf(const QString& program, const ToolRunner::RunOutcome& run) {
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped || run.exitCode == 0 ||
+      run.ends.isEmpty())
+    return Lang::TxtToolFailure(program, run);
+  return Lang::TxtToolEnded(program, run.ends.first());
+}
+
 }  // namespace
 
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText) {
@@ -42,9 +51,11 @@ Command FrameGrab(const QString& testFile, const QString& frameFile, const QStri
   return {FfmpegTools::State().FfmpegPath, args};
 }
 
-RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText) {
-  const ToolRunner::RunOutcome run =
-      ToolRunner::RunCaptured({.pipeline = {FrameGrab(testFile, frameFile, seekText)}});
+RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText,
+                     QString* failure) {
+  const Command grab = FrameGrab(testFile, frameFile, seekText);
+  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {grab}});
+  if (failure) *failure = FailureOf(grab.program, run);
   return OutcomeOf(run.result, run.exitCode);
 }
 

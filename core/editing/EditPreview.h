@@ -39,7 +39,10 @@ enum class RunOutcome { Done, Failed, Busy };
 // One frame of the test file as a JPEG; seekText "" grabs the first frame.
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText);
 // Runs that grab: Done when ffmpeg ended well (the frame is in frameFile).
-RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText);
+// When given, failure gets how a grab that was not stopped failed, with what
+// ffmpeg said last; "" otherwise.
+RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText,
+                     QString* failure = nullptr);
 
 // Seven seconds of sound from posText at volume volText, with no window.
 Command Audition(const QString& testFile, const QString& posText, const QString& volText);

@@ -113,15 +113,18 @@ void EditingProfileWindow::GrabFrame(const QString& seekText, bool firstFrame) {
   const QString frameFile = tempFolder + "/frame.jpg";
   const ToolWait wait(this);
   EditPreview::RunOutcome grabbed = EditPreview::RunOutcome::Failed;
-  RunExplorerTool([&] { grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText); });
+  QString failure;
+  RunExplorerTool(
+      [&] { grabbed = EditPreview::GrabFrame(testFile, frameFile, seekText, &failure); });
   // A stopped grab leaves an older frame, or half of one.
   if (wait.Stopped() || explorerToolCancelled) return;
   const QImage frame = grabbed == EditPreview::RunOutcome::Done ? QImage(frameFile) : QImage();
   // A grab that failed, or found no picture there (at the file's very end
   // ffmpeg ends well and writes an empty file): the view clears rather than
-  // go on showing the picture of another place.
+  // go on showing the picture of another place. A failed ffmpeg says why.
   if (frame.isNull()) {
     framePicture->Clear();
+    if (!failure.isEmpty()) Lang::MsgToolFailure(failure);
     return;
   }
   framePicture->SetPicture(frame);

@@ -120,7 +120,8 @@ TEST_F(EditingProfileWindowTest, LoadingProbesTheFirstListedFileAndGrabsItsFirst
 
 // A place on the time line where no picture can be taken (the file's very
 // end, where ffmpeg ends well and writes nothing, or a grab that fails) shows
-// no picture, never the last place's; the next good place shows its own.
+// no picture, never the last place's; the next good place shows its own. A
+// grab that failed says so, with what ffmpeg said.
 TEST_F(EditingProfileWindowTest, APlaceWithoutAPictureClearsTheView) {
   Session::SetFiles({VideoClip()});
   EditingProfileWindow* w = Open();
@@ -131,18 +132,39 @@ TEST_F(EditingProfileWindowTest, APlaceWithoutAPictureClearsTheView) {
     QString ffmpeg;
     double place;
     bool picture;
+    QString told;  // the start of the message; "" for none
+    QString said;  // a line of what ffmpeg said in it
   } cases[] = {
-      {"the middle", ffmpeg, 0.5, true},
-      {"the very end", ffmpeg, 1.0, false},
-      {"the middle again", ffmpeg, 0.5, true},
-      {"a grab that fails", WriteTool("tools/ffmpeg", "exit 1\n"), 0.3, false},
+      {"the middle", ffmpeg, 0.5, true, "", ""},
+      {"the very end", ffmpeg, 1.0, false, "", ""},
+      {"the middle again", ffmpeg, 0.5, true, "", ""},
+      {"a grab that fails without a word", WriteTool("tools/ffmpeg", "exit 1\n"), 0.3, false,
+       QString::fromUtf8("ffmpeg terminó con el código 1"), ""},
+      {"a test file that can no longer be read", ffmpeg, 0.4, false,
+       QString::fromUtf8("ffmpeg terminó con el código 1 y dijo:\n"),
+       w->testFile + ": Invalid data found when processing input"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FfmpegTools::State().FfmpegPath = c.ffmpeg;
+    if (!c.said.isEmpty()) {
+      QFile spoilt(w->testFile);
+      ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      spoilt.write("no longer a picture");
+    }
+    ScriptedDialogs dialogs;
+    if (!c.told.isEmpty()) dialogs.ExpectMessage();
     w->OnTimeLineClicked(c.place);
     EXPECT_EQ(w->framePicture->HasPicture(), c.picture);
     EXPECT_TRUE(w->framePicture->isEnabled());
+    if (c.told.isEmpty()) {
+      EXPECT_TRUE(dialogs.Shown().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 1);
+    EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
+    EXPECT_TRUE(dialogs.Shown()[0].text.startsWith(c.told)) << dialogs.Shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Shown()[0].text.contains(c.said)) << dialogs.Shown()[0].text.toStdString();
   }
 }
 
