@@ -21,8 +21,8 @@
 #include "DeviceFixture.h"
 #include "HangGuard.h"
 #include "InstalledTools.h"
-#include "ListRows.h"
 #include "Keyboard.h"
+#include "ListRows.h"
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
 #include "core/devices/CdRipper.h"
@@ -274,28 +274,35 @@ TEST_F(CdRipTest, ATitleReadPrintingWithoutEndIsEndedAndListsNothing) {
   EXPECT_TRUE(ChildProcesses("yes").isEmpty());
 }
 
-// A title read killed midway printed only the first titles: they are not
-// the disc's list, and the window closes saying the list was not read.
-TEST_F(CdRipTest, ATitleReadKilledMidwayListsNothing) {
-  WriteFile("fixture/crashtitles", "");
-  EXPECT_EQ(CdRipper::ReadTracks().Result, CdRipper::TrackRead::Outcome::NoTracks);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  CdRipWindow::OpenCDRip();
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
-  Flush();
-  EXPECT_EQ(CdRipWindow::Instance(), nullptr);
-}
-
+// A disc whose titles say nothing, or a title read killed midway that printed
+// only the first titles (not the disc's list), closes the window saying the
+// list was not read.
 TEST_F(CdRipTest, NoTitlesClosesTheWindowWithAMessage) {
-  SetTitles("Tracks:12 61:16.05\n");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  CdRipWindow::OpenCDRip();
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
-  Flush();
-  EXPECT_EQ(CdRipWindow::Instance(), nullptr);
-  EXPECT_TRUE(main_->isVisible());
+  const struct {
+    const char* name;
+    const char* titles;
+    bool killedMidway;
+  } cases[] = {
+      // First, while the disc's titles are the fixture's whole list.
+      {"killed midway", nullptr, true},
+      {"no titles", "Tracks:12 61:16.05\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.titles) SetTitles(c.titles);
+    if (c.killedMidway)
+      WriteFile("fixture/crashtitles", "");
+    else
+      QFile::remove(Folder() + "/fixture/crashtitles");
+    EXPECT_EQ(CdRipper::ReadTracks().Result, CdRipper::TrackRead::Outcome::NoTracks);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    CdRipWindow::OpenCDRip();
+    EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
+    Flush();
+    EXPECT_EQ(CdRipWindow::Instance(), nullptr);
+    EXPECT_TRUE(main_->isVisible());
+  }
 }
 
 TEST_F(CdRipTest, RipsTickedTracksIntoANewCdRipFolderNamedAfterTheirTitles) {
@@ -326,9 +333,9 @@ TEST_F(CdRipTest, RipsTickedTracksIntoANewCdRipFolderNamedAfterTheirTitles) {
   Tick({2, 3});
   dialogs.ExpectMessage();
   window->extractButton->click();
-  EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(
-                                    "No se pudieron extraer estos tracks:\n"
-                                    "4: cdda2wav terminó con el código 1")});
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{QString::fromUtf8("No se pudieron extraer estos tracks:\n"
+                                          "4: cdda2wav terminó con el código 1")});
   EXPECT_EQ(Names(Folder() + "/out/CDRip (2)"),
             QStringList({"Blue (2).aiff", "Blue.aiff", "Fifth.aiff"}));
   EXPECT_TRUE(Log().last().endsWith("-O aiff -t 5+5"));
@@ -363,8 +370,9 @@ TEST_F(CdRipTest, TheConsoleRewritesTheProgressLineInPlaceAndKeepsItsNewestLines
 }
 
 TEST_F(CdRipTest, ATrackCutShortByAnErrorIsNeitherKeptNorAdded) {
-  const QStringList told{QString::fromUtf8("No se pudieron extraer estos tracks:\n"
-                                           "6: cdda2wav terminó con el código 4")};
+  const QStringList told{
+      QString::fromUtf8("No se pudieron extraer estos tracks:\n"
+                        "6: cdda2wav terminó con el código 4")};
   CdRipWindow* window = OpenRippingIntoOut();
   ASSERT_NE(window, nullptr);
   Tick({0, 5});
