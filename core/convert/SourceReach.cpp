@@ -142,6 +142,20 @@ std::optional<double> Seconds(const QString& text) {
   return seconds;
 }
 
+// The start, length and end asked on one side of the input, before or
+// after it, in that side's own clock.
+struct TrimSide {
+  std::optional<double> Start;
+  std::optional<double> Length;
+  std::optional<double> End;
+  bool Asked() const { return Start || Length || End; }
+  // Where it ends in its clock: a length wins over an end, as ffmpeg has it.
+  std::optional<double> EndOf() const {
+    if (Length) return Start.value_or(0) + *Length;
+    return End;
+  }
+};
+
 // The sound decoded from an input of sound alone runs short of how far the
 // output got: its reader skipped what it could not read and its timestamps
 // jumped over the gap.
@@ -199,20 +213,19 @@ bool AsksPartOrPace(const QStringList& arguments) {
 }
 
 std::optional<AskedPart> TrimAsked(const QStringList& arguments) {
-  std::optional<AskedPart> part;
+  TrimSide before, after;
   const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
   for (qsizetype k = 0; k < arguments.size(); ++k) {
     if (CommandInputs::IsInputFile(inputs, k)) continue;
     const QString& name = arguments[k];
-    if (name == QLatin1String("-ss") || name == QLatin1String("-t")) {
-      const std::optional<double> seconds =
-          k + 1 < arguments.size() ? Seconds(arguments[++k]) : std::nullopt;
-      if (!seconds) return std::nullopt;
-      if (!part) part = AskedPart{};
-      if (name == QLatin1String("-ss"))
-        part->From = *seconds;
-      else
-        part->Length = *seconds;
+    TrimSide& side = !inputs.isEmpty() && inputs.last().Option > k ? before : after;
+    std::optional<double>* bound = name == QLatin1String("-ss")   ? &side.Start
+                                   : name == QLatin1String("-t")  ? &side.Length
+                                   : name == QLatin1String("-to") ? &side.End
+                                                                  : nullptr;
+    if (bound) {
+      *bound = k + 1 < arguments.size() ? Seconds(arguments[++k]) : std::nullopt;
+      if (!*bound) return std::nullopt;
       continue;
     }
     if (IsPartOrPaceOption(OptionName(name)) || IsFilterScriptOption(OptionName(name)) ||
@@ -221,6 +234,18 @@ std::optional<AskedPart> TrimAsked(const QStringList& arguments) {
     if (IsFilterOption(OptionName(name)) && k + 1 < arguments.size() &&
         CutsOrRetimes(arguments[k + 1]))
       return std::nullopt;
+  }
+  if (!before.Asked() && !after.Asked()) return std::nullopt;
+  // Where the input is read from, the output's clock starts at 0.
+  const double seek = before.Start.value_or(0);
+  AskedPart part{seek + after.Start.value_or(0), std::nullopt};
+  std::optional<double> end = before.EndOf();
+  if (const std::optional<double> outputEnd = after.EndOf())
+    end = end ? std::min(*end, seek + *outputEnd) : seek + *outputEnd;
+  if (end) {
+    // ffmpeg refuses an end before the start.
+    if (*end <= part.From) return std::nullopt;
+    part.Length = *end - part.From;
   }
   return part;
 }

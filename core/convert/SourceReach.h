@@ -90,9 +90,11 @@ bool AsksPartOrPace(const QStringList& arguments);
 // word), or every stream it takes (whose decoders tell damage).
 enum class AloneDecoding { Nothing, Sound, Everything };
 
-// A part asked of an input by a start ("-ss", before or after the input)
-// and a length ("-t"), in seconds, and nothing else that cuts or retimes:
-// the output must then hold the source from that start to that end.
+// A part asked of an input by a start ("-ss"), a length ("-t") or an end
+// ("-to"), before or after the input, in seconds, and nothing else that cuts
+// or retimes: the output must then hold the source from that start to that
+// end. Options after the input count in the output's clock, which starts
+// where the input is read from.
 struct AskedPart {
   double From = 0;
   std::optional<double> Length;

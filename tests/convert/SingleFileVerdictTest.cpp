@@ -217,7 +217,9 @@ TEST_F(SingleFileVerdictTest, AnAviThatLostChunksOfAnyStreamStays) {
 // A part asked of one source is held against what the source holds of it:
 // a song cut at 60 % (its header states 6 s) trimmed from 1 s to its end stays
 // and says how far it was read; trimmed from 1 s to 3 s, all of which it
-// holds, it goes, as the whole song trimmed from 1 s does.
+// holds, it goes, as the whole song trimmed from 1 s does. An end given by
+// "-to" among the options the editing profile adds, before or after the
+// input, asks a part too.
 TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
   const QString song =
       Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=6", "-c:a", "libmp3lame"});
@@ -226,6 +228,13 @@ TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
   toTheEnd.StartPos = "1";
   EditProfileRec toThree = toTheEnd;
   toThree.EndPos = "3";
+  // An end given as an option of the output counts in the output's clock.
+  EditProfileRec endAfter;
+  endAfter.OutputParams = "-to 6";
+  EditProfileRec fromOneEndAfter = toTheEnd;
+  fromOneEndAfter.OutputParams = "-to 5";
+  EditProfileRec toThreeBefore;
+  toThreeBefore.InputParams = "-to 3";
   struct Case {
     const char* name;
     QString source;
@@ -236,6 +245,9 @@ TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
       {"cut, to its end", cut, toTheEnd, true},
       {"cut, to 3 s", cut, toThree, false},
       {"whole, to its end", song, toTheEnd, false},
+      {"cut, to 6 s by an end after it", cut, endAfter, true},
+      {"cut, from 1 s, 5 s by an end after it", cut, fromOneEndAfter, true},
+      {"cut, to 3 s by an end before it", cut, toThreeBefore, false},
   };
   int run = 0;
   for (const Case& c : cases) {

@@ -713,4 +713,33 @@ TEST(SourceReachOptions, APartOrAPaceIsAskedByItsOptionsOrFilters) {
     EXPECT_EQ(AsksPartOrPace(c.arguments), c.asked) << c.arguments.join(' ').toStdString();
 }
 
+// The part of its one input that a command asks, from the options on either
+// side of the input: those after it count in the output's clock, which starts
+// where the input is read from; a length wins over an end on its side, as
+// ffmpeg has it. Anything else that cuts or retimes asks more than a part.
+TEST(SourceReachOptions, APartIsAskedByAStartALengthOrAnEndOnEitherSide) {
+  struct Case {
+    QStringList arguments;
+    std::optional<AskedPart> part;
+  };
+  const Case cases[] = {
+      {{"-i", "a.mkv", "b.mkv"}, std::nullopt},
+      {{"-ss", "1", "-i", "a.mkv", "b.mkv"}, AskedPart{1, std::nullopt}},
+      {{"-ss", "1", "-i", "a.mkv", "-t", "2", "b.mkv"}, AskedPart{1, 2}},
+      {{"-i", "a.mkv", "-to", "4", "b.mkv"}, AskedPart{0, 4}},
+      {{"-ss", "1", "-i", "a.mkv", "-to", "4", "b.mkv"}, AskedPart{1, 4}},
+      {{"-ss", "1", "-to", "4", "-i", "a.mkv", "b.mkv"}, AskedPart{1, 3}},
+      {{"-i", "a.mkv", "-ss", "1", "-to", "4", "b.mkv"}, AskedPart{1, 3}},
+      {{"-ss", "1", "-i", "a.mkv", "-ss", "0:02", "-t", "3", "b.mkv"}, AskedPart{3, 3}},
+      {{"-to", "3", "-i", "a.mkv", "-t", "5", "b.mkv"}, AskedPart{0, 3}},
+      {{"-i", "a.mkv", "-t", "2", "-to", "5", "b.mkv"}, AskedPart{0, 2}},
+      {{"-ss", "4", "-to", "3", "-i", "a.mkv", "b.mkv"}, std::nullopt},
+      {{"-i", "a.mkv", "-to", "x", "b.mkv"}, std::nullopt},
+      {{"-ss", "1", "-i", "a.mkv", "-frames:v", "10", "b.mkv"}, std::nullopt},
+      {{"-ss", "1", "-i", "a.mkv", "-af", "atempo=2", "b.mka"}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TrimAsked(c.arguments), c.part) << c.arguments.join(' ').toStdString();
+}
+
 }  // namespace
