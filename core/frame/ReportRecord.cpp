@@ -421,8 +421,8 @@ struct InputReaders {
   QString Demuxer;
   QStringList Decoders;
   QString Name;
-  // Streams of raw PCM sound in a container that gives no size, whose
-  // packets are mere runs of samples: a short last one lacks nothing.
+  // Streams of raw PCM sound in a container that gives no size of them,
+  // whose packets are mere runs of samples: a short last one lacks nothing.
   QList<int> RawSound;
   // A stream of sound or pictures whose codec ffmpeg could not tell.
   bool Unreadable = false;
@@ -437,17 +437,21 @@ QList<InputReaders> Readers(const QList<Section>& sections, const QStringList& m
   for (const Section& section : sections) {
     if (section.Output) continue;
     InputReaders reader{section.Index, section.Format, {}, section.Name, {}, false};
-    // A WAV whose header states its size is read to that size, and a short
-    // last packet is cut from it.
-    const bool sized =
-        section.Format == QLatin1String("wav") && !wavSizeIgnored.contains(section.Index);
+    // Only raw samples read alone (a demuxer of the codec's own name, "s16le")
+    // or a WAV whose header gives no size come in runs of any length; a WAV
+    // that states its size, an AVI or any other container states each
+    // chunk's, and a short one was cut.
+    const bool unsizedWav =
+        section.Format == QLatin1String("wav") && wavSizeIgnored.contains(section.Index);
     for (const ReportedStream& stream : section.Streams) {
       if (stream.Codec.isEmpty()) continue;
       reader.Decoders << stream.Codec;
       if (stream.Codec == QLatin1String("none") &&
           (stream.Kind == QLatin1String("Audio") || stream.Kind == QLatin1String("Video")))
         reader.Unreadable = true;
-      if (stream.Codec.startsWith(QLatin1String("pcm_")) && !sized) reader.RawSound << stream.Index;
+      const bool raw = stream.Codec.startsWith(QLatin1String("pcm_")) &&
+                       (unsizedWav || section.Format == stream.Codec.mid(4));
+      if (raw) reader.RawSound << stream.Index;
     }
     readers << reader;
   }
@@ -524,14 +528,23 @@ bool IsDemuxer(const QList<InputReaders>& readers, const QString& source) {
                      [&](const InputReaders& reader) { return reader.Demuxer == source; });
 }
 
-// The decoders, by address, whose error ffmpeg's own next line tells of,
-// naming an input it reads for: the address is that input's decoder's for
-// the whole report. Only a demuxer's lines, from the threads that read the
-// inputs, may come between.
-QMap<QString, int> DecoderOwners(const QList<DamageLevelMessage>& messages,
-                                 const QList<InputReaders>& readers) {
+// ffmpeg's own line tells of a frame of this input that its decoder could
+// not make whole: the error while decoding, or the frame it made with what
+// it could not read hidden ("a.mkv: corrupt decoded frame in stream 0").
+bool TellsOfDecoding(const InputReaders& reader, const QString& message) {
   static const QRegularExpression decoding(
       QStringLiteral(R"(^Error while decoding stream #(\d+):)"));
+  const QRegularExpressionMatch decoded = decoding.match(message);
+  if (decoded.hasMatch()) return decoded.captured(1).toInt() == reader.Index;
+  return message.startsWith(reader.Name + QStringLiteral(": corrupt decoded frame in stream "));
+}
+
+// The decoders, by address, whose error ffmpeg's own next line tells of
+// (TellsOfDecoding), naming an input it reads for: the address is that
+// input's decoder's for the whole report. Only a demuxer's lines, from the
+// threads that read the inputs, may come between.
+QMap<QString, int> DecoderOwners(const QList<DamageLevelMessage>& messages,
+                                 const QList<InputReaders>& readers) {
   QMap<QString, int> owners;
   QSet<QString> named;
   bool shared = false;
@@ -551,10 +564,9 @@ QMap<QString, int> DecoderOwners(const QList<DamageLevelMessage>& messages,
       }
       continue;
     }
-    const QRegularExpressionMatch decoded = decoding.match(message.Text);
     for (const InputReaders& reader : readers)
-      if (decoded.hasMatch() && decoded.captured(1).toInt() == reader.Index &&
-          reader.Decoders.contains(lastDecoder) && !owners.contains(lastAddress))
+      if (TellsOfDecoding(reader, message.Text) && reader.Decoders.contains(lastDecoder) &&
+          !owners.contains(lastAddress))
         owners.insert(lastAddress, reader.Index);
     lastDecoder.clear();
   }

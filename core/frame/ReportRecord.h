@@ -72,10 +72,13 @@ struct CountedLength {
 // (a damaged header, a codec it lacks) is read by none of them: no output
 // can hold it, and the input counts as damaged too. A short last packet of
 // raw sound lacks nothing where its container gives no size (a headerless
-// stream, a WAV whose header gives none); a WAV whose header gives one was cut.
+// stream, a WAV whose header gives none); in a WAV whose header gives one,
+// or in an AVI or any other container that sizes its chunks, it was cut.
 // Where several inputs are read by a demuxer or decoder of one name, which
 // ffmpeg's tags name alike, a decoder's error is laid on the input ffmpeg's
-// own next line names ("Error while decoding stream #1:0"), and so is every
+// own next line names ("Error while decoding stream #1:0", or "b.ts: corrupt
+// decoded frame in stream 0" where the decoder hid what it could not read),
+// and so is every
 // later line of that decoder; one it names none for is laid on every input
 // of that name. A demuxer's damage that nothing lays on one input is
 // Unplaced: each group of inputs it may be of.

@@ -194,6 +194,48 @@ TEST_F(JoinVerdictTest, AnAviThatLostAChunkInAJoinStaysAlone) {
   }
 }
 
+// Unlike clips joined through a graph, each its own input, the middle one
+// cut at 60 % as a stopped download leaves it: a transport stream of H.264
+// beside an MKV whose pictures the same decoder reads, and a camera's AVI of
+// MJPEG and PCM beside an AVI of MPEG-4 and MP3, which the same demuxer
+// reads. ffmpeg's report lays the damage on the cut one alone: it stays,
+// and the whole ones beside it go.
+TEST_F(JoinVerdictTest, AGraphJoinLaysACutFilesDamageOnItAlone) {
+  const auto clip = [this](const QString& relative, const QString& size,
+                           const QStringList& codecs) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25",
+                                      "-f", "lavfi", "-i", "sine", "-t", "4"} +
+                              codecs);
+  };
+  const QString mkv = clip("made/a.mkv", "160x120", {"-c:v", "libx264", "-c:a", "libvorbis"});
+  const QString avi = clip("made/c.avi", "160x120", {"-c:v", "mpeg4", "-c:a", "libmp3lame"});
+  struct Case {
+    const char* name;
+    QString whole;  // the middle file before it was cut
+  };
+  const Case cases[] = {
+      {"transport stream", clip("made/b.ts", "320x240", {"-c:v", "libx264", "-c:a", "aac"})},
+      {"camera AVI", clip("made/b.avi", "320x240", {"-c:v", "mjpeg", "-c:a", "pcm_s16le"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QFileInfo(c.whole).suffix();
+    // An odd count of bytes, as a download may stop at, ends inside a packet.
+    const QByteArray whole = Bytes(c.whole);
+    const QString cut = WriteFile(folder + "/b." + folder, whole.left(whole.size() * 6 / 10 | 1));
+    const QStringList files = {WriteFile(folder + "/a.mkv", Bytes(mkv)), cut,
+                               WriteFile(folder + "/c.avi", Bytes(avi))};
+    Join(files, folder + ".mkv");
+    const std::string told = Described().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(cut)) << told;
+    ASSERT_EQ(errors_.size(), 1) << told;
+    EXPECT_EQ(errors_[0].File, cut);
+    EXPECT_FALSE(QFile::exists(files[0])) << told;
+    EXPECT_FALSE(QFile::exists(files[2])) << told;
+    EmptyTrash();
+  }
+}
+
 // Joins that people make every day hold all of their files: MP4s trimmed
 // without decoding, whose edit lists hide pictures and sound their
 // containers still hold, and an album of eight short LAME MP3s, each a few

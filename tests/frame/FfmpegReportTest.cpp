@@ -520,8 +520,9 @@ TEST(FfmpegReportText, ATaggedWriteErrorIsAWriteFailure) {
 // input or one of its streams, or its warning of a corrupt packet or frame
 // of the input, or a sound or picture stream whose codec it cannot tell;
 // never the output's side, a warning of anything else, nor a short last
-// packet of raw PCM sound whose WAV header gives no size (one that gives a
-// size was cut).
+// packet of raw PCM sound read alone or in a WAV whose header gives no size
+// (one that gives a size was cut, and so was an AVI's, which sizes its
+// chunks).
 TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
   const QString head =
       "[info] Input #0, matroska,webm, from 'a.mkv':\n"
@@ -566,6 +567,18 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
        "[info]   Stream #3:0: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16\n"
        "[warning] e.wav: corrupt input packet in stream 0\n",
        {3}},
+      {"[info] Input #3, s16le, from 'e.pcm':\n"
+       "[info]   Duration: 00:00:03.60, bitrate: 705 kb/s\n"
+       "[info]   Stream #3:0: Audio: pcm_s16le, 44100 Hz, mono, s16, 705 kb/s\n"
+       "[warning] e.pcm: corrupt input packet in stream 0\n",
+       {}},
+      {"[info] Input #3, avi, from 'e.avi':\n"
+       "[info]   Duration: 00:00:02.40, start: 0.000000, bitrate: 1725 kb/s\n"
+       "[info]   Stream #3:0: Video: mjpeg (Baseline) (MJPG / 0x47504A4D), yuvj444p, 320x240, "
+       "25 fps\n"
+       "[info]   Stream #3:1: Audio: pcm_s16le ([1][0][0][0] / 0x0001), 44100 Hz, mono, s16\n"
+       "[warning] e.avi: corrupt input packet in stream 1\n",
+       {3}},
       // Warnings that are not of damage, and the output's side.
       {"[mp3 @ 0x58] [warning] Estimating duration from bitrate, this may be inaccurate\n", {}},
       {"[h264 @ 0x56] [warning] concealing errors\n", {}},
@@ -606,7 +619,8 @@ TEST(FfmpegReportText, DamageIsTheInputsErrorsAndCorruptPacketsOrFrames) {
 
 // Inputs read by a demuxer and decoders of one name (clips joined through a
 // graph) are told apart where the report can: a decoder's error that
-// ffmpeg's own next line names the input of is that input's, and so is every
+// ffmpeg's own next line names the input of (an error while decoding it, or
+// a frame of it made with the damage hidden) is that input's, and so is every
 // later line of that decoder; one it names none for may be of any of them.
 // A demuxer's damage that nothing lays on one input is left unplaced among
 // them; ffmpeg's own line naming an input is that input's.
@@ -651,6 +665,12 @@ TEST(FfmpegReportText, DamageAmongInputsReadAlikeIsLaidWhereTheReportTellsIt) {
        {1},
        {{0, 1}}},
       {"a decoder's error named by nothing", decoderError, {0, 1}, {}},
+      {"a decoder's error whose frame ffmpeg's next line names, made with the damage hidden",
+       "[mpeg4 @ 0x72] [error] ac-tex damaged at 3 7\n"
+       "[warning] b.mkv: corrupt decoded frame in stream 0\n"
+       "[mpeg4 @ 0x72] [error] Error at MB: 290\n",
+       {1},
+       {}},
       {"a decoder's error before ffmpeg names another decoder's input",
        decoderError + "[error] Error while decoding stream #2:0: Invalid data\n",
        {0, 1, 2},
