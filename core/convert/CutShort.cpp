@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 namespace Conversion {
 
@@ -69,6 +70,88 @@ std::optional<quint64> AsfStatedFileSize(const QByteArray& head) {
   return LittleEndian64(head, at + AsfStatedSize);
 }
 
+// The size of the MPEG audio frame (MP3 or MP2) whose header starts here,
+// as its bit rate, sample rate and padding make it; 0 where no header of
+// those layers starts here (a free bit rate, another layer, or no frame).
+qsizetype MpegAudioFrameSize(const uchar* at) {
+  static constexpr int Rates[4][3] = {
+      {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+  static constexpr int Layer2[15] = {0,   32,  48,  56,  64,  80,  96, 112,
+                                     128, 160, 192, 224, 256, 320, 384};
+  static constexpr int Layer3[15] = {0,  32, 40,  48,  56,  64,  80, 96,
+                                     112, 128, 160, 192, 224, 256, 320};
+  static constexpr int Lower[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  if (at[0] != 0xff || (at[1] & 0xe0) != 0xe0) return 0;
+  const int version = (at[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+  const int layer = (at[1] >> 1) & 3;    // 1: III, 2: II
+  const int bitRate = at[2] >> 4;
+  const int rateIndex = (at[2] >> 2) & 3;
+  if ((layer != 1 && layer != 2) || bitRate == 0 || bitRate == 15 || rateIndex == 3) return 0;
+  const int rate = Rates[version][rateIndex];
+  if (rate == 0) return 0;
+  const bool mpeg1 = version == 3;
+  const int kilobits = !mpeg1 ? Lower[bitRate] : layer == 2 ? Layer2[bitRate] : Layer3[bitRate];
+  const int samplesByEight = layer == 1 && !mpeg1 ? 72 : 144;
+  return qsizetype(samplesByEight) * kilobits * 1000 / rate + ((at[2] >> 1) & 1);
+}
+
+// The bytes an ID3v2 tag at the file's start takes, with its footer.
+qsizetype Id3Size(const uchar* data, qsizetype size) {
+  if (size < 10 || std::memcmp(data, "ID3", 3) != 0) return 0;
+  const qsizetype body =
+      qsizetype(data[6] & 0x7f) << 21 | (data[7] & 0x7f) << 14 | (data[8] & 0x7f) << 7 |
+      (data[9] & 0x7f);
+  return 10 + body + ((data[5] & 0x10) ? 10 : 0);
+}
+
+// What may follow an MP3's last frame and is no frame: a tag.
+bool IsTrailingTag(const uchar* at, qsizetype left) {
+  const auto startsWith = [&](const char* text) {
+    const qsizetype length = qsizetype(std::strlen(text));
+    return left >= length && std::memcmp(at, text, size_t(length)) == 0;
+  };
+  return startsWith("TAG") || startsWith("APETAGEX") || startsWith("LYRICSBEGIN");
+}
+
+// The file starts with an ID3v2 tag or the sync of an MPEG audio frame.
+bool StartsAsMpegAudio(const QByteArray& head) {
+  return head.startsWith("ID3") ||
+         (head.size() >= 2 && uchar(head[0]) == 0xff && (uchar(head[1]) & 0xe0) == 0xe0);
+}
+
+// The frames of an MPEG audio file, walked from the first after its tag,
+// run past its end: its last frame is cut. False where the frames end with
+// it or before a tag, where something else lies between them, and where it
+// is no such file (two frames do not follow each other at its start).
+bool FramesRunPastTheEnd(const uchar* data, qsizetype size) {
+  qsizetype at = Id3Size(data, size);
+  if (at + 4 > size) return false;
+  const qsizetype first = MpegAudioFrameSize(data + at);
+  if (first == 0) return false;
+  const qsizetype second = at + first;
+  if (second + 4 <= size && MpegAudioFrameSize(data + second) == 0 &&
+      !IsTrailingTag(data + second, size - second))
+    return false;
+  while (at < size) {
+    if (size - at < 4) return data[at] == 0xff;
+    const qsizetype frame = MpegAudioFrameSize(data + at);
+    if (frame == 0) return false;
+    if (at + frame > size) return true;
+    at += frame;
+  }
+  return false;
+}
+
+// The same of the file's bytes, mapped where its file system can, else read.
+std::optional<bool> MpegAudioCut(QFile& opened) {
+  const qint64 size = opened.size();
+  if (const uchar* mapped = opened.map(0, size)) return FramesRunPastTheEnd(mapped, size);
+  if (!opened.seek(0)) return std::nullopt;
+  const QByteArray bytes = opened.readAll();
+  if (bytes.size() != size) return std::nullopt;
+  return FramesRunPastTheEnd(reinterpret_cast<const uchar*>(bytes.constData()), size);
+}
+
 }  // namespace
 
 std::optional<bool> EndsCutShort(const QString& file) {
@@ -82,6 +165,7 @@ std::optional<bool> EndsCutShort(const QString& file) {
     const std::optional<quint64> stated = AsfStatedFileSize(head + opened.read(AsfHeaderRead));
     return stated && quint64(size) < *stated;
   }
+  if (StartsAsMpegAudio(head)) return MpegAudioCut(opened);
   if (!head.startsWith("OggS")) return false;
   if (!opened.seek(std::max<qint64>(0, size - LargestOggPage))) return std::nullopt;
   const QByteArray tail = opened.readAll();

@@ -5,10 +5,10 @@
 
 namespace Conversion {
 
-// A transport stream, or an Ogg file, stops inside one of its packets or
-// pages, or the Ogg's last page does not close its stream; or a Windows Media
-// file is smaller than its header states: a download or a recording that
-// stopped. ffmpeg reads such a file to where it stops without a word, and
+// A transport stream, an Ogg file or an MP3 (or MP2) stops inside one of its
+// packets, pages or frames, or the Ogg's last page does not close its stream;
+// or a Windows Media file is smaller than its header states: a download or a
+// recording that stopped. ffmpeg reads such a file to where it stops without a word, and
 // states no length for it to fall short of, so only the file's own end
 // tells. False for any other file; nothing where the file cannot be read.
 std::optional<bool> EndsCutShort(const QString& file);

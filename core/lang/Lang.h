@@ -235,7 +235,7 @@ QString TxtKeptDamaged();
 QString TxtKeptSourceDamaged();
 // 39: "Se conservó: el archivo se corta antes de su final, como una descarga
 // interrumpida; el archivo nuevo está incompleto", of a source kept because
-// it stops inside its last packet or page, before its stream's end, or
+// it stops inside its last packet, frame or page, before its stream's end, or
 // short of the size its header states.
 QString TxtKeptCutShort();
 // 24: "[... se omiten aquí <megabytes> MB de la salida ...]", the text

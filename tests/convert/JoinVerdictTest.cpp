@@ -263,6 +263,61 @@ TEST_F(JoinVerdictTest, EditListClipsAndAnAlbumJoinWhole) {
   ExpectAllTrashed(songs);
 }
 
+// An album of four LAME MP3s, the second a few bytes short of its end, as a
+// stopped copy leaves it: the frame it lacks hides within what a song may
+// seem to lack, but its frames run past its end. Joined and copied into one
+// MP3, joined into Ogg, or converted one by one, it stays and says it is
+// cut; the others go.
+TEST_F(JoinVerdictTest, AnAlbumSongCutInsideItsLastFrameStays) {
+  QStringList songs;
+  for (int k = 0; k < 4; ++k)
+    songs << Make(QString("made/%1.mp3").arg(k + 1),
+                  {"-f", "lavfi", "-i", QString("sine=frequency=%1:d=1.5").arg(300 + 50 * k),
+                   "-c:a", "libmp3lame", "-q:a", "4"});
+  FormatProfile copied;
+  copied.AudioCodec = "copy";
+  const QString copyProfile = SaveFormat(copied);
+  struct Case {
+    const char* name;
+    bool joined;
+    bool copy;
+    QString extension;
+  };
+  const Case cases[] = {
+      {"joined, copied", true, true, "mp3"},
+      {"joined into Ogg", true, false, "ogg"},
+      {"one by one", false, false, "ogg"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString("in%1/").arg(++run);
+    QStringList files;
+    for (const QString& song : songs) {
+      QByteArray bytes = Bytes(song);
+      if (files.size() == 1) bytes.chop(7);
+      files << WriteFile(folder + QFileInfo(song).fileName(), bytes);
+    }
+    Session::State().FormatProfilePath = c.copy ? copyProfile : QString();
+    Conversion::State().Choices.ExtensionText = c.extension;
+    if (c.joined) {
+      Join(files, QString("album%1.%2").arg(run).arg(c.extension));
+    } else {
+      Convert(files);
+      errors_ = Errors();
+      CloseProgress();
+    }
+    ASSERT_EQ(errors_.size(), 1) << Described().join('\n').toStdString();
+    EXPECT_EQ(errors_[0].File, files[1]);
+    EXPECT_EQ(errors_[0].Description,
+              "Se conservó: el archivo se corta antes de su final, como una descarga "
+              "interrumpida; el archivo nuevo está incompleto");
+    for (int k = 0; k < files.size(); ++k)
+      EXPECT_EQ(QFile::exists(files[k]), k == 1) << files[k].toStdString();
+    EmptyTrash();
+  }
+}
+
 // Six like MKV clips of 2 s, the third stating 0.8 s in its header though it
 // holds all of its 2 s: read alone it is whole, but the concat demuxer puts
 // the next clip over its last 1.2 s, which the join loses. That is more than

@@ -14,6 +14,7 @@
 
 #include "Children.h"
 #include "SourceReachFixture.h"
+#include "core/convert/CutShort.h"
 #include "core/frame/FfmpegTools.h"
 #include "gui/convert/ProgressWindow.h"
 
@@ -479,6 +480,49 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays
         }
       }
       StartAfresh();
+    }
+  }
+}
+
+// MP3 and MP2 files as ffmpeg writes them, at each MPEG version's rates, at
+// a constant or a varying bit rate, with a cover in the tag at their start
+// or a tag at their end, end with their last frame: none is cut short. Cut
+// at half their bytes or a few bytes short of their last frame's end, as a
+// stopped copy leaves them, each is.
+TEST_F(SingleFileVerdictTest, AnMpegAudioFileIsCutWhereItsLastFrameRunsPastItsEnd) {
+  const QStringList sound = {"-f", "lavfi", "-i", "sine=d=2"};
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    bool tagAtEnd = false;
+  };
+  const Case cases[] = {
+      {"MPEG-1 at a constant rate", sound + QStringList{"-c:a", "libmp3lame", "-f", "mp3"}},
+      {"MPEG-1 at a varying rate",
+       sound + QStringList{"-c:a", "libmp3lame", "-q:a", "4", "-f", "mp3"}},
+      {"MPEG-2", sound + QStringList{"-c:a", "libmp3lame", "-ar", "22050", "-f", "mp3"}},
+      {"MPEG-2.5", sound + QStringList{"-c:a", "libmp3lame", "-ar", "8000", "-f", "mp3"}},
+      {"MP2", sound + QStringList{"-c:a", "mp2", "-f", "mp2"}},
+      {"a cover in its tag",
+       sound + QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:d=1", "-map", "0", "-map",
+                           "1", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v",
+                           "attached_pic", "-c:a", "libmp3lame", "-f", "mp3"}},
+      {"a tag at its end",
+       sound + QStringList{"-c:a", "libmp3lame", "-metadata", "title=x", "-write_id3v1", "1",
+                           "-f", "mp3"},
+       true},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString whole = Make(QString("made/%1.mp3").arg(++run), c.arguments);
+    EXPECT_EQ(EndsCutShort(whole), false);
+    const QByteArray bytes = Bytes(whole);
+    QList<qsizetype> cuts = {bytes.size() / 2 | 1};
+    if (!c.tagAtEnd) cuts << bytes.size() - 7;
+    for (const qsizetype cut : cuts) {
+      const QString file = WriteFile(QString("cut/%1-%2.mp3").arg(run).arg(cut), bytes.left(cut));
+      EXPECT_EQ(EndsCutShort(file), true) << cut;
     }
   }
 }
