@@ -111,10 +111,39 @@ bool SourceJudgement::JudgeTrimmedJoin() {
     input_.Verdicts.Joined = ReadVerdict::Damaged;
   else if (!allWhole)
     input_.Verdicts.Joined = ReadVerdict::Unknown;
+  else
+    JudgeTrimmedJoinedOutput(readings);
   for (int k = 0; k < sources.size(); ++k)
     if (judged[k].Kind == ReadVerdict::Partly)
       ReportLack(sources[k], Lang::TxtPartlyRead(judged[k].Read, judged[k].Length));
   return readShort;
+}
+
+// A join asked for a part must get from its start to its end, or to where
+// its files, read alone, end together first; it is listed with how far it
+// got where it does not. And the concat demuxer puts each file where the one
+// before ends by its container's word, over the tail of one that holds more
+// (a header that states less): wherever the part ends, such a file read
+// through the list may have lost its tail while the others fill the part,
+// and nothing tells.
+void SourceJudgement::JudgeTrimmedJoinedOutput(const QList<SourceReading>& readings) {
+  if (const std::optional<AskedPart> part = input_.Reach.PartAsked()) {
+    SourceReading joined;
+    joined.Read = input_.Reach.Reached();
+    joined.From = part->From;
+    if (part->Length) joined.Until = part->From + *part->Length;
+    const JoinVerdict verdict = JudgeJoinAgainstFiles(joined, readings);
+    input_.Verdicts.Joined = verdict.Kind;
+    ReportJoinLack(input_.File, verdict);
+    if (verdict.Kind == ReadVerdict::Partly) return;
+  }
+  const bool throughList = input_.Files != scope_.Sources;
+  const bool runsPastStatedEnd =
+      std::any_of(readings.begin(), readings.end(), [](const SourceReading& file) {
+        return file.Stated && file.Length && file.Read &&
+               *file.Read > *file.Length + file.Tolerance;
+      });
+  if (throughList && runsPastStatedEnd) input_.Verdicts.Joined = ReadVerdict::Unknown;
 }
 
 // The join met damage at an input that is no file of its own (the concat

@@ -43,6 +43,7 @@ class SourceJudgement {
   bool JudgeEnds();
   std::optional<bool> EndsCut(const QString& source);
   bool JudgeTrimmedJoin();
+  void JudgeTrimmedJoinedOutput(const QList<SourceReading>& readings);
   bool JoinMetDamageOfNoFile(bool soundJudged) const;
   bool DamageLaidOnFiles();
   bool JudgeReach();

@@ -294,9 +294,13 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,
                      const QStringList& sources) {
   const bool asksPart = AsksPartOrPace(arguments);
+  const std::optional<AskedPart> asked = asksPart ? TrimAsked(arguments) : std::nullopt;
+  if (asksPart) {
+    partsAlike_ = partsAlike_ && asked && (!part_ || *part_ == *asked);
+    part_ = asked;
+  }
   // A part of one source alone is held against what it asked.
-  const std::optional<AskedPart> part =
-      sources.size() == 1 ? TrimAsked(arguments) : std::optional<AskedPart>();
+  const std::optional<AskedPart> part = sources.size() == 1 ? asked : std::nullopt;
   asked_ = asked_ || asksPart;
   paced_ = paced_ || (asksPart && !part);
   // The output's time is the sound's when the step reads nothing beside it

@@ -129,6 +129,11 @@ class StepsReach {
   // What the steps asked was a part of one source alone, a start and a length
   // (TrimAsked): its output is held against that part.
   bool TrimmedOnly() const { return asked_ && !paced_ && timed_; }
+  // The part every step that asked anything asked of what it read, as a
+  // start and a length (TrimAsked), whatever it read: one source, or the
+  // files of a join together; nothing where a step asked more, or another
+  // part.
+  std::optional<AskedPart> PartAsked() const { return partsAlike_ ? part_ : std::nullopt; }
   // A step reading the source at this place among the input's own files met
   // damage in it.
   bool Damaged(int place) const { return damaged_.contains(place); }
@@ -152,6 +157,8 @@ class StepsReach {
  private:
   bool asked_ = false;
   bool paced_ = false;  // asked for more than a part of one source
+  std::optional<AskedPart> part_;
+  bool partsAlike_ = true;
   bool timed_ = false;
   bool unknown_ = false;
   std::optional<double> reached_;

@@ -154,8 +154,13 @@ JoinVerdict JudgeJoinAgainstFiles(const SourceReading& joined, const QList<Sourc
   }
   const JoinAllowance allowed = AllowanceOf(timed);
   const StreamAmounts& took = joined.Took;
-  if (joined.Read && *joined.Read < length - allowed.Seconds)
-    return {ReadVerdict::Partly, JoinLack::Time, *joined.Read, length};
+  const double held = joined.Until ? std::min(*joined.Until, length) : length;
+  const std::optional<double> reached =
+      joined.Read ? std::optional<double>(joined.From + *joined.Read) : std::nullopt;
+  if (reached && *reached < held - allowed.Seconds)
+    return {ReadVerdict::Partly, JoinLack::Time, *reached, held};
+  // What the join took of its files' streams counts only the part asked.
+  if (joined.Trimmed()) return reached ? JoinVerdict{} : JoinVerdict{ReadVerdict::Unknown};
   if (took.Pictures && *took.Pictures < pictures - allowed.Pictures)
     return {ReadVerdict::Partly, JoinLack::Pictures, double(*took.Pictures), double(pictures)};
   // A graph made its sound from its files' decoded, resampled and, where a

@@ -80,7 +80,9 @@ struct JoinVerdict {
 // under the others' allowances. Partly where it holds less; unknown where it
 // runs longer (a gap) or a file's reading told no time.
 // A file cut short of the length its container states may leave the rest
-// of that length empty: it is judged, and listed, on its own.
+// of that length empty: it is judged, and listed, on its own. Of a join
+// asked for a part (From, Until), only its time compares: it must get from
+// that start to that end, or to where its files end first.
 JoinVerdict JudgeJoinAgainstFiles(const SourceReading& joined, const QList<SourceReading>& files);
 // The join's sound was decoded, and so was every file's that has sound: the
 // join's sound compares with theirs in time, each file within its own few

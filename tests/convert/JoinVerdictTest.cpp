@@ -60,6 +60,24 @@ class JoinVerdictTest : public SourceReachTest {
   }
   QList<FailedStep> errors_;  // the rows of the last join's error table
 
+  // Two seconds of H.264 and Vorbis at ten pictures a second in an MKV.
+  QString TwoSecondClip() const {
+    return Make("made/clip.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
+                                  "lavfi", "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a",
+                                  "libvorbis"});
+  }
+  // The MKV's bytes with its header stating 0.8 s, though it holds all it held.
+  static QByteArray Understated(const QString& clip) {
+    QByteArray bytes = Bytes(clip);
+    const qsizetype duration = bytes.indexOf(QByteArray("\x44\x89\x88", 3));
+    EXPECT_GT(duration, 0);
+    const double milliseconds = 800;
+    quint64 bits = 0;
+    std::memcpy(&bits, &milliseconds, sizeof bits);
+    for (int k = 0; k < 8; ++k) bytes[duration + 3 + k] = char(bits >> (56 - 8 * k));
+    return bytes;
+  }
+
   void ExpectAllTrashed(const QStringList& files) const {
     EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
     for (const QString& file : files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
@@ -325,16 +343,8 @@ TEST_F(JoinVerdictTest, AnAlbumSongCutInsideItsLastFrameStays) {
 // file stays and the output is listed with what it got. The same six clips,
 // their headers whole, all go.
 TEST_F(JoinVerdictTest, AJoinLosingMoreOfOneFileThanItsOwnAllowanceKeepsEveryFile) {
-  const QString clip =
-      Make("made/clip.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi",
-                             "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis"});
-  QByteArray understated = Bytes(clip);
-  const qsizetype duration = understated.indexOf(QByteArray("\x44\x89\x88", 3));
-  ASSERT_GT(duration, 0);
-  const double milliseconds = 800;
-  quint64 bits = 0;
-  std::memcpy(&bits, &milliseconds, sizeof bits);
-  for (int k = 0; k < 8; ++k) understated[duration + 3 + k] = char(bits >> (56 - 8 * k));
+  const QString clip = TwoSecondClip();
+  const QByteArray understated = Understated(clip);
   for (const bool whole : {false, true}) {
     SCOPED_TRACE(whole ? "whole" : "one understated");
     const QString folder = whole ? "whole/" : "understated/";
@@ -355,6 +365,60 @@ TEST_F(JoinVerdictTest, AJoinLosingMoreOfOneFileThanItsOwnAllowanceKeepsEveryFil
     ASSERT_TRUE(told) << Described().join('\n').toStdString();
     EXPECT_LT(told->read, 11);
     EXPECT_NEAR(told->total, 12, 0.2);
+  }
+}
+
+// The same six clips joined through the list with a part asked: from 1 s,
+// the join ends 1.2 s short of where its files end, and every file stays,
+// the output listed with how far it got; to 8 s, or from 1 s to 11 s, the
+// others fill the part, but the third clip holds more than its header
+// states, whose tail the list put the next clip over: nothing tells, and
+// every file stays. Their headers whole, every file goes, whatever part.
+TEST_F(JoinVerdictTest, ATrimmedJoinThroughTheListKeepsEveryFileWhereOneMayHaveLostItsTail) {
+  const QString clip = TwoSecondClip();
+  const QByteArray understated = Understated(clip);
+  struct Case {
+    const char* name;
+    const char* start;
+    const char* end;
+    bool whole;
+    bool lackTold;  // the output is listed with how far it got
+  };
+  const Case cases[] = {
+      {"one understated, from 1 s", "1", "", false, true},
+      {"one understated, to 8 s", "", "8", false, false},
+      {"one understated, from 1 s to 11 s", "1", "11", false, false},
+      {"whole, from 1 s", "1", "", true, false},
+      {"whole, to 8 s", "", "8", true, false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditProfileRec part;
+    part.StartPos = c.start;
+    part.EndPos = c.end;
+    Session::State().EditProfilePath = SaveEdit(part);
+    const QString folder = QString("in%1/").arg(++run);
+    QStringList files;
+    for (int k = 0; k < 6; ++k)
+      files << WriteFile(folder + QString("%1.mkv").arg(k),
+                         k == 2 && !c.whole ? understated : Bytes(clip));
+    Join(files, QString("joined%1.mkv").arg(run));
+    const std::string told = Described().join('\n').toStdString();
+    if (c.whole) {
+      ExpectAllTrashed(files);
+      EmptyTrash();
+      continue;
+    }
+    for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << told;
+    EXPECT_TRUE(Trashed().isEmpty());
+    if (c.lackTold) {
+      ASSERT_EQ(errors_.size(), 1) << told;
+      EXPECT_TRUE(ReadOf(errors_[0].Description)) << told;
+    } else {
+      EXPECT_EQ(KeptFor("Se conservó: no se pudo saber si se leyó entero").size(), files.size())
+          << told;
+    }
   }
 }
 
@@ -612,6 +676,42 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
   };
   // Copied sound has no seconds decoded: its packets compare.
   cases[4].joined.Took.SoundSeconds.reset();
+  ExpectJoinVerdicts(cases);
+}
+
+// A join asked for a part, as a table: six clips of 2 s must take it from
+// its start to its end, or to where they end together first, within what
+// the junctions and the end may lose; what it took of their streams counts
+// only that part, and tells nothing.
+TEST(JoinVerdicts, AJoinAskedForAPartIsHeldToItsTime) {
+  SourceReading clip;
+  clip.Read = 2;
+  clip.Length = 2;
+  clip.Tolerance = 0.25;
+  clip.Took = {20, 88, 2.0, false};
+  const QList<SourceReading> six(6, clip);
+  const auto joined = [](double from, std::optional<double> until, std::optional<double> read) {
+    SourceReading r;
+    r.From = from;
+    r.Until = until;
+    r.Read = read;
+    r.Took = {10, 40, 1.0, false};
+    return r;
+  };
+  using V = ReadVerdict;
+  using L = JoinLack;
+  const JoinCase cases[] = {
+      {"from 1 s to their end", joined(1, std::nullopt, 11), six, {}},
+      {"from 1 s, a clip's 1.2 s lost", joined(1, std::nullopt, 9.8), six,
+       {V::Partly, L::Time, 10.8, 12}},
+      {"to 8 s", joined(0, 8, 8), six, {}},
+      {"to 8 s, ended at 6.5 s", joined(0, 8, 6.5), six, {V::Partly, L::Time, 6.5, 8}},
+      {"from 1 s to 20 s, past their end", joined(1, 20, 11), six, {}},
+      {"from 1 s to 20 s, ended at 9.8 s", joined(1, 20, 8.8), six,
+       {V::Partly, L::Time, 9.8, 12}},
+      {"from 1 s, how far it got untold", joined(1, std::nullopt, std::nullopt), six,
+       {V::Unknown}},
+  };
   ExpectJoinVerdicts(cases);
 }
 
