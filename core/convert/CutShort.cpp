@@ -78,7 +78,7 @@ qsizetype MpegAudioFrameSize(const uchar* at) {
       {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
   static constexpr int Layer2[15] = {0,   32,  48,  56,  64,  80,  96, 112,
                                      128, 160, 192, 224, 256, 320, 384};
-  static constexpr int Layer3[15] = {0,  32, 40,  48,  56,  64,  80, 96,
+  static constexpr int Layer3[15] = {0,   32,  40,  48,  56,  64,  80, 96,
                                      112, 128, 160, 192, 224, 256, 320};
   static constexpr int Lower[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
   if (at[0] != 0xff || (at[1] & 0xe0) != 0xe0) return 0;
@@ -98,9 +98,8 @@ qsizetype MpegAudioFrameSize(const uchar* at) {
 // The bytes an ID3v2 tag at the file's start takes, with its footer.
 qsizetype Id3Size(const uchar* data, qsizetype size) {
   if (size < 10 || std::memcmp(data, "ID3", 3) != 0) return 0;
-  const qsizetype body =
-      qsizetype(data[6] & 0x7f) << 21 | (data[7] & 0x7f) << 14 | (data[8] & 0x7f) << 7 |
-      (data[9] & 0x7f);
+  const qsizetype body = qsizetype(data[6] & 0x7f) << 21 | (data[7] & 0x7f) << 14 |
+                         (data[8] & 0x7f) << 7 | (data[9] & 0x7f);
   return 10 + body + ((data[5] & 0x10) ? 10 : 0);
 }
 

@@ -62,9 +62,9 @@ class JoinVerdictTest : public SourceReachTest {
 
   // Two seconds of H.264 and Vorbis at ten pictures a second in an MKV.
   QString TwoSecondClip() const {
-    return Make("made/clip.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
-                                  "lavfi", "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a",
-                                  "libvorbis"});
+    return Make("made/clip.mkv",
+                {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine",
+                 "-t", "2", "-c:v", "libx264", "-c:a", "libvorbis"});
   }
   // The MKV's bytes with its header stating 0.8 s, though it holds all it held.
   static QByteArray Understated(const QString& clip) {
@@ -702,15 +702,15 @@ TEST(JoinVerdicts, AJoinAskedForAPartIsHeldToItsTime) {
   using L = JoinLack;
   const JoinCase cases[] = {
       {"from 1 s to their end", joined(1, std::nullopt, 11), six, {}},
-      {"from 1 s, a clip's 1.2 s lost", joined(1, std::nullopt, 9.8), six,
+      {"from 1 s, a clip's 1.2 s lost",
+       joined(1, std::nullopt, 9.8),
+       six,
        {V::Partly, L::Time, 10.8, 12}},
       {"to 8 s", joined(0, 8, 8), six, {}},
       {"to 8 s, ended at 6.5 s", joined(0, 8, 6.5), six, {V::Partly, L::Time, 6.5, 8}},
       {"from 1 s to 20 s, past their end", joined(1, 20, 11), six, {}},
-      {"from 1 s to 20 s, ended at 9.8 s", joined(1, 20, 8.8), six,
-       {V::Partly, L::Time, 9.8, 12}},
-      {"from 1 s, how far it got untold", joined(1, std::nullopt, std::nullopt), six,
-       {V::Unknown}},
+      {"from 1 s to 20 s, ended at 9.8 s", joined(1, 20, 8.8), six, {V::Partly, L::Time, 9.8, 12}},
+      {"from 1 s, how far it got untold", joined(1, std::nullopt, std::nullopt), six, {V::Unknown}},
   };
   ExpectJoinVerdicts(cases);
 }
