@@ -59,14 +59,15 @@ void SourceJudgement::JudgeDamageOnly() {
 }
 
 // A source that stops short of its own end (EndsCutShort) holds less than it
-// was meant to, whatever ffmpeg made of it; one that cannot be read for it
-// is not known whole. True when one is cut. Only where a verdict is needed.
+// was meant to, whatever ffmpeg made of it, unless the steps got to the end
+// of the part asked of it; one that cannot be read for it is not known
+// whole. True when one is cut. Only where a verdict is needed.
 bool SourceJudgement::JudgeEnds() {
   if (!scope_.VerdictNeeded) return false;
   bool cut = false;
   for (const QString& source : scope_.Sources) {
     const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
-    if (own == ReadVerdict::Partly) continue;
+    if (own == ReadVerdict::Partly || ReachedTheEndAsked(source)) continue;
     const std::optional<bool> endsCut = EndsCut(source);
     if (!endsCut) {
       if (own == ReadVerdict::Whole) input_.Verdicts.Each.insert(source, ReadVerdict::Unknown);
@@ -77,6 +78,19 @@ bool SourceJudgement::JudgeEnds() {
     }
   }
   return cut;
+}
+
+// Every step that read the source, converted alone, was asked to end it
+// somewhere and got there: the part asked is whole wherever the file stops
+// after it.
+bool SourceJudgement::ReachedTheEndAsked(const QString& source) const {
+  if (scope_.Joined) return false;
+  const QList<SourceReading> readings = input_.Reach.Source(int(input_.Files.indexOf(source)));
+  return !readings.isEmpty() &&
+         std::all_of(readings.begin(), readings.end(), [](const SourceReading& reading) {
+           return reading.Until && reading.Read &&
+                  reading.From + *reading.Read >= *reading.Until - reading.Tolerance;
+         });
 }
 
 // Whether the source stops short of its own end, its bytes read once for
