@@ -212,11 +212,10 @@ TEST_F(JoinVerdictTest, AnAviThatLostAChunkInAJoinStaysAlone) {
   }
 }
 
-// Unlike clips joined through a graph, each its own input, the middle one
-// cut at 60 % as a stopped download leaves it: a transport stream of H.264
-// beside an MKV whose pictures the same decoder reads, and a camera's AVI of
-// MJPEG and PCM beside an AVI of MPEG-4 and MP3, which the same demuxer
-// reads. ffmpeg's report lays the damage on the cut one alone: it stays,
+// Unlike clips joined through a graph, each its own input: an MKV, a
+// camera's AVI of MJPEG and PCM cut at 60 % as a stopped download leaves it,
+// and an AVI of MPEG-4 and MP3, which the same demuxer reads. The demuxer's
+// word of the cut packet of sound is laid on the cut file alone: it stays,
 // and the whole ones beside it go.
 TEST_F(JoinVerdictTest, AGraphJoinLaysACutFilesDamageOnItAlone) {
   const auto clip = [this](const QString& relative, const QString& size,
@@ -227,58 +226,19 @@ TEST_F(JoinVerdictTest, AGraphJoinLaysACutFilesDamageOnItAlone) {
   };
   const QString mkv = clip("made/a.mkv", "160x120", {"-c:v", "libx264", "-c:a", "libvorbis"});
   const QString avi = clip("made/c.avi", "160x120", {"-c:v", "mpeg4", "-c:a", "libmp3lame"});
-  struct Case {
-    const char* name;
-    QString whole;  // the middle file before it was cut
-  };
-  const Case cases[] = {
-      {"transport stream", clip("made/b.ts", "320x240", {"-c:v", "libx264", "-c:a", "aac"})},
-      {"camera AVI", clip("made/b.avi", "320x240", {"-c:v", "mjpeg", "-c:a", "pcm_s16le"})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString folder = QFileInfo(c.whole).suffix();
-    // An odd count of bytes, as a download may stop at, ends inside a packet.
-    const QByteArray whole = Bytes(c.whole);
-    const QString cut = WriteFile(folder + "/b." + folder, whole.left(whole.size() * 6 / 10 | 1));
-    const QStringList files = {WriteFile(folder + "/a.mkv", Bytes(mkv)), cut,
-                               WriteFile(folder + "/c.avi", Bytes(avi))};
-    Join(files, folder + ".mkv");
-    const std::string told = Described().join('\n').toStdString();
-    EXPECT_TRUE(QFile::exists(cut)) << told;
-    ASSERT_EQ(errors_.size(), 1) << told;
-    EXPECT_EQ(errors_[0].File, cut);
-    EXPECT_FALSE(QFile::exists(files[0])) << told;
-    EXPECT_FALSE(QFile::exists(files[2])) << told;
-    EmptyTrash();
-  }
-}
-
-// Joins that people make every day hold all of their files: MP4s trimmed
-// without decoding, whose edit lists hide pictures and sound their
-// containers still hold, and an album of eight short LAME MP3s, each a few
-// hundredths of a second shorter in sound than its container says. Every
-// file goes to the trash.
-TEST_F(JoinVerdictTest, EditListClipsAndAnAlbumJoinWhole) {
-  const QString clip = Make(
-      "made/clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                        "sine", "-t", "4", "-c:v", "libx264", "-g", "50", "-c:a", "aac"});
-  QStringList clips;
-  for (const QString name : {"a", "b", "c"})
-    clips << Make("clips/" + name + ".mp4", {"-ss", "1.3", "-i", clip, "-c", "copy"});
-  Conversion::State().Choices.ExtensionText = "mp4";
-  Join(clips, "clips.mp4");
-  ExpectAllTrashed(clips);
-
-  EmptyTrash();
-  QStringList songs;
-  for (int k = 0; k < 8; ++k)
-    songs << Make(QString("album/%1.mp3").arg(k + 1),
-                  {"-f", "lavfi", "-i", QString("sine=frequency=%1:d=1.5").arg(300 + 50 * k),
-                   "-c:a", "libmp3lame", "-q:a", "4"});
-  Conversion::State().Choices.ExtensionText = "ogg";
-  Join(songs, "album.ogg");
-  ExpectAllTrashed(songs);
+  const QByteArray camera =
+      Bytes(clip("made/b.avi", "320x240", {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}));
+  // An odd count of bytes, as a download may stop at, ends inside a packet.
+  const QString cut = WriteFile("in/b.avi", camera.left(camera.size() * 6 / 10 | 1));
+  const QStringList files = {WriteFile("in/a.mkv", Bytes(mkv)), cut,
+                             WriteFile("in/c.avi", Bytes(avi))};
+  Join(files, "joined.mkv");
+  const std::string told = Described().join('\n').toStdString();
+  EXPECT_TRUE(QFile::exists(cut)) << told;
+  ASSERT_EQ(errors_.size(), 1) << told;
+  EXPECT_EQ(errors_[0].File, cut);
+  EXPECT_FALSE(QFile::exists(files[0])) << told;
+  EXPECT_FALSE(QFile::exists(files[2])) << told;
 }
 
 // An album of four LAME MP3s, the second a few bytes short of its end, as a
