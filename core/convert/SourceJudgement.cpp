@@ -59,19 +59,19 @@ void SourceJudgement::JudgeDamageOnly() {
 }
 
 // A source that stops short of its own end (EndsCutShort) holds less than it
-// was meant to, whatever ffmpeg made of it, unless the steps got to the end
-// of the part asked of it; one that cannot be read for it is not known
-// whole. True when one is cut. Only where a verdict is needed.
+// was meant to, whatever ffmpeg made of it, unless it holds all of the part
+// asked of it; one that cannot be read for it is not known whole. True when
+// one is cut. Only where a verdict is needed.
 bool SourceJudgement::JudgeEnds() {
   if (!scope_.VerdictNeeded) return false;
   bool cut = false;
   for (const QString& source : scope_.Sources) {
     const ReadVerdict own = input_.Verdicts.Each.value(source, ReadVerdict::Unknown);
-    if (own == ReadVerdict::Partly || ReachedTheEndAsked(source)) continue;
+    if (own == ReadVerdict::Partly) continue;
     const std::optional<bool> endsCut = EndsCut(source);
     if (!endsCut) {
       if (own == ReadVerdict::Whole) input_.Verdicts.Each.insert(source, ReadVerdict::Unknown);
-    } else if (*endsCut) {
+    } else if (*endsCut && !HoldsPastTheEndAsked(source)) {
       input_.Verdicts.Each.insert(source, ReadVerdict::Partly);
       ReportLack(source, Lang::TxtKeptCutShort());
       cut = true;
@@ -81,16 +81,21 @@ bool SourceJudgement::JudgeEnds() {
 }
 
 // Every step that read the source, converted alone, was asked to end it
-// somewhere and got there: the part asked is whole wherever the file stops
-// after it.
-bool SourceJudgement::ReachedTheEndAsked(const QString& source) const {
+// somewhere, and read alone it runs clearly past the latest of those ends:
+// the part asked is whole wherever the file stops after it.
+bool SourceJudgement::HoldsPastTheEndAsked(const QString& source) {
   if (scope_.Joined) return false;
   const QList<SourceReading> readings = input_.Reach.Source(int(input_.Files.indexOf(source)));
-  return !readings.isEmpty() &&
-         std::all_of(readings.begin(), readings.end(), [](const SourceReading& reading) {
-           return reading.Until && reading.Read &&
-                  reading.From + *reading.Read >= *reading.Until - reading.Tolerance;
-         });
+  if (readings.isEmpty()) return false;
+  double end = 0, tolerance = 0;
+  for (const SourceReading& reading : readings) {
+    if (!reading.Until) return false;
+    end = std::max(end, *reading.Until);
+    tolerance = std::max(tolerance, reading.Tolerance);
+  }
+  if (run_.StopRequested()) return false;
+  const SourceReading alone = ReadAlone(source);
+  return alone.Read && *alone.Read >= end + std::max(tolerance, alone.Tolerance);
 }
 
 // Whether the source stops short of its own end, its bytes read once for

@@ -41,7 +41,7 @@ class SourceJudgement {
  private:
   void JudgeDamageOnly();
   bool JudgeEnds();
-  bool ReachedTheEndAsked(const QString& source) const;
+  bool HoldsPastTheEndAsked(const QString& source);
   std::optional<bool> EndsCut(const QString& source);
   bool JudgeTrimmedJoin();
   void JudgeTrimmedJoinedOutput(const QList<SourceReading>& readings);

@@ -421,7 +421,7 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
 // where its last page began, stays and says it is cut, converted or its
 // sound taken alone into an MP3; beside "Reemplazar archivos" the older
 // output stays too. Whole, each goes; so does one cut at 60 % asked only for
-// its first second, which it holds.
+// its first half second, which it holds well past.
 TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays) {
   const QString m2ts =
       Stream("made/clip.m2ts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts",
@@ -444,36 +444,37 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays
       {"Windows Media", Make("made/clip.wmv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
                                               "sine", "-t", "4", "-c:v", "wmv2", "-c:a", "wmav2"})},
   };
-  enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone, FirstSecond };
-  EditProfileRec firstSecond;
-  firstSecond.EndPos = "1";
-  const QString firstSecondProfile = SaveEdit(firstSecond);
+  enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone, FirstHalfSecond };
+  EditProfileRec firstHalfSecond;
+  firstHalfSecond.EndPos = "0.5";
+  const QString firstHalfSecondProfile = SaveEdit(firstHalfSecond);
   const QString kept = "Se conservó: el archivo se corta antes de su final, como una descarga "
                        "interrumpida; el archivo nuevo está incompleto";
   int run = 0;
   for (const Source& source : sources) {
     const QByteArray whole = Bytes(source.file);
     for (const Way way :
-         {Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone, FirstSecond}) {
+         {Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone, FirstHalfSecond}) {
       if (way == BeforeLastPage && !source.onePageStream) continue;
       SCOPED_TRACE(std::string(source.name) + ", way " + std::to_string(way));
       QByteArray bytes = whole;
       // An odd count of bytes, as a download may stop at, ends inside a packet.
-      if (way == Cut60 || way == SoundAlone || way == FirstSecond)
+      if (way == Cut60 || way == SoundAlone || way == FirstHalfSecond)
         bytes.truncate(bytes.size() * 6 / 10 | 1);
       if (way == Cut90 || way == Replacing) bytes.truncate(bytes.size() * 9 / 10 | 1);
       if (way == BeforeLastPage) bytes.truncate(bytes.lastIndexOf("OggS"));
       Conversion::State().Choices.DeleteOriginals = way != Replacing;
       Conversion::State().Choices.ReplaceFiles = way == Replacing;
       Conversion::State().Choices.ExtensionText = way == SoundAlone ? "mp3" : "mkv";
-      Session::State().EditProfilePath = way == FirstSecond ? firstSecondProfile : QString();
+      Session::State().EditProfilePath =
+          way == FirstHalfSecond ? firstHalfSecondProfile : QString();
       const QString name = QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName());
       const QString file = WriteFile(name, bytes);
       const QByteArray older = "older";
       const QString output = "out/" + QFileInfo(source.file).completeBaseName() + ".mkv";
       if (way == Replacing) WriteFile(output, older);
       Convert({file});
-      if (way == Whole || way == FirstSecond) {
+      if (way == Whole || way == FirstHalfSecond) {
         EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
         EXPECT_FALSE(QFile::exists(file));
       } else {
