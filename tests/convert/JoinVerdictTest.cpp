@@ -148,9 +148,9 @@ TEST_F(JoinVerdictTest, ACutTransportStreamOggOrWindowsMediaFileInAJoinStays) {
     QString whole;
   };
   const Case cases[] = {
-      {"clip.ts", Make("made/clip.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f",
-                                        "lavfi", "-i", "sine", "-t", "4", "-c:v", "libx264",
-                                        "-c:a", "aac"})},
+      {"clip.ts",
+       Make("made/clip.ts", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
+                             "-i", "sine", "-t", "4", "-c:v", "libx264", "-c:a", "aac"})},
       {"song.opus", Make("made/song.opus", {"-f", "lavfi", "-i", song, "-c:a", "libopus"})},
       {"song.ogg", Make("made/song.ogg", {"-f", "lavfi", "-i", song, "-c:a", "libvorbis"})},
       {"clip.wmv",
@@ -194,11 +194,10 @@ TEST_F(JoinVerdictTest, AnAviThatLostAChunkInAJoinStaysAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString folder = c.name;
-    const QString whole =
-        Make("made/" + folder + ".avi",
-             QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
-                         "sine", "-t", "4"} +
-                 c.codecs);
+    const QString whole = Make("made/" + folder + ".avi",
+                               QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25",
+                                           "-f", "lavfi", "-i", "sine", "-t", "4"} +
+                                   c.codecs);
     const QString noisy = Noisy(whole, folder + "/b.avi", 0.5);
     const QStringList files = {WriteFile(folder + "/a.avi", Bytes(whole)), noisy,
                                WriteFile(folder + "/c.avi", Bytes(whole))};
@@ -510,6 +509,17 @@ qint64 PicturesShown(const QString& file) {
   return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toLongLong();
 }
 
+// A clip of 2 s read whole: 20 pictures at 10 a second and 88 packets of
+// sound decoding to 2 s.
+SourceReading TwoSecondClip() {
+  SourceReading clip;
+  clip.Read = 2;
+  clip.Length = 2;
+  clip.Tolerance = 0.25;
+  clip.Took = {20, 88, 2.0, false};
+  return clip;
+}
+
 }  // namespace
 
 // A file read alone counts what a person sees of it: the pictures its edit
@@ -595,11 +605,7 @@ TEST(JoinVerdicts, AJoinHoldsWhatItsFilesShow) {
 // a few at the join's end, but no more of one clip than that, though six
 // clips' own allowances together would hide it.
 TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
-  SourceReading clip;
-  clip.Read = 2;
-  clip.Length = 2;
-  clip.Tolerance = 0.25;
-  clip.Took = {20, 88, 2.0, false};
+  const SourceReading clip = TwoSecondClip();
   const QList<SourceReading> six(6, clip);
   const auto joined = [](double read, qint64 pictures, qint64 packets, double sound) {
     SourceReading r;
@@ -644,11 +650,7 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
 // the junctions and the end may lose; what it took of their streams counts
 // only that part, and tells nothing.
 TEST(JoinVerdicts, AJoinAskedForAPartIsHeldToItsTime) {
-  SourceReading clip;
-  clip.Read = 2;
-  clip.Length = 2;
-  clip.Tolerance = 0.25;
-  clip.Took = {20, 88, 2.0, false};
+  const SourceReading clip = TwoSecondClip();
   const QList<SourceReading> six(6, clip);
   const auto joined = [](double from, std::optional<double> until, std::optional<double> read) {
     SourceReading r;
