@@ -300,9 +300,9 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     part_ = asked;
   }
   // A part of one source alone is held against what it asked.
-  const std::optional<AskedPart> part = sources.size() == 1 ? asked : std::nullopt;
+  const bool partOfOneSource = sources.size() == 1 && asked;
   asked_ = asked_ || asksPart;
-  paced_ = paced_ || (asksPart && !part);
+  paced_ = paced_ || (asksPart && !partOfOneSource);
   // The output's time is the sound's when the step reads nothing beside it
   // (pictures put to a song may run longer) and moves or retimes nothing.
   const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
@@ -329,9 +329,9 @@ void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& 
     if (input < 0) continue;
     places.insert(input, place);
     SourceReading reading = ReadingOf(read, input);
-    if (part) {
-      reading.From = part->From;
-      if (part->Length) reading.Until = part->From + *part->Length;
+    if (partOfOneSource) {
+      reading.From = asked->From;
+      if (asked->Length) reading.Until = asked->From + *asked->Length;
     }
     const bool unplacedOnly = !damage.Named.contains(input) && damage.Met(input);
     const FfmpegReport::ReportedInput* described = read.Record.Input(input);

@@ -451,10 +451,9 @@ void Reset() {
 
 int EndCode(bool stoppedByUs, const QList<ProcessEnd>& ends) {
   if (stoppedByUs || ends.isEmpty()) return 0;
-  auto codeOf = [](const ProcessEnd& end) { return end.crashed ? 128 + end.code : end.code; };
-  if (const int last = codeOf(ends.last()); last != 0) return last;
+  if (const int last = ends.last().ExitCode(); last != 0) return last;
   for (qsizetype k = 0; k + 1 < ends.size(); ++k) {
-    if (ends[k].crashed && ends[k].code != SIGPIPE) return codeOf(ends[k]);
+    if (ends[k].crashed && ends[k].code != SIGPIPE) return ends[k].ExitCode();
   }
   return 0;
 }

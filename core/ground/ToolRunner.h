@@ -78,6 +78,8 @@ struct ProcessEnd {
   // earlier program of a pipeline prints only its error output here (its
   // output feeds the next), the last one both.
   QString lastWords{};
+  // As a shell tells it: the code, or 128 + the signal.
+  int ExitCode() const { return crashed ? 128 + code : code; }
 };
 
 // How a run ended.

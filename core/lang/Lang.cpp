@@ -348,7 +348,7 @@ QString LastLines(const QString& words) {
 }  // namespace
 QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end) {
   const QString name = QFileInfo(program).fileName();
-  const QString code = QString::number(end.crashed ? 128 + end.code : end.code);
+  const QString code = QString::number(end.ExitCode());
   const QString said = LastLines(end.lastWords);
   if (said.isEmpty()) return DesktopText(37).arg(name, code);
   return DesktopText(40).arg(name, code) + '\n' + said;
