@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,9 +20,9 @@
 namespace {
 
 const QString kPictures = "testsrc=size=160x120:rate=25";
-const QStringList kTransportStream = {"-c:v", "libx264", "-x264-params",
-                                      "keyint=50:min-keyint=50:scenecut=0", "-c:a", "aac",
-                                      "-f", "mpegts"};
+const QStringList kTransportStream = {
+    "-c:v", "libx264", "-x264-params", "keyint=50:min-keyint=50:scenecut=0",
+    "-c:a", "aac",     "-f",           "mpegts"};
 const QStringList kProgramStream = {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"};
 const QStringList kDvd = {"-c:v", "mpeg2video", "-c:a", "ac3", "-f", "vob"};
 
@@ -81,9 +80,18 @@ class SingleFileVerdictTest : public SourceReachTest {
   // Five seconds of pictures at 25 a second, and sound, in a program or
   // transport stream; an encoder's and a broadcast's keyframe every 2 s.
   QString Stream(const QString& relative, const QStringList& codecs) const {
-    return Make(relative, QStringList{"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
-                                      "sine", "-t", "5"} +
+    return Make(relative, QStringList{"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine",
+                                      "-t", "5"} +
                               codecs);
+  }
+  // Converts a copy of the source, in a folder of its own, through the
+  // editing profile given (none: no profile); returns the copy.
+  QString ConvertACopy(const QString& source, const std::optional<EditProfileRec>& edit) {
+    Session::State().EditProfilePath = edit ? SaveEdit(*edit) : QString();
+    const QString copy = WriteFile(
+        QString("in%1/%2").arg(++copies_).arg(QFileInfo(source).fileName()), Bytes(source));
+    Convert({copy});
+    return copy;
   }
   void StartAfresh() {
     CloseProgress();
@@ -91,10 +99,12 @@ class SingleFileVerdictTest : public SourceReachTest {
     QDir(Path("out")).removeRecursively();
     QDir().mkpath(Path("out"));
   }
+
+ private:
+  int copies_ = 0;
 };
 
 constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
-
 
 // AVIs as ffmpeg, cameras and capture cards write them, each whole: pictures
 // at a low rate beside sound that states less, pictures dropped or repeated
@@ -132,12 +142,12 @@ TEST_F(SingleFileVerdictTest, WholeAvisOfEveryKindGo) {
         "-c:a", "libmp3lame"},
        false},
       {"H.264 at a low bit rate",
-       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine", "-t",
-        "6", "-c:v", "libx264", "-b:v", "8k", "-c:a", "libmp3lame", "-b:a", "8k"},
+       {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi", "-i", "sine", "-t", "6",
+        "-c:v", "libx264", "-b:v", "8k", "-c:a", "libmp3lame", "-b:a", "8k"},
        false},
       {"MPEG-4 of a still scene and MP3",
-       {"-f", "lavfi", "-i", "color=c=gray:size=160x120:rate=10", "-f", "lavfi", "-i", "sine",
-        "-t", "6", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-b:a", "8k"}},
+       {"-f", "lavfi", "-i", "color=c=gray:size=160x120:rate=10", "-f", "lavfi", "-i", "sine", "-t",
+        "6", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-b:a", "8k"}},
       {"Cinepak, most packets empty",
        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=15", "-t", "12", "-vf",
         "select='not(mod(n,7))'", "-fps_mode", "passthrough", "-c:v", "cinepak"}},
@@ -250,12 +260,9 @@ TEST_F(SingleFileVerdictTest, APartAskedOfOneSourceIsHeldAgainstItsLength) {
       {"cut, from 1 s, 5 s by an end after it", cut, fromOneEndAfter, true},
       {"cut, to 3 s by an end before it", cut, toThreeBefore, false},
   };
-  int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session::State().EditProfilePath = SaveEdit(c.edit);
-    const QString source = WriteFile(QString("in%1/song.mp3").arg(++run), Bytes(c.source));
-    Convert({source});
+    const QString source = ConvertACopy(c.source, c.edit);
     EXPECT_EQ(QFile::exists(source), c.kept);
     ExpectListedAsReadShort(c.kept, 6, 3.6);
     StartAfresh();
@@ -293,12 +300,9 @@ TEST_F(SingleFileVerdictTest, AWavIsHeldAgainstTheSizeItsHeaderStates) {
       {"whole, from 1 s", wav, fromOneSecond, false},
       {"no size stated", unsized, {}, false},
   };
-  int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session::State().EditProfilePath = c.edit ? SaveEdit(*c.edit) : QString();
-    const QString source = WriteFile(QString("in%1/sound.wav").arg(++run), Bytes(c.source));
-    Convert({source});
+    const QString source = ConvertACopy(c.source, c.edit);
     EXPECT_EQ(QFile::exists(source), c.kept) << Described().toStdString();
     EXPECT_EQ(Errors().size(), c.kept ? 1 : 0) << Described().toStdString();
     StartAfresh();
@@ -334,8 +338,8 @@ TEST_F(SingleFileVerdictTest, APartOfAProgramOrTransportStreamHoldsEveryPictureA
       trim.StartPos = part.start;
       trim.EndPos = part.end;
       Session::State().EditProfilePath = SaveEdit(trim);
-      const QString file = WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()),
-                                     Bytes(source.file));
+      const QString file = WriteFile(
+          QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), Bytes(source.file));
       Convert({file});
       EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
       EXPECT_FALSE(QFile::exists(file));
@@ -355,13 +359,12 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
   const QString lowRate =
       Make("in/low.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=6", "-f",
                           "lavfi", "-i", "sine=duration=6", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
-  const QString dropped = Make("in/dropped.avi",
-                               {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
-                                "4", "-r", "50"});
-  const QString lost = LostChunks(
-      Make("made/camera.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
-                               "8", "-c:v", "mjpeg", "-c:a", "pcm_s16le"}),
-      "in/lost.avi", "01wb");
+  const QString dropped = Make("in/dropped.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi",
+                                                  "-i", "sine", "-t", "4", "-r", "50"});
+  const QString lost =
+      LostChunks(Make("made/camera.avi", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
+                                          "sine", "-t", "8", "-c:v", "mjpeg", "-c:a", "pcm_s16le"}),
+                 "in/lost.avi", "01wb");
   const QByteArray wav = Bytes(Make("made/sound.wav", {"-f", "lavfi", "-i", "sine=d=6"}));
   const QString cutWav = WriteFile("in/cut.wav", wav.left(wav.size() * 6 / 10 / 2 * 2));
   main_->deleteOriginalsAction->setChecked(false);
@@ -386,9 +389,9 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
   EXPECT_EQ(progress->failureDescription->text(), kKeptDamaged);
   StartAfresh();
 
-  const QString song = Cut(Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=6", "-c:a",
-                                                  "libmp3lame"}),
-                           "in2/song.mp3");
+  const QString song =
+      Cut(Make("made/song.mp3", {"-f", "lavfi", "-i", "sine=d=6", "-c:a", "libmp3lame"}),
+          "in2/song.mp3");
   const QString ts = WriteFile("in2/clip.ts", Bytes(Stream("made/clip.ts", kTransportStream)));
   const QString mpg = WriteFile("in2/film.mpg", Bytes(Stream("made/film.mpg", kProgramStream)));
   EditProfileRec fromOneSecond;
@@ -423,9 +426,8 @@ TEST_F(SingleFileVerdictTest, TheWindowKeepsWhatLacksAPartAndTrashesWhatIsWhole)
 // output stays too. Whole, each goes; so does one cut at 60 % asked only for
 // its first half second, which it holds well past.
 TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays) {
-  const QString m2ts =
-      Stream("made/clip.m2ts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts",
-                                "-mpegts_m2ts_mode", "1"});
+  const QString m2ts = Stream("made/clip.m2ts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts",
+                                                 "-mpegts_m2ts_mode", "1"});
   const QStringList song = {"-f", "lavfi", "-i", "sine=d=4"};
   struct Source {
     const char* name;
@@ -441,15 +443,17 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays
       {"Theora and Vorbis",
        Make("made/clip.ogv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
                               "4", "-c:v", "libtheora", "-c:a", "libvorbis"})},
-      {"Windows Media", Make("made/clip.wmv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
-                                              "sine", "-t", "4", "-c:v", "wmv2", "-c:a", "wmav2"})},
+      {"Windows Media",
+       Make("made/clip.wmv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t",
+                              "4", "-c:v", "wmv2", "-c:a", "wmav2"})},
   };
   enum Way { Whole, Cut60, Cut90, BeforeLastPage, Replacing, SoundAlone, FirstHalfSecond };
   EditProfileRec firstHalfSecond;
   firstHalfSecond.EndPos = "0.5";
   const QString firstHalfSecondProfile = SaveEdit(firstHalfSecond);
-  const QString kept = "Se conservó: el archivo se corta antes de su final, como una descarga "
-                       "interrumpida; el archivo nuevo está incompleto";
+  const QString kept =
+      "Se conservó: el archivo se corta antes de su final, como una descarga "
+      "interrumpida; el archivo nuevo está incompleto";
   int run = 0;
   for (const Source& source : sources) {
     const QByteArray whole = Bytes(source.file);
@@ -513,11 +517,11 @@ TEST_F(SingleFileVerdictTest, AnMpegAudioFileIsCutWhereItsLastFrameRunsPastItsEn
       {"MP2", sound + QStringList{"-c:a", "mp2", "-f", "mp2"}},
       {"a cover in its tag",
        sound + QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:d=1", "-map", "0", "-map",
-                           "1", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v",
-                           "attached_pic", "-c:a", "libmp3lame", "-f", "mp3"}},
+                           "1", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v", "attached_pic",
+                           "-c:a", "libmp3lame", "-f", "mp3"}},
       {"a tag at its end",
-       sound + QStringList{"-c:a", "libmp3lame", "-metadata", "title=x", "-write_id3v1", "1",
-                           "-f", "mp3"},
+       sound + QStringList{"-c:a", "libmp3lame", "-metadata", "title=x", "-write_id3v1", "1", "-f",
+                           "mp3"},
        true},
   };
   int run = 0;
@@ -542,14 +546,13 @@ TEST_F(SingleFileVerdictTest, AnMpegAudioFileIsCutWhereItsLastFrameRunsPastItsEn
 // holds, it goes; so do the whole clip and one whose sound ends 2 s before
 // its pictures.
 TEST_F(SingleFileVerdictTest, SoundTakenAloneFromACutClipIsHeldAgainstTheWholeFile) {
-  const QString flv = Make("made/clip.flv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i",
-                                             "sine", "-t", "4", "-c:v", "flv1", "-c:a",
-                                             "libmp3lame", "-ar", "44100"});
+  const QString flv =
+      Make("made/clip.flv", {"-f", "lavfi", "-i", kPictures, "-f", "lavfi", "-i", "sine", "-t", "4",
+                             "-c:v", "flv1", "-c:a", "libmp3lame", "-ar", "44100"});
   const QString cut = Cut(flv, "made/cut.flv");
-  const QString shortSound =
-      Make("made/short-sound.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
-                                    "-f", "lavfi", "-i", "sine=d=2", "-c:v", "libx264", "-c:a",
-                                    "libvorbis"});
+  const QString shortSound = Make(
+      "made/short-sound.mkv", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f",
+                               "lavfi", "-i", "sine=d=2", "-c:v", "libx264", "-c:a", "libvorbis"});
   EditProfileRec firstSecond;
   firstSecond.EndPos = "1";
   struct Case {
@@ -565,14 +568,9 @@ TEST_F(SingleFileVerdictTest, SoundTakenAloneFromACutClipIsHeldAgainstTheWholeFi
       {"sound shorter than pictures", shortSound, {}, false},
   };
   Conversion::State().Choices.ExtensionText = "mp3";
-  int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session::State().EditProfilePath = c.edit ? SaveEdit(*c.edit) : QString();
-    const QString source =
-        WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(c.source).fileName()),
-                  Bytes(c.source));
-    Convert({source});
+    const QString source = ConvertACopy(c.source, c.edit);
     EXPECT_EQ(QFile::exists(source), c.kept) << Described().toStdString();
     ExpectListedAsReadShort(c.kept, 4, 2.4);
     StartAfresh();

@@ -316,12 +316,15 @@ TEST_F(PlayerTest, APairTellsAFailureOfEitherToolButNotAPlayerClosedFirst) {
     Player::PlayFile({c.audio, video}, "");
     const QStringList lines = shown.split('\n');
     if (c.note.isEmpty()) {
-      EXPECT_FALSE(shown.contains(QString::fromUtf8("terminó con el código"))) << shown.toStdString();
+      EXPECT_FALSE(shown.contains(QString::fromUtf8("terminó con el código")))
+          << shown.toStdString();
       continue;
     }
     EXPECT_TRUE(lines.contains(c.note)) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(']')) << shown.toStdString();
-    if (!c.said.isEmpty()) EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+    if (!c.said.isEmpty()) {
+      EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+    }
   }
   UseSilentPlayer();
 }
@@ -339,10 +342,12 @@ TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
     QString firstLine;
     QString lastLine;
   } cases[] = {
-      {"an option ffplay does not know", {"-nodisp", "-autoexit", "-nosuchoption", "1", sound},
+      {"an option ffplay does not know",
+       {"-nodisp", "-autoexit", "-nosuchoption", "1", sound},
        QString::fromUtf8("ffplay terminó con el código 1 y dijo:"),
        "Failed to set value '1' for option 'nosuchoption': Option not found"},
-      {"a file ffplay cannot read", {"-nodisp", "-autoexit", "-i", unreadable},
+      {"a file ffplay cannot read",
+       {"-nodisp", "-autoexit", "-i", unreadable},
        QString::fromUtf8("ffplay no pudo abrir lo que debía reproducir y dijo:"),
        unreadable + ": Invalid data found when processing input"},
   };
