@@ -357,6 +357,28 @@ QString TxtCouldNotPlay(const QString& program, const QString& lastWords) {
   return DesktopText(41).arg(QFileInfo(program).fileName()) + '\n' + LastLines(lastWords);
 }
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
+void MsgFfmpegListUnread(const QString& option, const QString& failure) {
+  const QString unread = DesktopText(42).arg(option);
+  Box(failure.isEmpty() ? unread : failure + '\n' + unread, kExclamation);
+}
+QString TxtOriginalKept() { return DesktopText(43); }
+QString TxtWithCausesSaid(const QString& text) {
+  if (DesktopTable() == BuiltInLanguage::English) return text;
+  // The words of the C library's messages, as the tools print them.
+  static const struct {
+    const char* systemWords;
+    int line;
+  } causes[] = {{"No such file or directory", 44},
+                {"Permission denied", 45},
+                {"No space left on device", 46}};
+  QString said = text;
+  for (const auto& cause : causes) {
+    const QString words = QLatin1String(cause.systemWords);
+    const QString withCause = DesktopText(cause.line) + ": " + words;
+    if (!said.contains(withCause)) said.replace(words, withCause);
+  }
+  return said;
+}
 void MsgToolFailure(const QString& failure) { Box(failure, kStop); }
 void MsgTracksNotRipped(const QStringList& tracks) {
   QStringList shown;

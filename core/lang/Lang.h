@@ -318,6 +318,20 @@ QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end);
 QString TxtCouldNotPlay(const QString& program, const QString& lastWords);
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
+// With the exclamation icon, 42: "ffmpeg <option> no dio ninguna lista que se
+// pueda leer: las listas conservan lo que tenían y se leerán de nuevo", after
+// how ffmpeg ended when it failed (failure, as TxtToolEnded gives it, or "").
+void MsgFfmpegListUnread(const QString& option, const QString& failure);
+// 43: "se conservó el original", after why a conversion whose sources were to
+// go to the trash, or older files to give way, failed.
+QString TxtOriginalKept();
+// The text with each system message the program knows the cause of (a
+// missing file, no permission, a full disk), which the tools print in
+// English, said first in the user's language: 44 "No existe el archivo o la
+// carpeta", 45 "No tiene permiso para ese archivo o carpeta", 46 "El disco
+// está lleno", then ": " and the system's own words. Every message box
+// passes its text through it; in English it is the text as it is.
+QString TxtWithCausesSaid(const QString& text);
 // With the stop icon, how a tool's run went wrong, as TxtToolFailure gives it.
 void MsgToolFailure(const QString& failure);
 // With the stop icon, 38: "No se pudieron extraer estos tracks:" and the
