@@ -324,6 +324,13 @@ QString TxtKeptChanged() { return DesktopText(18); }
 QString TxtTrueOrFalse(bool value) { return DesktopText(value ? 26 : 27); }
 QString TxtKeptOutputChanged() { return DesktopText(28); }
 QString TxtKeptOnlyLastPicture() { return DesktopText(29); }
+QString TxtKeptHeaderShort(double statedSeconds, double writtenSeconds) {
+  return DesktopText(47).arg(SecondsText(statedSeconds), SecondsText(writtenSeconds));
+}
+QString TxtKeptHeaderStreams(qint64 stated, qint64 written) {
+  return DesktopText(48).arg(stated).arg(written);
+}
+QString TxtKeptHeaderUnread() { return DesktopText(49); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgFfmpegListsUnread() { Box(DesktopText(31), kExclamation); }
 QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }

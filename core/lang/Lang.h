@@ -268,6 +268,18 @@ QString TxtKeptOutputChanged();
 // source or an older file kept because the picture writer wrote each of the
 // source's pictures over the one before into the output.
 QString TxtKeptOnlyLastPicture();
+// 47: "Se conservó: el encabezado del archivo nuevo indica <stated> s de los
+// <written> s que ffmpeg escribió en él", of a source or an older file kept
+// because the output's own header states less than ffmpeg wrote (a copied
+// join that kept its first file's header), so that players stop early.
+QString TxtKeptHeaderShort(double statedSeconds, double writtenSeconds);
+// 48: "Se conservó: el encabezado del archivo nuevo indica <stated> de las
+// <written> pistas que ffmpeg escribió en él", the same for its streams.
+QString TxtKeptHeaderStreams(qint64 stated, qint64 written);
+// 49: "Se conservó: no se pudo leer el encabezado del archivo nuevo", of a
+// source or an older file kept because ffprobe could not read the output
+// back.
+QString TxtKeptHeaderUnread();
 // 19: "No se pueden usar: no son archivos comunes, sino tuberías con nombre,
 // dispositivos o sockets:" and the paths, one a line, of what was chosen or
 // added and refused.
