@@ -335,6 +335,9 @@ void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
 void MsgFfmpegListsUnread() { Box(DesktopText(31), kExclamation); }
 QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }
 QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
+QString TxtProbeAnswerTooLong(qsizetype mostChars) {
+  return DesktopText(50).arg(mostChars / 1000000);
+}
 void MsgDevicesUnlisted() { Box(DesktopText(34), kExclamation); }
 QString TxtStreamFailed(int code) { return DesktopText(35).arg(code); }
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run) {

@@ -311,6 +311,10 @@ QString TxtProbeFailedSilently(int code);
 // 33: "ffprobe respondió con algo que no se puede leer", the reason given for
 // an answer that is not its report.
 QString TxtProbeAnswerUnreadable();
+// 50: "La respuesta de ffprobe es demasiado larga para leerla (pasa de <millions>
+// millones de caracteres)", the reason given for an answer cut at the most
+// characters a run reads whole.
+QString TxtProbeAnswerTooLong(qsizetype mostChars);
 // With the exclamation icon, 34: "ffmpeg no pudo listar los dispositivos",
 // for a device listing that failed or could not be read.
 void MsgDevicesUnlisted();
