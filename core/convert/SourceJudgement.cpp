@@ -248,8 +248,10 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
 
 // What the steps that read the source tell of it. A step whose reading
 // leaves it unknown (no stated length, or one of more than it took) is
-// checked against a reading of the same streams alone, but only where the
-// verdict is needed: the source is to go, or an older file to give way. An
+// checked against a reading of the same streams alone (decoded, of a bare
+// stream of pictures, whose decoder alone meets a picture cut short), but
+// only where the verdict is needed: the source is to go, or an older file to
+// give way. An
 // AVI is held against its own header there too: its demuxer skips a lost
 // packet without a word, in pictures and sound, and nothing in the steps'
 // reading tells.
@@ -281,7 +283,11 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
   for (const SourceReading& reading : readings) {
     SourceVerdict verdict = Conversion::Judge(asChecked(reading));
     if (verdict.Kind == ReadVerdict::Unknown && scope_.VerdictNeeded && reading.Read) {
-      verdict = JudgeAgainst(asChecked(reading), asChecked(ReadAlone(file, reading.Streams)));
+      // A bare stream of pictures is decoded: copied, it reads to wherever it stops.
+      const AloneDecoding decoding =
+          reading.BarePictures ? AloneDecoding::Everything : AloneDecoding::Nothing;
+      verdict =
+          JudgeAgainst(asChecked(reading), asChecked(ReadAlone(file, reading.Streams, decoding)));
       if (run_.StopRequested()) return {ReadVerdict::Unknown};
       if (verdict.Kind == ReadVerdict::Whole && reading.Length)
         verdict = Graver(verdict, JudgeFileEnd(file, reading));

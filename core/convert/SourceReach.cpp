@@ -184,6 +184,14 @@ bool PacketsShortOfLength(const FfmpegReport::ReportedInput& input, const Source
          counted->Seconds < *reading.Length - counted->Slack;
 }
 
+// The demuxers of bare streams of pictures, which no container holds.
+bool IsBarePictures(const QString& demuxer) {
+  static const QStringList demuxers = {"h264", "hevc",      "mpegvideo", "m4v",  "h263",  "h261",
+                                       "vc1",  "cavsvideo", "avs2",      "avs3", "dirac", "obu",
+                                       "mjpeg"};
+  return demuxers.contains(demuxer);
+}
+
 }  // namespace
 
 // How far short of its source's length an output that holds all of it may
@@ -276,7 +284,7 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
     unknown.Damaged = record.Damage.Met(input);
     return unknown;
   }
-  return {read.Report.OutputSeconds(),
+  SourceReading reading{read.Report.OutputSeconds(),
           described->Length,
           ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate),
           described->HoldsTime,
@@ -289,6 +297,8 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
           described->IndexInDoubt,
           0,
           std::nullopt};
+  reading.BarePictures = IsBarePictures(described->Demuxer);
+  return reading;
 }
 
 void StepsReach::Add(const QStringList& arguments, const FfmpegReport::Reading& read,

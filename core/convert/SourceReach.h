@@ -69,6 +69,11 @@ struct SourceReading {
   // the end was asked. Read counts from the start asked.
   double From = 0;
   std::optional<double> Until;
+  // The source is a bare stream of pictures (H.264, HEVC, MPEG video...)
+  // in no container: nothing states its length, and read without decoding
+  // it ends wherever its bytes end, whole or cut; only its decoder tells a
+  // picture cut short.
+  bool BarePictures = false;
   bool Trimmed() const { return From > 0 || Until.has_value(); }
   bool operator==(const SourceReading&) const = default;
 };

@@ -539,6 +539,45 @@ TEST_F(SingleFileVerdictTest, AnMpegAudioFileIsCutWhereItsLastFrameRunsPastItsEn
   }
 }
 
+// A bare H.264 stream, whose length nothing states and whose pictures
+// nothing counts without decoding them: cut inside a picture and copied, it
+// stays as damaged, its pictures decoded to tell; whole, copied or
+// converted, it goes.
+TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutShortStays) {
+  const QByteArray whole = Bytes(
+      Make("made/clip.h264", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2",
+                              "-c:v", "libx264", "-f", "h264"}));
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool copied;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"whole, copied", whole, true, false},
+      {"whole, converted", whole, false, false},
+      {"cut, copied", whole.left(whole.size() * 6 / 10 | 1), true, true},
+  };
+  const QString copyProfile = CopyProfile();
+  Conversion::State().Choices.ExtensionText = "mp4";
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::State().FormatProfilePath = c.copied ? copyProfile : QString();
+    const QString file = WriteFile(QString("in%1/clip.h264").arg(++run), c.bytes);
+    Convert({file});
+    if (c.kept) {
+      ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
+      EXPECT_EQ(Errors()[0].Description, kKeptDamaged);
+      EXPECT_TRUE(QFile::exists(file));
+    } else {
+      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+      EXPECT_FALSE(QFile::exists(file));
+    }
+    StartAfresh();
+  }
+}
+
 // Sound taken alone into an MP3 from a Flash video cut at 60 %, whose
 // container states 4 s: the sound ends where the file does, and read alone
 // it ends there too, but the file falls short of what it states; it stays,
