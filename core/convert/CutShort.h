@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QIODevice;
+
 namespace Conversion {
 
 // A transport stream, an Ogg file or an MP3 (or MP2) stops inside one of its
@@ -10,7 +12,10 @@ namespace Conversion {
 // or a Windows Media file is smaller than its header states: a download or a
 // recording that stopped. ffmpeg reads such a file to where it stops without a word, and
 // states no length for it to fall short of, so only the file's own end
-// tells. False for any other file; nothing where the file cannot be read.
+// tells. False for any other file; nothing where the file cannot be read,
+// or changes size while it is.
 std::optional<bool> EndsCutShort(const QString& file);
+// The same of a file open for reading.
+std::optional<bool> EndsCutShort(QIODevice& opened);
 
 }  // namespace Conversion

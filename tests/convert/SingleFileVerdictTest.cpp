@@ -14,6 +14,7 @@
 #include "Children.h"
 #include "SourceReachFixture.h"
 #include "core/convert/CutShort.h"
+#include "core/convert/FileBytes.h"
 #include "core/frame/FfmpegTools.h"
 #include "gui/convert/ProgressWindow.h"
 
@@ -575,6 +576,54 @@ TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutShortStays) {
       EXPECT_FALSE(QFile::exists(file));
     }
     StartAfresh();
+  }
+}
+
+// A file that keeps only its first bytes once its first piece is read, as
+// a tag editor rewriting it in place or a download started over leaves it.
+class ShrinkingFile : public QFile {
+ public:
+  ShrinkingFile(const QString& name, qint64 kept) : QFile(name), kept_(kept) {}
+
+ protected:
+  qint64 readData(char* data, qint64 length) override {
+    const qint64 read = QFile::readData(data, length);
+    if (!shrunk_) shrunk_ = QFile::resize(fileName(), kept_);
+    return read;
+  }
+
+ private:
+  const qint64 kept_;
+  bool shrunk_ = false;
+};
+
+// A song or an Ogg that shrinks while its end is looked for, to a few bytes,
+// to half or to a few bytes short, cannot be told cut or whole; the program
+// goes on. Left as it is, each is whole.
+TEST_F(SingleFileVerdictTest, AFileThatShrinksWhileItsEndIsReadCannotBeTold) {
+  // Noise, which packs into more than a few pieces.
+  const QStringList sound = {"-f", "lavfi", "-i", "anoisesrc=d=10"};
+  const QString files[] = {
+      Make("made/song.mp3", sound + QStringList{"-c:a", "libmp3lame", "-b:a", "128k"}),
+      Make("made/song.mp2", sound + QStringList{"-c:a", "mp2", "-b:a", "192k"}),
+      Make("made/song.ogg", sound + QStringList{"-c:a", "libvorbis", "-q:a", "8"}),
+  };
+  for (const QString& file : files) {
+    const QByteArray bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 2 * FileBytes::Piece) << file.toStdString();
+    for (const qint64 kept : {qint64(100), qint64(bytes.size() / 2), qint64(bytes.size() - 7),
+                              qint64(bytes.size())}) {
+      SCOPED_TRACE(file.toStdString() + " kept to " + std::to_string(kept));
+      const QString copy = WriteFile("shrinking/" + QFileInfo(file).fileName(), bytes);
+      ShrinkingFile shrinking(copy, kept);
+      ASSERT_TRUE(shrinking.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+      const std::optional<bool> cut = EndsCutShort(shrinking);
+      EXPECT_EQ(QFileInfo(copy).size(), kept);
+      if (kept == bytes.size())
+        EXPECT_EQ(cut, false);
+      else
+        EXPECT_EQ(cut, std::nullopt);
+    }
   }
 }
 
