@@ -1,6 +1,7 @@
 #include "core/convert/AviStreams.h"
 
 #include <QStringList>
+#include <QtNumeric>
 #include <algorithm>
 
 #include "core/ground/FileArguments.h"
@@ -113,11 +114,15 @@ void PacketEnds::AddLine(const QString& line) {
   if (!index || !start) return;
   const int stream = int(*index);
   const qint64 duration = std::max<qint64>(1, Number(fields[3]).value_or(1));
+  const qint64 last = lastStart_.value(stream, *start);
+  // A packet whose end, or step from the last, no 64-bit count holds is read
+  // as one whose numbers do not parse: not at all.
+  qint64 end = 0, step = 0;
+  if (qAddOverflow(*start, duration, &end) || qSubOverflow(*start, last, &step)) return;
   Ends& ends = ends_[stream];
-  if (lastStart_.contains(stream) && *start > lastStart_[stream])
-    ends.LastStep = *start - lastStart_[stream];
-  lastStart_[stream] = std::max(*start, lastStart_.value(stream, *start));
-  ends.End = std::max(ends.End, *start + duration);
+  if (step > 0) ends.LastStep = step;
+  lastStart_[stream] = std::max(*start, last);
+  ends.End = std::max(ends.End, end);
 }
 
 Verdict HeaderVerdict(const QList<Stated>& stated, const QList<int>& taken) {

@@ -1,14 +1,17 @@
 // The readers of a container's own bytes, on small files laid out byte by
 // byte: where each says the file stops short of its own end, read whole or
-// in pieces as small as a byte.
+// in pieces as small as a byte; and the AVI packet list as ffprobe prints it,
+// with times no 64-bit count holds.
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QtEndian>
 #include <functional>
+#include <limits>
 
 #include "core/convert/AsfBytes.h"
+#include "core/convert/AviStreams.h"
 #include "core/convert/CutShort.h"
 #include "core/convert/FileBytes.h"
 #include "core/convert/MpegAudioBytes.h"
@@ -182,6 +185,42 @@ TEST(ContainerBytesTest, AnOggFileIsCutWhereItsLastPageIsCutOrLeavesItsStreamOpe
                  {"one closing page", OggPage(0, true), false},
                  {"a page's header cut", OggPage(0, true).left(20), true},
              });
+}
+
+// --- The AVI packet list
+
+TEST(ContainerBytesTest, AnAviPacketListEndsEachStreamWhereItsPacketsDo) {
+  using AviStreams::Ends;
+  const QString max = QString::number(std::numeric_limits<qint64>::max());
+  const QString min = QString::number(std::numeric_limits<qint64>::min());
+  struct PacketCase {
+    const char* name;
+    QString lines;
+    QMap<int, Ends> ends;
+  };
+  const PacketCase cases[] = {
+      {"packets one apart", "0,0,0,1\n0,1,1,1\n0,2,2,1\n", {{0, {3, 1}}}},
+      {"two streams",
+       "0,0,0,1\n1,0,0,1152\n0,2,2,1\n1,1152,1152,1152",
+       {{0, {3, 2}}, {1, {2304, 1152}}}},
+      {"placed by their decoding time", "0,N/A,-2,1\n0,N/A,0,1\n", {{0, {1, 2}}}},
+      {"no duration counts one", "0,5,5,N/A\n0,4,4,0\n", {{0, {6, 1}}}},
+      {"an earlier packet keeps the step", "0,0,0,1\n0,10,10,1\n0,4,4,1\n", {{0, {11, 10}}}},
+      {"a line that does not parse", "0,x,y,1\n0,3\n\n0,1,1,1\n", {{0, {2, 1}}}},
+      {"an end past the largest count", "0,0,0,1\n0," + max + ",0,2\n", {{0, {1, 1}}}},
+      {"a duration past it", "0,1,1," + max + "\n0,2,2,1\n", {{0, {3, 1}}}},
+      {"a step past it", "0," + min + ",0,1\n0,1,1,1\n", {{0, {0, 1}}}},
+      {"the largest start", "0," + max + "," + max + ",0\n", {}},
+  };
+  for (const PacketCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AviStreams::PacketEnds whole;
+    whole.Add(c.lines);
+    EXPECT_EQ(whole.Finish(), c.ends);
+    AviStreams::PacketEnds byCharacter;
+    for (const QChar character : c.lines) byCharacter.Add(QString(character));
+    EXPECT_EQ(byCharacter.Finish(), c.ends);
+  }
 }
 
 }  // namespace
