@@ -212,7 +212,7 @@ std::optional<MediaInfo> ProbeMedia(const QString& path) {
   }
   // Asked again, it would print without end again.
   if (run.tooLong) {
-    unread.ReadFailure = Lang::TxtProbeAnswerUnreadable();
+    unread.ReadFailure = Lang::TxtProbeAnswerTooLong(ToolRunner::MostAnswer);
     return unread;
   }
   if (run.exitCode == 0) {

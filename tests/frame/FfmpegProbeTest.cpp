@@ -392,4 +392,22 @@ TEST_F(FfmpegProbeTest, ATagOfMegabytesThatIsNotShownCostsNothing) {
   EXPECT_LT(growth, 2 << 10) << "KB more at the peak";
 }
 
+// ffprobe reads a title of 20 MB and prints all of it: the answer passes what
+// a run reads whole, and the reason says so rather than calling it unreadable.
+TEST_F(FfmpegProbeTest, AnAnswerLongerThanARunReadsWholeIsToldAsTooLong) {
+  const QString tags = Folder() + "/tags.txt";
+  QFile tagFile(tags);
+  ASSERT_TRUE(tagFile.open(QIODevice::WriteOnly));
+  tagFile.write(";FFMETADATA1\ntitle=" + QByteArray(20 << 20, 't') + "\n");
+  tagFile.close();
+  const QString path = Make("titulo.mp3", QStringList{"-f", "lavfi", "-i", "sine=d=0.2"} +
+                                              QStringList{"-f", "ffmetadata", "-i", tags, "-map",
+                                                          "0", "-map_metadata", "1"});
+  MediaInfo unread;
+  unread.ReadFailure = QString::fromUtf8(
+      "La respuesta de ffprobe es demasiado larga para leerla (pasa de 16 millones de "
+      "caracteres)");
+  EXPECT_EQ(FfmpegProbe::ProbeMedia(path).value(), unread);
+}
+
 }  // namespace

@@ -19,6 +19,8 @@ inline QList<FailingProbe> FailingProbes() {
        QString::fromUtf8("ffprobe terminó con el código 1 sin decir por qué")},
       {"garbage", "echo '<html>no report</html>'\n", noReport},
       {"a flood that is no report", "yes '{\"streams\": [' | head -c 5000000\n", noReport},
-      {"a flood without end", "exec yes '{\"streams\": ['\n", noReport},
+      {"a flood without end", "exec yes '{\"streams\": ['\n",
+       QString::fromUtf8("La respuesta de ffprobe es demasiado larga para leerla (pasa de 16 "
+                         "millones de caracteres)")},
   };
 }
