@@ -31,30 +31,68 @@ bool CommandRunsFor(const QObject* owner) {
   return viewer.commandRunsFor && viewer.commandRunsFor(owner);
 }
 
+namespace {
+
+// Where the longest start of text made of whole lines whose size is within
+// budget ends: one past its last line end, 0 when the first line is larger.
+qsizetype WholeLinesWithin(QStringView text, qsizetype budget) {
+  qsizetype end = 0;
+  qsizetype size = 0;
+  for (;;) {
+    const qsizetype lineEnd = text.indexOf(u'\n', end);
+    if (lineEnd < 0) return end;
+    size += lineEnd + 1 - end + KeptOutput::LineCost;
+    if (size > budget) return end;
+    end = lineEnd + 1;
+  }
+}
+
+// The length of the shortest start of text whose size is at least least.
+qsizetype StartOfSize(QStringView text, qsizetype least) {
+  qsizetype start = 0;
+  qsizetype size = 0;
+  while (size < least && start < text.size()) {
+    const qsizetype lineEnd = text.indexOf(u'\n', start);
+    const qsizetype stop = lineEnd < 0 ? text.size() : lineEnd;
+    if (size + (stop - start) >= least) return start + (least - size);
+    size += stop - start;
+    start = stop;
+    if (lineEnd < 0) break;
+    size += 1 + KeptOutput::LineCost;
+    start = lineEnd + 1;
+  }
+  return start;
+}
+
+}  // namespace
+
+qsizetype KeptOutput::Size(QStringView text) { return text.size() + LineCost * text.count(u'\n'); }
+
 void KeptOutput::Add(const QString& chunk) {
   const QString text = BrokenLines(chunk);
   if (headFull_) {
     AddToTail(text);
     return;
   }
-  const qsizetype room = HeadChars - headSize_;
-  if (text.size() <= room) {
+  const qsizetype room = HeadSize - headSize_;
+  if (Size(text) <= room) {
     AddToHead(text);
     return;
   }
   // The start ends at a line end, so that its last line is no part passing
   // for a whole one: a line begun in an earlier chunk, not handed out yet,
   // goes to the end's side with the rest.
-  const qsizetype lineEnd = room > 0 ? text.lastIndexOf(u'\n', room - 1) : -1;
+  const qsizetype wholeLines = WholeLinesWithin(text, room);
   headFull_ = true;
-  if (lineEnd >= 0) {
-    AddToHead(text.first(lineEnd + 1));
-    AddToTail(text.sliced(lineEnd + 1));
+  if (wholeLines > 0) {
+    AddToHead(text.first(wholeLines));
+    AddToTail(text.sliced(wholeLines));
     return;
   }
   const qsizetype begun = pending_.size() - (pending_.lastIndexOf(u'\n') + 1);
   AddToTail(pending_.sliced(pending_.size() - begun) + text);
   pending_.chop(begun);
+  pendingSize_ -= begun;
 }
 
 QString KeptOutput::BrokenLines(const QString& chunk) {
@@ -84,15 +122,19 @@ QString KeptOutput::BrokenLines(const QString& chunk) {
 }
 
 void KeptOutput::AddToHead(const QString& text) {
+  const qsizetype size = Size(text);
   pending_ += text;
-  headSize_ += text.size();
+  pendingSize_ += size;
+  headSize_ += size;
 }
 
-// Held up to twice TailChars, so that the end is not moved for every chunk.
+// Held up to twice TailSize, so that the end is not moved for every chunk.
 void KeptOutput::AddToTail(const QString& text) {
   tail_ += text;
-  if (tail_.size() <= 2 * TailChars) return;
-  const qsizetype drop = tail_.size() - TailChars;
+  tailSize_ += Size(text);
+  if (tailSize_ <= 2 * TailSize) return;
+  const qsizetype drop = StartOfSize(tail_, tailSize_ - TailSize);
+  tailSize_ -= Size(QStringView(tail_).first(drop));
   tail_.remove(0, drop);
   leftOut_ += drop;
 }
@@ -106,28 +148,37 @@ void KeptOutput::Finish() {
   finished_ = true;
   if (leftOut_ == 0) {
     pending_ += tail_;
+    pendingSize_ += tailSize_;
   } else {
     // The end starts at a whole line.
-    qsizetype drop = tail_.size() - TailChars;
+    qsizetype drop = StartOfSize(tail_, tailSize_ - TailSize);
     const qsizetype lineEnd = tail_.indexOf(u'\n', drop);
     if (lineEnd >= 0 && lineEnd + 1 < tail_.size()) drop = lineEnd + 1;
     leftOut_ += drop;
-    pending_ += Lang::TxtOutputLeftOut(leftOut_) + u'\n';
-    pending_ += QStringView(tail_).sliced(drop);
+    const QString leftOutLine = Lang::TxtOutputLeftOut(leftOut_) + u'\n';
+    const QStringView end = QStringView(tail_).sliced(drop);
+    pending_ += leftOutLine;
+    pending_ += end;
+    pendingSize_ += Size(leftOutLine) + Size(end);
   }
   tail_.clear();
   tail_.squeeze();
+  tailSize_ = 0;
 }
 
 // Before the end, whole lines alone: a line is never laid out twice, and
 // one still coming may yet be left out.
 QString KeptOutput::TakeNew(qsizetype most) {
-  if (finished_ && pending_.size() <= most) return std::exchange(pending_, QString());
-  const qsizetype lineEnd = pending_.lastIndexOf(u'\n', std::min(most, pending_.size()) - 1);
-  if (lineEnd < 0 && !finished_) return {};
-  const qsizetype size = lineEnd < 0 ? most : lineEnd + 1;
-  QString piece = pending_.first(size);
-  pending_.remove(0, size);
+  if (finished_ && pendingSize_ <= most) {
+    pendingSize_ = 0;
+    return std::exchange(pending_, QString());
+  }
+  qsizetype length = WholeLinesWithin(pending_, most);
+  if (length == 0 && !finished_) return {};
+  if (length == 0) length = std::min(most, pending_.size());
+  QString piece = pending_.first(length);
+  pending_.remove(0, length);
+  pendingSize_ -= Size(piece);
   return piece;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 #include "core/ground/CommandLine.h"
@@ -36,17 +37,25 @@ struct Viewer {
 void InstallViewer(const Viewer& viewer);
 
 // What the viewer keeps of a command's output, however much it writes: its
-// start, where a help or licence text says what matters, up to HeadChars,
-// and its end, where a tool says how it ended, up to TailChars, with a line
-// between them that tells how much was left out (nothing is left out of an
-// output that fits in HeadChars and twice TailChars). A line longer than
-// LineChars is broken there, since a text box lays out a line whole. The
-// start is handed out as it comes, the end once the command has ended.
+// start, where a help or licence text says what matters, up to HeadSize,
+// and its end, where a tool says how it ended, up to TailSize, with a line
+// between them that tells how many characters were left out (nothing is left
+// out of an output that fits in HeadSize and twice TailSize). Sizes are what
+// a text box holds for the text: a character counts one, and a line end
+// LineCost more, since a box keeps a block and its layout for every line, so
+// that a tool printing one letter a line is held no larger than a listing. A
+// line longer than LineChars is broken there, since a text box lays out a
+// line whole. The start is handed out as it comes, the end once the command
+// has ended.
 class KeptOutput {
  public:
-  static constexpr qsizetype HeadChars = 2 << 20;
-  static constexpr qsizetype TailChars = 256 << 10;
+  static constexpr qsizetype HeadSize = 2 << 20;
+  static constexpr qsizetype TailSize = 256 << 10;
+  static constexpr qsizetype LineCost = 64;
   static constexpr qsizetype LineChars = 4096;
+
+  // The size text is kept at.
+  static qsizetype Size(QStringView text);
 
   // Takes a cleaned chunk of the output.
   void Add(const QString& chunk);
@@ -55,13 +64,13 @@ class KeptOutput {
   void AddNote(const QString& note);
   // The command has ended: the end goes after the start.
   void Finish();
-  // Up to most characters of what has not been handed out yet, in whole
-  // lines where it can.
+  // What has not been handed out yet, up to a size of most, in whole lines
+  // where it can.
   QString TakeNew(qsizetype most);
   // Finished, and everything handed out.
   bool Done() const { return finished_ && pending_.isEmpty(); }
-  // Characters held now: waiting to be handed out, or kept for the end.
-  qsizetype Held() const { return pending_.size() + tail_.size(); }
+  // The size held now: waiting to be handed out, or kept for the end.
+  qsizetype Held() const { return pendingSize_ + tailSize_; }
 
  private:
   QString BrokenLines(const QString& chunk);
@@ -69,7 +78,9 @@ class KeptOutput {
   void AddToTail(const QString& text);
 
   QString pending_;
+  qsizetype pendingSize_ = 0;
   QString tail_;
+  qsizetype tailSize_ = 0;
   qsizetype headSize_ = 0;
   bool headFull_ = false;
   qsizetype column_ = 0;

@@ -27,7 +27,7 @@ QPointer<TextViewerWindow> g_instance;
 // How the text box fills: a piece laid out between two looks at the window's
 // events takes a few milliseconds, so that the window keeps answering.
 constexpr int FillIntervalMs = 20;
-constexpr qsizetype FillPieceChars = 64 << 10;
+constexpr qsizetype FillPieceSize = 64 << 10;
 
 // Unloads the viewer once its owner has been closed. A hidden owner (a window
 // that steps aside while the viewer is shown) stays loaded; a closed one does not.
@@ -182,7 +182,7 @@ void TextViewerWindow::Fill(std::shared_ptr<TextViewer::KeptOutput> kept) {
 }
 
 void TextViewerWindow::FillPiece() {
-  const QString piece = kept_->TakeNew(FillPieceChars);
+  const QString piece = kept_->TakeNew(FillPieceSize);
   if (!piece.isEmpty()) {
     QTextCursor end(outputText->document());
     end.movePosition(QTextCursor::End);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -99,16 +100,22 @@ class TextViewerTest : public TestEnv {
 
 using TextViewer::KeptOutput;
 
-// However much a tool prints, the viewer keeps its start and its end, each
-// beginning and ending with whole lines, and one line between them that says
-// how much it left out; no line is longer than a box lays out at once.
+// However much a tool prints, and however short its lines, the viewer keeps
+// its start and its end within their sizes, each beginning and ending with
+// whole lines, and one line between them that says how much it left out; no
+// line is longer than a box lays out at once.
 TEST_F(TextViewerTest, TheViewerKeepsTheStartAndTheEndOfALongOutput) {
   const QString wide(5 << 20, 'x');
   QString wideBroken;
   for (qsizetype start = 0; start < wide.size(); start += KeptOutput::LineChars)
     wideBroken += wide.mid(start, KeptOutput::LineChars) + '\n';
   wideBroken.chop(1);
-  const QString fits = NumberedLines(1, 400000).left(KeptOutput::HeadChars + KeptOutput::TailChars);
+  QString fits;
+  for (int n = 1; fits.size() + (n - 1) * KeptOutput::LineCost <
+                  KeptOutput::HeadSize + KeptOutput::TailSize;
+       ++n)
+    fits += QString::number(n) + '\n';
+  const QString oneLetterLines = QString("y\n").repeated(3000000);
   struct Case {
     const char* name;
     QString printed;
@@ -121,13 +128,14 @@ TEST_F(TextViewerTest, TheViewerKeepsTheStartAndTheEndOfALongOutput) {
       {"numbered lines, megabytes past the bound", NumberedLines(1, 1500000),
        NumberedLines(1, 1500000), false},
       {"megabytes in one line", wide, wideBroken, false},
+      {"one letter a line", oneLetterLines, oneLetterLines, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const qsizetype chunk : {qsizetype(7), qsizetype(10240)}) {
       if (chunk == 7 && c.printed.size() > 100) continue;
       const Kept kept = KeepInChunks(c.printed, chunk);
-      EXPECT_LE(kept.mostHeld, KeptOutput::HeadChars + 2 * KeptOutput::TailChars + 2 * chunk);
+      EXPECT_LE(kept.mostHeld, KeptOutput::HeadSize + 2 * KeptOutput::TailSize);
       for (const QString& line : kept.text.split('\n'))
         ASSERT_LE(line.size(), KeptOutput::LineChars);
       if (c.whole) {
@@ -138,10 +146,11 @@ TEST_F(TextViewerTest, TheViewerKeepsTheStartAndTheEndOfALongOutput) {
       ASSERT_EQ(parts.size(), 2) << kept.text.size();
       const QString head = parts[0] + '\n';
       const QString& tail = parts[1];
-      EXPECT_GT(head.size(), KeptOutput::HeadChars - KeptOutput::LineChars);
-      EXPECT_LE(head.size(), KeptOutput::HeadChars);
-      EXPECT_GE(tail.size(), KeptOutput::TailChars - KeptOutput::LineChars - 1);
-      EXPECT_LE(tail.size(), KeptOutput::TailChars);
+      const qsizetype longestLine = KeptOutput::LineChars + 1 + KeptOutput::LineCost;
+      EXPECT_GT(KeptOutput::Size(head), KeptOutput::HeadSize - longestLine);
+      EXPECT_LE(KeptOutput::Size(head), KeptOutput::HeadSize);
+      EXPECT_GE(KeptOutput::Size(tail), KeptOutput::TailSize - longestLine);
+      EXPECT_LE(KeptOutput::Size(tail), KeptOutput::TailSize);
       EXPECT_TRUE(c.shown.startsWith(head));
       EXPECT_TRUE(c.shown.endsWith(tail));
       const qsizetype leftOut = c.shown.size() - head.size() - tail.size();
@@ -276,8 +285,8 @@ TEST_F(TextViewerTest, TheBoxFillsAsALongOutputComesAndKeepsItsStartAndEnd) {
   QString shown;
   WhileRunning([&](TextViewerWindow* viewer) {
     filledWhileRunning = WaitFor([&] {
-      return viewer->outputText->document()->characterCount() >
-             TextViewer::KeptOutput::HeadChars / 2;
+      return TextViewer::KeptOutput::Size(viewer->outputText->toPlainText()) >
+             TextViewer::KeptOutput::HeadSize / 2;
     });
     WhenShown([&](TextViewerWindow* done) {
       shown = done->outputText->toPlainText();
@@ -289,8 +298,8 @@ TEST_F(TextViewerTest, TheBoxFillsAsALongOutputComesAndKeepsItsStartAndEnd) {
   EXPECT_TRUE(filledWhileRunning);
   EXPECT_TRUE(shown.startsWith("1\n2\n3\n")) << shown.left(20).toStdString();
   EXPECT_TRUE(shown.endsWith("\n1099999\n1100000\n")) << shown.right(20).toStdString();
-  EXPECT_LE(shown.size(),
-            TextViewer::KeptOutput::HeadChars + TextViewer::KeptOutput::TailChars + 100);
+  EXPECT_LE(TextViewer::KeptOutput::Size(shown),
+            TextViewer::KeptOutput::HeadSize + TextViewer::KeptOutput::TailSize + 200);
   const QRegularExpressionMatch cut =
       QRegularExpression(R"(\n(\d+)\n(\[\.\.\. .* \.\.\.\])\n(\d+)\n)").match(shown);
   ASSERT_TRUE(cut.hasMatch());
@@ -300,6 +309,40 @@ TEST_F(TextViewerTest, TheBoxFillsAsALongOutputComesAndKeepsItsStartAndEnd) {
       << "whole lines, in order, on each side of the cut";
   EXPECT_EQ(cut.captured(2),
             Lang::TxtOutputLeftOut(NumberedLines(lastBefore + 1, firstAfter - 1).size()));
+}
+
+// A tool printing one letter a line, or progress lines that end in a
+// carriage return, fills the box no more than a listing does: the lines it
+// keeps are bounded by what each costs the box, and all it shows is copied whole.
+TEST_F(TextViewerTest, ShortLinesAreKeptByWhatTheBoxHoldsForThem) {
+  const struct {
+    const char* name;
+    QString script;
+  } cases[] = {
+      {"one letter a line", "yes | head -c 16000000"},
+      {"progress lines", "yes 'frame=1 fps=25\r' | tr -d '\\n' | head -c 16000000"},
+  };
+  const qsizetype mostLines =
+      (KeptOutput::HeadSize + KeptOutput::TailSize) / (KeptOutput::LineCost + 2) + 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int lines = 0;
+    QString shown;
+    QString copied;
+    WhenShown([&](TextViewerWindow* viewer) {
+      lines = viewer->outputText->blockCount();
+      shown = viewer->outputText->toPlainText();
+      viewer->outputText->selectAll();
+      viewer->outputText->copy();
+      copied = QApplication::clipboard()->text();
+      viewer->close();
+    });
+    TextViewer::ShowCommandOutput({"/bin/sh", {"-c", c.script}}, nullptr);
+    EXPECT_LE(lines, mostLines);
+    EXPECT_GT(lines, mostLines / 2);
+    EXPECT_TRUE(shown.contains(QRegularExpression(R"(\n\[\.\.\. .* \.\.\.\]\n)")));
+    EXPECT_EQ(copied, shown);
+  }
 }
 
 TEST_F(TextViewerTest, ClosingOrDestroyingTheOwnerClosesTheViewer) {

@@ -97,6 +97,7 @@ class PeakMemory {
   bool Measures() const { return reset_; }
   qint64 StartKb() const { return start_; }
   qint64 PeakKb() const { return Kb("VmHWM:"); }
+  qint64 NowKb() const { return Kb("VmRSS:"); }
   qint64 Growth() const { return PeakKb() - start_; }
 
  private:
