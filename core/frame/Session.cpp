@@ -1,5 +1,7 @@
 #include "core/frame/Session.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -35,7 +37,13 @@ void AppendFiles(const QStringList& files) { State().FileList.Append(files); }
 
 void RemoveFile(int row) { State().FileList.Remove(row); }
 
-void RemoveAllFiles() { State().FileList.Replace({}); }
+// A long list's paths are as many small blocks, which the allocator keeps for
+// the program once freed, in the arena of the thread that listed them: they
+// are handed back to the system.
+void RemoveAllFiles() {
+  State().FileList.Replace({});
+  malloc_trim(0);
+}
 
 int MoveFile(int row, int step) {
   const int target = row + step;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +42,7 @@
 #include "core/ground/CommandLine.h"
 #include "core/ground/Dialogs.h"
 #include "core/ground/FileServices.h"
+#include "core/ground/FolderListing.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
@@ -405,9 +407,23 @@ void MainWindow::SelectRow(int row) { fileList->setCurrentIndex(fileList->model(
 
 void MainWindow::RemoveAllFiles() { Session::RemoveAllFiles(); }
 
+// The folder is listed aside, the wait window up meanwhile, and the files
+// are added as the listing hands them over. Closing the wait window is the
+// way out: the files added until then stay.
 void MainWindow::AddFolder() {
   const QString folder = Dialogs::Folder(this, "", "");
-  if (!folder.isEmpty()) Session::AppendFiles(FileServices::ListFiles(folder, {}));
+  if (folder.isEmpty()) return;
+  FolderListing listing(folder);
+  connect(&listing, &FolderListing::FilesFound, this,
+          [](const QStringList& files) { Session::AppendFiles(files); });
+  WaitWindow wait;
+  connect(&wait, &WaitWindow::Closed, &listing, &FolderListing::Stop);
+  wait.Load();
+  wait.setWindowTitle(addFolderAction->text());
+  QEventLoop loop;
+  connect(&listing, &FolderListing::Finished, &loop, &QEventLoop::quit);
+  listing.Start();
+  loop.exec();
 }
 
 // The selection stays as it was: the dropped files are added below the lines.

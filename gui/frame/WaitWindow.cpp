@@ -53,4 +53,5 @@ void WaitWindow::EnableMainWindow() {
 void WaitWindow::closeEvent(QCloseEvent* event) {
   EnableMainWindow();
   event->accept();
+  emit Closed();
 }

@@ -27,6 +27,11 @@ class WaitWindow : public QWidget {
 
   QLabel* waitLabel = nullptr;
 
+ signals:
+  // The user closed the window: the way out of a wait on work of the
+  // program's own, which ends that work.
+  void Closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

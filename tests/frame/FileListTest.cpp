@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,8 +16,11 @@
 #include "TestEnv.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/Session.h"
+#include "core/ground/FileServices.h"
+#include "core/ground/FolderListing.h"
 #include "core/ground/ProgramFolder.h"
 #include "gui/app/MainWindow.h"
+#include "gui/frame/WaitWindow.h"
 
 namespace {
 
@@ -187,6 +192,70 @@ TEST_F(FileListTest, FortyThousandFilesAreShownInOneInsertionInTheirOrder) {
   EXPECT_EQ(changes.removals, 0);
   EXPECT_EQ(ListRows::Count(main_.fileList), 40001);
   EXPECT_EQ(Selected(), 39999);
+}
+
+// A folder is listed aside, the wait window up and the main window closed to
+// presses meanwhile, and gives what the listing on the window's thread gave:
+// the folder's own regular files and links to them, hidden ones too, sorted
+// by name with case counting; no folder, pipe or link that leads nowhere.
+TEST_F(FileListTest, AFolderIsListedAsideWithItsWaitShownAndSortedAsBefore) {
+  for (const char* name : {"in/b.wav", "in/B.wav", "in/a.wav", "in/10.wav", "in/9.wav",
+                           "in/.hidden.wav", "in/\xc3\x84.wav", "in/sub/deeper.wav"})
+    WriteFile(QString::fromUtf8(name), "x");
+  const QString in = Folder() + "/in";
+  ASSERT_TRUE(QFile::link(in + "/a.wav", in + "/link.wav"));
+  ASSERT_TRUE(QFile::link(in + "/gone.wav", in + "/dangling.wav"));
+  ASSERT_TRUE(QFile::link(in + "/sub", in + "/sublink"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(in + "/pipe.wav").constData(), 0600), 0);
+  const QStringList sorted = {".hidden.wav", "10.wav", "9.wav", "B.wav", "a.wav",
+                              "b.wav",       "link.wav", QString::fromUtf8("\xc3\x84.wav")};
+  QStringList expected;
+  for (const QString& name : sorted) expected << in + "/" + name;
+  ASSERT_EQ(FileServices::ListFiles(in, {}), expected) << "the listing on the window's thread";
+
+  main_.show();
+  Session::SetFiles({"/m/first.mp4"});
+  ScriptedDialogs dialogs;
+  dialogs.Expect(Kind::Folder, in);
+  QString waitShown;
+  QObject::connect(main_.fileList->model(), &QAbstractItemModel::rowsInserted, &main_, [&] {
+    const WaitWindow* wait = WaitWindow::Instance();
+    if (wait && wait->isVisible() && !main_.isEnabled())
+      waitShown = wait->windowTitle() + " " + wait->waitLabel->text();
+  });
+  main_.AddFolder();
+  EXPECT_EQ(waitShown, "Agregar de directorio Espere...");
+  EXPECT_EQ(Session::Files(), QStringList{"/m/first.mp4"} + expected);
+  EXPECT_EQ(Lines(), Session::Files());
+  EXPECT_EQ(WaitWindow::Instance(), nullptr);
+  EXPECT_TRUE(main_.isEnabled());
+}
+
+// Closing the wait window is the way out: the listing ends there, the files
+// handed over until then stay, in order, and no more come.
+TEST_F(FileListTest, ClosingTheWaitWindowEndsTheFolderListing) {
+  const QString in = Folder() + "/many";
+  ASSERT_TRUE(QDir().mkpath(in));
+  const int count = int(FolderListing::PieceFiles) + 10;
+  for (int i = 0; i < count; ++i) {
+    QFile file(QString("%1/clip %2.wav").arg(in).arg(i, 6, 10, QChar('0')));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  main_.show();
+  ScriptedDialogs dialogs;
+  dialogs.Expect(Kind::Folder, in);
+  QObject::connect(main_.fileList->model(), &QAbstractItemModel::rowsInserted, &main_, [] {
+    if (WaitWindow* wait = WaitWindow::Instance()) wait->close();
+  });
+  main_.AddFolder();
+  ASSERT_EQ(Session::FileCount(), FolderListing::PieceFiles);
+  EXPECT_EQ(Session::Files().first(), in + "/clip 000000.wav");
+  EXPECT_EQ(Session::Files().last(),
+            QString("%1/clip %2.wav").arg(in).arg(FolderListing::PieceFiles - 1, 6, 10, QChar('0')));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Session::FileCount(), FolderListing::PieceFiles) << "no piece after the way out";
+  EXPECT_EQ(WaitWindow::Instance(), nullptr);
+  EXPECT_TRUE(main_.isEnabled());
 }
 
 // A long list whose every row a screen reader has read, as the original
