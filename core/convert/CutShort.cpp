@@ -2,8 +2,12 @@
 
 #include <QFile>
 
+#include "core/convert/Ac3Bytes.h"
+#include "core/convert/AiffBytes.h"
 #include "core/convert/AsfBytes.h"
+#include "core/convert/DtsBytes.h"
 #include "core/convert/FileBytes.h"
+#include "core/convert/FlacBytes.h"
 #include "core/convert/MpegAudioBytes.h"
 #include "core/convert/OggBytes.h"
 #include "core/convert/TransportStreamBytes.h"
@@ -30,8 +34,12 @@ std::optional<bool> EndsCutShort(QIODevice& opened) {
   // A frame's sync is the weakest mark: the others are looked for first.
   if (TransportStreamBytes::Recognised(*head)) return TransportStreamBytes::CutShort(bytes);
   if (AsfBytes::Recognised(*head)) return AsfBytes::CutShort(bytes);
+  if (FlacBytes::Recognised(*head)) return FlacBytes::CutShort(bytes);
+  if (AiffBytes::Recognised(*head)) return AiffBytes::CutShort(bytes);
+  if (DtsBytes::Recognised(*head)) return DtsBytes::CutShort(bytes);
   if (MpegAudioBytes::Recognised(*head)) return MpegAudioBytes::CutShort(bytes);
   if (OggBytes::Recognised(*head)) return OggBytes::CutShort(bytes);
+  if (Ac3Bytes::Recognised(*head)) return Ac3Bytes::CutShort(bytes);
   return false;
 }
 

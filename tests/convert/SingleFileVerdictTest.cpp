@@ -1,7 +1,8 @@
 // Verdicts on one source converted alone: an AVI goes only when every stream
 // its output took was read whole, whatever kind of AVI it is; a part asked of
-// a source is held against what the source holds of it; a WAV whose header
-// states its size is held against that size.
+// a source is held against what the source holds of it; a WAV, FLAC or AIFF
+// whose header states its length is held against that length exactly; a bare
+// stream of sound or pictures cut inside a frame stays.
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,9 @@ class SingleFileVerdictTest : public SourceReachTest {
 };
 
 constexpr char kKeptDamaged[] = "Se conservó: ffmpeg encontró daños al leerlo";
+constexpr char kKeptCutShort[] =
+    "Se conservó: el archivo se corta antes de su final, como una descarga "
+    "interrumpida; el archivo nuevo está incompleto";
 
 // AVIs as ffmpeg, cameras and capture cards write them, each whole: pictures
 // at a low rate beside sound that states less, pictures dropped or repeated
@@ -540,14 +544,112 @@ TEST_F(SingleFileVerdictTest, AnMpegAudioFileIsCutWhereItsLastFrameRunsPastItsEn
   }
 }
 
+// Bare AC-3, E-AC-3 and DTS streams, whose length ffmpeg only estimates: cut
+// inside a frame and copied into a stream of their own kind, Matroska or
+// MP4, or converted, each stays and says it is cut; whole, each goes, copied
+// or converted.
+TEST_F(SingleFileVerdictTest, ABareSoundStreamCutInsideAFrameStays) {
+  const QStringList song = {"-f", "lavfi", "-i", "sine=d=2"};
+  struct Source {
+    const char* name;
+    QString file;
+  };
+  const Source sources[] = {
+      {"AC-3", Make("made/song.ac3", song + QStringList{"-c:a", "ac3"})},
+      {"E-AC-3", Make("made/song.eac3", song + QStringList{"-c:a", "eac3"})},
+      {"DTS", Make("made/song.dts", song + QStringList{"-c:a", "dca", "-strict", "-2"})},
+  };
+  struct Way {
+    const char* name;
+    bool cut;
+    bool copied;
+    // The output's extension; empty: the source's own.
+    QString extension;
+  };
+  const Way ways[] = {
+      {"whole, copied", false, true, "mka"},
+      {"whole, converted", false, false, "mka"},
+      {"cut, copied", true, true, ""},
+      {"cut, copied into Matroska", true, true, "mka"},
+      {"cut, copied into MP4", true, true, "mp4"},
+      {"cut, converted", true, false, "mka"},
+  };
+  const QString copyProfile = CopyProfile();
+  int run = 0;
+  for (const Source& source : sources) {
+    const QByteArray whole = Bytes(source.file);
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(source.name) + ", " + way.name);
+      Session::State().FormatProfilePath = way.copied ? copyProfile : QString();
+      Conversion::State().Choices.ExtensionText =
+          way.extension.isEmpty() ? QFileInfo(source.file).suffix() : way.extension;
+      // Most of a frame past the first 60 %.
+      const QByteArray bytes = way.cut ? whole.left(whole.size() * 6 / 10 + 101) : whole;
+      const QString file =
+          WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), bytes);
+      Convert({file});
+      if (way.cut) {
+        ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
+        EXPECT_EQ(Errors()[0].Description, kKeptCutShort);
+        EXPECT_EQ(Bytes(file), bytes);
+        EXPECT_TRUE(Trashed().isEmpty());
+      } else {
+        EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+      }
+      StartAfresh();
+    }
+  }
+}
+
+// A FLAC and an AIFF state their length exactly (the samples in FLAC's
+// header, the size of AIFF's sound data), as a WAV does: each cut in its
+// last 0.15 s or 8 KB short, copied or converted, stays, though it lacks
+// less than a reading may seem to lack of a length it only estimates.
+// Whole, each goes.
+TEST_F(SingleFileVerdictTest, ASoundFileIsHeldToTheLengthItsHeaderStatesExactly) {
+  const QStringList song = {"-f", "lavfi", "-i", "sine=d=2"};
+  struct Source {
+    const char* name;
+    QString file;
+    qsizetype shortBy;
+  };
+  const Source sources[] = {
+      // About its last 0.15 s: its frames take some 24 KB.
+      {"FLAC", Make("made/song.flac", song), 1800},
+      {"AIFF", Make("made/song.aiff", song), 8192},
+      {"WAV", Make("made/song.wav", song), 8192},
+  };
+  const QString copyProfile = CopyProfile();
+  int run = 0;
+  for (const Source& source : sources) {
+    const QByteArray whole = Bytes(source.file);
+    for (const bool cut : {false, true}) {
+      for (const bool copied : {true, false}) {
+        SCOPED_TRACE(std::string(source.name) + (cut ? ", cut" : ", whole") +
+                     (copied ? ", copied" : ", converted"));
+        Session::State().FormatProfilePath = copied ? copyProfile : QString();
+        Conversion::State().Choices.ExtensionText = "mka";
+        const QByteArray bytes = cut ? whole.chopped(source.shortBy) : whole;
+        const QString file =
+            WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), bytes);
+        Convert({file});
+        EXPECT_EQ(Errors().size(), cut ? 1 : 0) << Described().toStdString();
+        EXPECT_EQ(QFile::exists(file), cut);
+        StartAfresh();
+      }
+    }
+  }
+}
+
 // A bare H.264 stream, whose length nothing states and whose pictures
 // nothing counts without decoding them: cut inside a picture and copied, it
 // stays as damaged, its pictures decoded to tell; whole, copied or
 // converted, it goes.
 TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutShortStays) {
-  const QByteArray whole = Bytes(
-      Make("made/clip.h264", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2",
-                              "-c:v", "libx264", "-f", "h264"}));
+  const QByteArray whole =
+      Bytes(Make("made/clip.h264", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2",
+                                    "-c:v", "libx264", "-f", "h264"}));
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -624,6 +726,51 @@ TEST_F(SingleFileVerdictTest, AFileThatShrinksWhileItsEndIsReadCannotBeTold) {
       else
         EXPECT_EQ(cut, std::nullopt);
     }
+  }
+}
+
+// Through the window, copying into Matroska with "Eliminar archivos
+// originales": a whole AC-3 and a whole FLAC go to the trash; an AC-3 and a
+// DTS cut inside a frame, a FLAC cut in its last frames and an AIFF 8 KB
+// short stay, and the progress window tells each as cut.
+TEST_F(SingleFileVerdictTest, TheWindowKeepsSoundCutShortOfWhatItsFramesOrHeaderState) {
+  const QStringList song = {"-f", "lavfi", "-i", "sine=d=2"};
+  const QByteArray ac3 = Bytes(Make("made/song.ac3", song + QStringList{"-c:a", "ac3"}));
+  const QByteArray dts =
+      Bytes(Make("made/song.dts", song + QStringList{"-c:a", "dca", "-strict", "-2"}));
+  const QByteArray flac = Bytes(Make("made/song.flac", song));
+  const QByteArray aiff = Bytes(Make("made/song.aiff", song));
+  const QStringList files = {
+      WriteFile("in/whole.ac3", ac3),
+      WriteFile("in/whole.flac", flac),
+      WriteFile("in/cut.ac3", ac3.left(ac3.size() * 6 / 10 + 101)),
+      WriteFile("in/cut.dts", dts.left(dts.size() * 6 / 10 + 101)),
+      WriteFile("in/cut.flac", flac.chopped(1800)),
+      WriteFile("in/cut.aiff", aiff.chopped(8192)),
+  };
+  Session::State().FormatProfilePath = CopyProfile();
+  Conversion::State().Choices.ExtensionText = "mka";
+  main_->deleteOriginalsAction->setChecked(false);
+  main_->deleteOriginalsAction->trigger();
+  ASSERT_TRUE(Conversion::State().Choices.DeleteOriginals);
+  List(files);
+  {
+    ScriptedDialogs dialogs;  // none expected
+    main_->convertButton->click();
+  }
+  ProgressWindow* progress = ProgressWindow::Instance();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->currentFile->text(), "El proceso terminó");
+  EXPECT_EQ(progress->errorCountBox->text(), "Errores: 4") << Described().toStdString();
+  EXPECT_EQ(Trashed(), (QStringList{"whole.ac3", "whole.flac"}));
+  progress->showErrorsButton->click();
+  ASSERT_EQ(progress->failedFileList->count(), 4);
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(progress->failedFileList->item(row)->text(), files[row + 2]);
+    EXPECT_TRUE(QFile::exists(files[row + 2]));
+    progress->failedFileList->setCurrentRow(row);
+    EXPECT_EQ(progress->failureDescription->text(), kKeptCutShort);
   }
 }
 
