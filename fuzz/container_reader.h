@@ -1,7 +1,8 @@
 // What every fuzzer of a reader of a container's bytes checks: the input's
 // first four bytes choose a piece size, the rest is the file; read in pieces
 // of that size it is told as it is read in the usual pieces, and a file held
-// whole in memory is always told, cut or not.
+// whole in memory is always told, cut or not, but by a reader that may find
+// it cannot tell (mayNotTell): a layout it recognises and does not walk.
 #pragma once
 
 #include <QBuffer>
@@ -14,8 +15,8 @@
 #include "core/convert/FileBytes.h"
 
 template <typename Recognised, typename CutShort>
-int FuzzContainerReader(const uint8_t* data, size_t size, Recognised recognised,
-                        CutShort cutShort) {
+int FuzzContainerReader(const uint8_t* data, size_t size, Recognised recognised, CutShort cutShort,
+                        bool mayNotTell = false) {
   std::uint32_t seed = 0;
   if (size < sizeof seed) return 0;
   std::memcpy(&seed, data, sizeof seed);
@@ -30,6 +31,6 @@ int FuzzContainerReader(const uint8_t* data, size_t size, Recognised recognised,
     return std::optional<bool>(cutShort(bytes));
   };
   const std::optional<bool> usual = read(Conversion::FileBytes::Piece);
-  if (!usual || read(1 + seed % 4096) != usual) abort();
+  if ((!usual && !mayNotTell) || read(1 + seed % 4096) != usual) abort();
   return 0;
 }
