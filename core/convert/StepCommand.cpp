@@ -1,5 +1,7 @@
 #include "core/convert/StepCommand.h"
 
+#include <algorithm>
+
 #include "core/ground/CommandInputs.h"
 #include "core/ground/FileArguments.h"
 
@@ -75,8 +77,13 @@ CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file) 
 }
 
 bool SeeksBlindly(const QString& formatOutput) {
+  // Program and transport streams, raw H.264 and HEVC, and pictures piped
+  // one after another ("jpeg_pipe", "png_pipe").
+  static const QStringList blind = {"mpegts", "mpeg", "h264", "hevc"};
   const QStringList names = formatOutput.trimmed().split(',');
-  return names.contains(QLatin1String("mpegts")) || names.contains(QLatin1String("mpeg"));
+  return std::any_of(names.begin(), names.end(), [](const QString& name) {
+    return blind.contains(name) || name.endsWith(QLatin1String("_pipe"));
+  });
 }
 
 namespace {
@@ -95,6 +102,16 @@ qsizetype InputSeek(const QStringList& arguments) {
 }  // namespace
 
 bool SeeksInput(const QStringList& arguments) { return InputSeek(arguments) >= 0; }
+
+bool ReadsConcatList(const QStringList& arguments) {
+  const QList<CommandInputs::Input> inputs = CommandInputs::Of(arguments);
+  if (inputs.size() != 1) return false;
+  // ffmpeg takes the last format given.
+  const QStringList& options = inputs.first().OptionsBefore;
+  const qsizetype format = options.lastIndexOf(QStringLiteral("-f"));
+  return format >= 0 && format + 1 < options.size() &&
+         options[format + 1].compare(QLatin1String("concat"), Qt::CaseInsensitive) == 0;
+}
 
 StepCommand SeekAfterInput(const StepCommand& step) {
   QStringList arguments = step.Command.arguments;

@@ -35,13 +35,21 @@ QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
 
 // ffprobe telling which demuxer reads the file, reading only its start.
 CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file);
-// The demuxer (the first command's output) seeks by timestamps alone:
+// The demuxer (the first command's output) cannot seek to a keyframe:
 // program and transport streams, whose seek lands wherever a timestamp near
 // the start asked stands, past the keyframe before it and inside a frame of
-// sound, so that the pictures up to the next keyframe cannot be decoded.
+// sound, so that the pictures up to the next keyframe cannot be decoded; and
+// a raw H.264 or HEVC stream or a pipe of pictures, which hold no timestamps
+// to seek by, so that a seek into one finds nothing at all.
 bool SeeksBlindly(const QString& formatOutput);
 // The step seeks its single input before reading it ("-ss" before "-i").
 bool SeeksInput(const QStringList& arguments);
+// The step's single input is a concat demuxer's list ("-f concat" before
+// "-i"). Its seek lands in whichever file holds the start, where that file's
+// own demuxer puts it, and the decoder then starts wherever that is: late in
+// a transport stream, on a picture that is no keyframe in an Ogg Theora, and
+// without the pictures that B-frames refer to in an H.264 or HEVC file.
+bool ReadsConcatList(const QStringList& arguments);
 // The step with its input's seek given to its output instead: ffmpeg reads
 // the input from its start and drops what comes before the start asked,
 // every picture from it decoded whole.

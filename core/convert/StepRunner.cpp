@@ -136,7 +136,7 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
   StepCommand step = RowStep(State().Commands, row, inputs, output, numbered);
   const bool isEncoder = Kind(row) == StageKind::Encoder;
   if (!isEncoder && SeeksInput(step.Command.arguments)) {
-    const bool blindly = SeeksBlindly(inputs.value(0));
+    const bool blindly = ReadsConcatList(step.Command.arguments) || SeeksBlindly(inputs.value(0));
     if (run_.StopRequested()) return false;
     if (blindly) step = SeekAfterInput(step);
   }
@@ -205,7 +205,8 @@ void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringLis
   if (read) input_.OutputSeconds = read->Report.OutputSeconds();
 }
 
-// A program or transport stream: one quick look at the file's start.
+// A program or transport stream, or a raw stream of pictures: one quick look
+// at the file's start.
 bool StepRunner::SeeksBlindly(const QString& input) {
   const ToolRunner::RunOutcome probed =
       run_.RunTool(FormatCommand(FfmpegTools::State().FfprobePath, input), false);

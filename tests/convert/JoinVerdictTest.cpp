@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <cstring>
 #include <random>
 
@@ -695,4 +696,95 @@ TEST(JoinVerdicts, OnlyAVerdictOfWholeLetsASourceGo) {
   EXPECT_EQ(verdicts.Gravest({"whole", "unjudged"}), V::Unknown);
   EXPECT_EQ(verdicts.Gravest({"whole"}), V::Whole);
   EXPECT_EQ(verdicts.Gravest({}), V::Unknown);
+}
+
+namespace {
+
+// How like the output's first pictures are to the source's from this second
+// on, for this many seconds, picture by picture: the least peak signal to
+// noise ratio in dB; 0 when ffmpeg cannot tell.
+double LeastLikeness(const QString& output, const QString& source, double from, double seconds) {
+  const QString end = QString::number(from + seconds);
+  const QString graph = "[0:v]setpts=PTS-STARTPTS,trim=end=" + QString::number(seconds) +
+                        "[out];[1:v]setpts=PTS-STARTPTS,trim=start=" + QString::number(from) +
+                        ":end=" + end + ",setpts=PTS-STARTPTS[source];[out][source]psnr=shortest=1";
+  QProcess ffmpeg;
+  ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+  ffmpeg.start("ffmpeg",
+               {"-hide_banner", "-i", output, "-i", source, "-lavfi", graph, "-f", "null", "-"});
+  ffmpeg.waitForFinished(-1);
+  static const QRegularExpression least(R"(PSNR .* min:(inf|[0-9.]+))");
+  const QRegularExpressionMatch match = least.match(QString::fromUtf8(ffmpeg.readAll()));
+  if (!match.hasMatch()) return 0;
+  return match.captured(1) == QLatin1String("inf") ? 100 : match.captured(1).toDouble();
+}
+
+}  // namespace
+
+// Like files joined through the list and trimmed from 1 s, however their
+// pictures are made and stored: transport streams, M2TS and MPEG-PS, whose
+// seek lands late; Ogg Theora, whose seek lands on a picture that is no
+// keyframe; H.264 with a keyframe every 1.2 s and B-frames as phones make
+// it, HEVC in a MOV and pictures at varying times in an MP4, whose decoder
+// starts without the pictures they refer to. The output holds every picture
+// asked, the first clip's from 1 s on as they are, and every file goes; so
+// does a transport stream's sound alone taken into an MP3 from 1 s.
+TEST_F(JoinVerdictTest, ATrimmedJoinHoldsEveryPictureAskedHoweverItsFilesAreMade) {
+  const QStringList tsVideo = {"-c:v", "libx264", "-x264-params",
+                               "keyint=50:min-keyint=50:scenecut=0"};
+  struct Case {
+    const char* name;
+    QString extension;
+    QStringList codecs;
+    // The pictures of the three clips of 3 s from 1 s on; none: their sound
+    // alone is taken into an MP3.
+    int pictures;
+  };
+  const QStringList ts = tsVideo + QStringList{"-c:a", "aac", "-f", "mpegts"};
+  const Case cases[] = {
+      {"transport streams", "ts", ts, 200},
+      {"M2TS", "m2ts", ts + QStringList{"-mpegts_m2ts_mode", "1"}, 200},
+      {"MPEG-PS", "mpg", {"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}, 200},
+      {"Ogg Theora", "ogv", {"-c:v", "libtheora", "-c:a", "libvorbis"}, 200},
+      {"phone H.264", "mp4", {"-c:v", "libx264", "-g", "30", "-bf", "2", "-c:a", "aac"}, 200},
+      {"HEVC", "mov", {"-c:v", "libx265", "-c:a", "aac"}, 200},
+      // Every fourth picture left out, the others at their own times.
+      {"varying times",
+       "mp4",
+       {"-vf", "select='not(eq(mod(n,4),1))'", "-fps_mode", "passthrough", "-c:v", "libx264",
+        "-c:a", "aac"},
+       150},
+      {"transport streams' sound", "ts", ts, 0},
+  };
+  EditProfileRec fromOneSecond;
+  fromOneSecond.StartPos = "1";
+  Session::State().EditProfilePath = SaveEdit(fromOneSecond);
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString("in%1/").arg(++run);
+    QStringList made, files;
+    for (int k = 0; k < 3; ++k) {
+      const QString name = QString("%1.%2").arg(k).arg(c.extension);
+      made << Make(folder + "made/" + name,
+                   QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi",
+                               "-i", QString("sine=frequency=%1").arg(300 + 100 * k), "-t", "3"} +
+                       c.codecs);
+      files << WriteFile(folder + name, Bytes(made.last()));
+    }
+    const QString extension = c.pictures > 0 ? "mkv" : "mp3";
+    Conversion::State().Choices.ExtensionText = extension;
+    const QString output = Path(QString("out/joined%1.%2").arg(run).arg(extension));
+    Join(files, QFileInfo(output).fileName());
+    ExpectAllTrashed(files);
+    EmptyTrash();
+    if (c.pictures == 0) {
+      double asked = -1;
+      for (const QString& clip : made) asked += Duration(clip);
+      EXPECT_NEAR(Duration(output), asked, 0.15);
+      continue;
+    }
+    EXPECT_NEAR(PicturesShown(output), c.pictures, 2);
+    EXPECT_GT(LeastLikeness(output, made.first(), 1, 1.5), 30);
+  }
 }

@@ -354,6 +354,46 @@ TEST_F(SingleFileVerdictTest, APartOfAProgramOrTransportStreamHoldsEveryPictureA
   }
 }
 
+// A part of a raw stream of pictures, which holds no timestamps to seek by:
+// raw H.264 and HEVC, and JPEG pictures piped one after another, each
+// trimmed in the middle and to its end. The step writes every picture asked
+// rather than nothing.
+TEST_F(SingleFileVerdictTest, APartOfARawStreamOfPicturesHoldsEveryPictureAsked) {
+  const auto raw = [this](const QString& relative, const QStringList& codecs) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", kPictures, "-t", "5"} + codecs);
+  };
+  struct Source {
+    const char* name;
+    QString file;
+  };
+  const Source sources[] = {
+      {"H.264", raw("made/clip.h264", {"-c:v", "libx264", "-f", "h264"})},
+      {"HEVC", raw("made/clip.hevc", {"-c:v", "libx265", "-f", "hevc"})},
+      {"JPEG pictures", raw("made/clip.mjpeg", {"-c:v", "mjpeg", "-f", "mjpeg"})},
+  };
+  struct Part {
+    const char* start;
+    const char* end;
+    int pictures;
+  };
+  const Part parts[] = {{"1", "2.5", 38}, {"1", "", 100}};
+  int run = 0;
+  for (const Source& source : sources) {
+    for (const Part& part : parts) {
+      SCOPED_TRACE(std::string(source.name) + " from " + part.start + " to " + part.end);
+      EditProfileRec trim;
+      trim.StartPos = part.start;
+      trim.EndPos = part.end;
+      Session::State().EditProfilePath = SaveEdit(trim);
+      const QString file = WriteFile(
+          QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), Bytes(source.file));
+      Convert({file});
+      EXPECT_NEAR(Pictures(Path("out/clip.mkv")), part.pictures, 2) << Described().toStdString();
+      StartAfresh();
+    }
+  }
+}
+
 // Through the window, with "Eliminar archivos originales": an AVI written
 // at ten pictures a second and one whose dropped pictures are empty packets
 // go to the trash; one whose sound lost chunks and a cut WAV that states its
