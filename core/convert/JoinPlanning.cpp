@@ -97,15 +97,31 @@ QString WidthAsShown(const QString& width, const QString& aspect) {
                                 aspect.section('/', 1, 1).toDouble()));
 }
 
+// A picture rate "n/d" as a number; 0 when it tells none.
+double RateValue(const QString& rate) {
+  const QString ratio = Ratio(rate, QString());
+  return ratio.isEmpty()
+             ? 0
+             : ratio.section('/', 0, 0).toDouble() / ratio.section('/', 1, 1).toDouble();
+}
+
 // What every picture is made into, upright, and how a black one is made.
+// Where the files' pictures run at unlike rates, each is made into the first
+// file's rate: the concat filter keeps each picture's time but gives its
+// output the first file's rate, which a muxer that holds a steady rate (MP4,
+// MOV) fills by repeating pictures without end.
 struct PictureShape {
   QString Width, Height, Aspect, Rate;
+  bool UnlikeRates = false;
 
-  explicit PictureShape(const JoinStream& first)
+  PictureShape(const JoinStream& first, const QList<JoinStream>& others)
       : Width(AsShown(first, first.Size, 'x').section('x', 0, 0)),
         Height(AsShown(first, first.Size, 'x').section('x', 1, 1)),
         Aspect(Ratio(AsShown(first, first.SampleAspect, ':'), "1/1")),
-        Rate(Ratio(first.FrameRate, "25/1")) {}
+        Rate(Ratio(first.FrameRate, "25/1")) {
+    for (const JoinStream& other : others)
+      if (std::abs(RateValue(other.FrameRate) - RateValue(Rate)) > 1e-6) UnlikeRates = true;
+  }
 
   // A picture whose samples are shaped like the first file's is fitted in
   // its pixels. One shaped otherwise (an anamorphic clip beside a square
@@ -113,9 +129,11 @@ struct PictureShape {
   // shown, then given the first picture's pixels and sample shape.
   QString Fit(const JoinStream& stream) const {
     const QString own = Ratio(AsShown(stream, stream.SampleAspect, ':'), "1/1");
-    if (own == Aspect) return Boxed(Width) + ",setsar=" + Aspect;
+    // The last picture passes as it is: a still has no other.
+    const QString paced = UnlikeRates ? ",fps=" + Rate + ":eof_action=pass" : QString();
+    if (own == Aspect) return Boxed(Width) + ",setsar=" + Aspect + paced;
     return "scale=iw*" + own + ":ih,setsar=1," + Boxed(WidthAsShown(Width, Aspect)) +
-           ",scale=" + Width + ":" + Height + ",setsar=" + Aspect;
+           ",scale=" + Width + ":" + Height + ",setsar=" + Aspect + paced;
   }
   // Scaled whole into the middle of a picture this wide and the first's
   // height, black around it.
@@ -161,7 +179,9 @@ struct Segments {
       if (take.Pictures) Pictures = std::max(Pictures, Content(source, "video").size());
       if (take.Sounds) Sounds = std::max(Sounds, Content(source, "audio").size());
     }
-    if (const auto first = FirstContent(sources, "video")) Picture.emplace(*first);
+    QList<JoinStream> pictures;
+    for (const JoinSource& source : sources) pictures << Content(source, "video");
+    if (const auto first = FirstContent(sources, "video")) Picture.emplace(*first, pictures);
     if (const auto first = FirstContent(sources, "audio")) Sound.emplace(*first);
   }
   bool Lacks(const JoinSource& source) const {

@@ -674,6 +674,38 @@ TEST_F(JoinTest, DamageInADecodedJoinKeepsTheDamagedFileAlone) {
   }
 }
 
+// A camera's clip of 25 pictures a second and a phone's of 30, decoded and
+// joined into an MP4, a MOV or an MKV: the join runs at the first clip's
+// rate and ends, each clip for its own time, every picture of the first and
+// the second's remade at that rate; both go to the trash. (Left at the
+// second clip's rate, an MP4 or a MOV would repeat pictures without end.)
+TEST_F(JoinTest, ClipsOfUnlikePictureRatesJoinAtTheFirstClipsRate) {
+  const auto clip = [this](const QString& relative, const QString& rate,
+                           const QStringList& codecs) {
+    return Make(relative, QStringList{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=" + rate,
+                                      "-f", "lavfi", "-i", "sine", "-t", "2"} +
+                              codecs);
+  };
+  int run = 0;
+  for (const QString extension : {"mp4", "mov", "mkv"}) {
+    SCOPED_TRACE(extension.toStdString());
+    const QString folder = QString("in%1/").arg(++run);
+    const QStringList files = {
+        clip(folder + "camera.mkv", "25", {"-c:v", "libx264", "-c:a", "libvorbis"}),
+        clip(folder + "phone.mp4", "30", {"-c:v", "libx264", "-c:a", "aac"})};
+    QList<JoinSource> sources;
+    for (const QString& file : files) sources << ProbeJoinSource(file);
+    ASSERT_EQ(PlanJoin(sources).Way, JoinWay::Decode);
+    const QString output = Path(QString("out/joined%1.").arg(run) + extension);
+    EXPECT_EQ(Join(files, QFileInfo(output).fileName()), QStringList());
+    EXPECT_TRUE(errors_.isEmpty()) << Described().join('\n').toStdString();
+    EXPECT_NEAR(Duration(output), 4, kSlack);
+    EXPECT_EQ(Probe(output, "stream=r_frame_rate").section('\n', 0, 0), "25/1");
+    EXPECT_NEAR(PictureCount(output), 100, 2);
+    for (const QString& file : files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+  }
+}
+
 // A name with a trailing blank, or one holding "%d", names that file in a
 // decoded join, not the one beside it that a reader choosing by the name
 // would take: the output holds the listed file, which goes to the trash
