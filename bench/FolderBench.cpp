@@ -41,7 +41,8 @@ class FolderAnswer : public Dialogs::Responder {
 
 bool MakeFiles(const QString& folder, int count) {
   for (int i = 0; i < count; ++i) {
-    const QByteArray name = QFile::encodeName(QString("%1/clip %2.mp4").arg(folder).arg(i, 7, 10, QChar('0')));
+    const QByteArray name =
+        QFile::encodeName(QString("%1/clip %2.mp4").arg(folder).arg(i, 7, 10, QChar('0')));
     const int file = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
     if (file < 0) return false;
     ::close(file);
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
   // listed it: sorted by QDir and checked file by file on the window's
   // thread, then added at once.
   if (onWindowThread)
-    QTimer::singleShot(0, &main, [&] { Session::AppendFiles(FileServices::ListFiles(folder, {})); });
+    QTimer::singleShot(0, &main,
+                       [&] { Session::AppendFiles(FileServices::ListFiles(folder, {})); });
   else
     QTimer::singleShot(0, &main, [&] { main.AddFolder(); });
   while (Session::FileCount() < count && clock.elapsed() < 600000)
@@ -109,9 +111,11 @@ int main(int argc, char** argv) {
   const qint64 afterRemoval = peak.NowKb() - peak.StartKb();
   Dialogs::SetResponder(nullptr);
   std::printf(
-      "%d files%s: %d added in %.2f s, longest answer %.3f s (at %d files), memory above idle: peak %s, "
+      "%d files%s: %d added in %.2f s, longest answer %.3f s (at %d files), memory above idle: "
+      "peak %s, "
       "with the files +%.1f MB, after \"Quitar todos\" %+.1f MB\n",
-      count, onWindowThread ? " listed on the window's thread" : "", listed, added, longestAnswer, filesAtLongest,
+      count, onWindowThread ? " listed on the window's thread" : "", listed, added, longestAnswer,
+      filesAtLongest,
       peak.Measures() ? QString("+%1 MB").arg(Mb(atPeak), 0, 'f', 1).toUtf8().data()
                       : "not measured",
       Mb(held), Mb(afterRemoval));

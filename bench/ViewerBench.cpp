@@ -89,10 +89,13 @@ int main(int argc, char** argv) {
   QList<int> sizes = {5, 50, 500};
   if (argc > 1) sizes.clear();
   for (int i = 1; i < argc; ++i) sizes << QString(argv[i]).toInt();
-  for (const int megabytes : sizes) outputs.append({"listing", QString("yes '%1'").arg(line), megabytes});
+  for (const int megabytes : sizes)
+    outputs.append({"listing", QString("yes '%1'").arg(line), megabytes});
   outputs.append({"one-letter lines", "yes", 50});
-  outputs.append({"progress lines", "yes 'frame= 1234 fps=250 size= 2048kB time=00:01:02.50\r' "
-                                    "| tr -d '\\n'", 50});
+  outputs.append({"progress lines",
+                  "yes 'frame= 1234 fps=250 size= 2048kB time=00:01:02.50\r' "
+                  "| tr -d '\\n'",
+                  50});
   for (const Output& output : outputs) {
     const CommandLine::Command command{
         "/bin/sh",

@@ -61,16 +61,24 @@ FolderListing::FolderListing(QString folder, QObject* parent)
   connect(&pieces_, &QTimer::timeout, this, &FolderListing::HandOverPiece);
 }
 
-FolderListing::~FolderListing() { work_->stop = true; }
+// A worker that has ended goes with the listing; one still running deletes
+// itself once it ends.
+FolderListing::~FolderListing() {
+  work_->stop = true;
+  if (worker_ && worker_->isFinished()) {
+    worker_->wait();
+    delete worker_;
+  }
+}
 
 void FolderListing::Start() {
   running_ = true;
-  QThread* worker =
-      QThread::create([work = work_, folder = folder_] { work->paths = SortedPaths(folder, work->stop); });
+  worker_ = QThread::create(
+      [work = work_, folder = folder_] { work->paths = SortedPaths(folder, work->stop); });
   // Queued to this object's thread, and dropped with this object.
-  connect(worker, &QThread::finished, this, &FolderListing::HandOver);
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  worker->start();
+  connect(worker_, &QThread::finished, this, &FolderListing::HandOver);
+  connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
+  worker_->start();
 }
 
 void FolderListing::Stop() {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+
+class QThread;
 
 // A folder's own files, listed on a worker thread so that a folder of a
 // million files leaves the window answering: the regular files and the links
@@ -48,6 +51,7 @@ class FolderListing : public QObject {
 
   QString folder_;
   std::shared_ptr<Work> work_;
+  QPointer<QThread> worker_;
   QStringList listed_;
   qsizetype handedOver_ = 0;
   QTimer pieces_;

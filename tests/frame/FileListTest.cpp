@@ -207,8 +207,9 @@ TEST_F(FileListTest, AFolderIsListedAsideWithItsWaitShownAndSortedAsBefore) {
   ASSERT_TRUE(QFile::link(in + "/gone.wav", in + "/dangling.wav"));
   ASSERT_TRUE(QFile::link(in + "/sub", in + "/sublink"));
   ASSERT_EQ(mkfifo(QFile::encodeName(in + "/pipe.wav").constData(), 0600), 0);
-  const QStringList sorted = {".hidden.wav", "10.wav", "9.wav", "B.wav", "a.wav",
-                              "b.wav",       "link.wav", QString::fromUtf8("\xc3\x84.wav")};
+  const QStringList sorted = {
+      ".hidden.wav", "10.wav", "9.wav",    "B.wav",
+      "a.wav",       "b.wav",  "link.wav", QString::fromUtf8("\xc3\x84.wav")};
   QStringList expected;
   for (const QString& name : sorted) expected << in + "/" + name;
   ASSERT_EQ(FileServices::ListFiles(in, {}), expected) << "the listing on the window's thread";
@@ -250,8 +251,9 @@ TEST_F(FileListTest, ClosingTheWaitWindowEndsTheFolderListing) {
   main_.AddFolder();
   ASSERT_EQ(Session::FileCount(), FolderListing::PieceFiles);
   EXPECT_EQ(Session::Files().first(), in + "/clip 000000.wav");
-  EXPECT_EQ(Session::Files().last(),
-            QString("%1/clip %2.wav").arg(in).arg(FolderListing::PieceFiles - 1, 6, 10, QChar('0')));
+  EXPECT_EQ(
+      Session::Files().last(),
+      QString("%1/clip %2.wav").arg(in).arg(FolderListing::PieceFiles - 1, 6, 10, QChar('0')));
   QCoreApplication::processEvents();
   EXPECT_EQ(Session::FileCount(), FolderListing::PieceFiles) << "no piece after the way out";
   EXPECT_EQ(WaitWindow::Instance(), nullptr);

@@ -111,8 +111,8 @@ TEST_F(TextViewerTest, TheViewerKeepsTheStartAndTheEndOfALongOutput) {
     wideBroken += wide.mid(start, KeptOutput::LineChars) + '\n';
   wideBroken.chop(1);
   QString fits;
-  for (int n = 1; fits.size() + (n - 1) * KeptOutput::LineCost <
-                  KeptOutput::HeadSize + KeptOutput::TailSize;
+  for (int n = 1;
+       fits.size() + (n - 1) * KeptOutput::LineCost < KeptOutput::HeadSize + KeptOutput::TailSize;
        ++n)
     fits += QString::number(n) + '\n';
   const QString oneLetterLines = QString("y\n").repeated(3000000);
