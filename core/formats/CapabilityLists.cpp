@@ -6,6 +6,7 @@
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 
 namespace FormatEditor {
 
@@ -96,22 +97,22 @@ void ParsePixelFormatTable(const QString& output, DynArray<QString>& inputFormat
 
 namespace {
 
-// ffmpeg's output for one informational switch; "" when it could not start.
-struct Listing {
-  CapabilityLoad load = CapabilityLoad::NotRead;
-  bool started = false;
-  QString table;
-};
-Listing FfmpegListing(const QString& option) {
-  const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = {{FfmpegTools::State().FfmpegPath, {option}}}, .maxKeep = -1});
+// ffmpeg's output for one informational switch; the table when it ended well.
+CapabilityReading FfmpegListing(const QString& option, QString& table) {
+  const QString& ffmpeg = FfmpegTools::State().FfmpegPath;
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {{ffmpeg, {option}}}, .maxKeep = -1});
   switch (run.result) {
     case ToolRunner::RunResult::Ran:
       if (run.stopped) return {};
-      if (run.exitCode != 0) return {CapabilityLoad::Failed, false, {}};
-      return {CapabilityLoad::Read, true, run.output};
+      // One killed for printing without end gave garbage, not a failure of its own.
+      if (run.tooLong) return {CapabilityLoad::Failed, option, QString()};
+      if (run.exitCode != 0)
+        return {CapabilityLoad::Failed, option, Lang::TxtToolEnded(ffmpeg, run.ends.last())};
+      table = run.output;
+      return {CapabilityLoad::Read};
     case ToolRunner::RunResult::NotStarted:
-      return {CapabilityLoad::NotStarted, false, {}};
+      return {CapabilityLoad::NotStarted};
     case ToolRunner::RunResult::Busy:
       break;
   }
@@ -120,19 +121,36 @@ Listing FfmpegListing(const QString& option) {
 
 DynArray<QString> OneElement(const QString& first) { return DynArray<QString>{1, {first}}; }
 
+// Whether a parser put a name into a list that held only its first element.
+bool GotNames(const DynArray<QString>& list, const QString& first) {
+  return list.Count() > 1 || list.Items.value(0) != first;
+}
+
+// Every ffmpeg lists something in each of its tables: a switch whose
+// listing gave no name printed garbage or nothing. "" when each gave some.
+QString ListingReadAsNothing(const FfmpegCapabilities& lists) {
+  if (!GotNames(lists.AudioEncoders, "copy") && !GotNames(lists.VideoEncoders, "copy"))
+    return "-encoders";
+  if (!GotNames(lists.AudioDecoders, "") && !GotNames(lists.VideoDecoders, "")) return "-decoders";
+  if (!GotNames(lists.MuxerFormats, "<copy>") && !GotNames(lists.DemuxerFormats, ""))
+    return "-formats";
+  if (!GotNames(lists.InputPixelFormats, "") && !GotNames(lists.OutputPixelFormats, ""))
+    return "-pix_fmts";
+  return QString();
+}
+
 }  // namespace
 
-CapabilityLoad LoadFfmpegCapabilities() {
+CapabilityReading LoadFfmpegCapabilities() {
   QStringList tables;
-  bool started = false;
   bool notStarted = false;
   for (const char* option : {"-encoders", "-decoders", "-formats", "-pix_fmts"}) {
-    const Listing listing = FfmpegListing(option);
+    QString table;
+    const CapabilityReading listing = FfmpegListing(option, table);
     notStarted = notStarted || listing.load == CapabilityLoad::NotStarted;
     if (listing.load != CapabilityLoad::Read && listing.load != CapabilityLoad::NotStarted)
-      return listing.load;
-    started = started || listing.started;
-    tables << listing.table;
+      return listing;
+    tables << table;
   }
   FfmpegCapabilities lists = State().Capabilities;
   for (DynArray<QString>* list :
@@ -150,14 +168,15 @@ CapabilityLoad LoadFfmpegCapabilities() {
                   lists.SubtitleDecoders);
   ParseFormatTable(tables[2], lists.DemuxerFormats, lists.MuxerFormats);
   ParsePixelFormatTable(tables[3], lists.InputPixelFormats, lists.OutputPixelFormats);
-  // Every ffmpeg encodes something: a table that gave no encoder was garbage.
-  if (started && lists.AudioEncoders.Count() == 1 && lists.VideoEncoders.Count() == 1)
-    return CapabilityLoad::Failed;
+  if (!notStarted) {
+    if (const QString unread = ListingReadAsNothing(lists); !unread.isEmpty())
+      return {CapabilityLoad::Failed, unread, QString()};
+  }
   State().Capabilities = lists;
   // Also after a run that could not start: a wrong path keeps its short lists
   // until the tool paths are set again.
   State().FfmpegListsStale = false;
-  return notStarted ? CapabilityLoad::NotStarted : CapabilityLoad::Read;
+  return {notStarted ? CapabilityLoad::NotStarted : CapabilityLoad::Read};
 }
 
 }  // namespace FormatEditor

@@ -76,10 +76,17 @@ enum class CapabilityLoad {
   NotStarted,  // ffmpeg could not start: the lists were rebuilt short, and stay so
                // until the tool paths are set again
   NotRead,     // another tool has the runner, or the user stopped a listing
-  Failed,      // ffmpeg failed or answered with no encoder table it could be read from
+  Failed,      // ffmpeg failed, or answered a listing with no table to read
+};
+struct CapabilityReading {
+  CapabilityLoad load = CapabilityLoad::NotRead;
+  // Failed: the switch whose listing gave no table ("-formats"), and how
+  // ffmpeg ended when it failed; "" when it ended well with nothing to read.
+  QString option{};
+  QString failure{};
 };
 // Rebuilds the ten lists from ffmpeg's tables and clears FfmpegListsStale.
-[[nodiscard]] CapabilityLoad LoadFfmpegCapabilities();
+[[nodiscard]] CapabilityReading LoadFfmpegCapabilities();
 
 // The parameter rows -----------------------------------------------------------
 

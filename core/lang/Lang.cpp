@@ -332,7 +332,6 @@ QString TxtKeptHeaderStreams(qint64 stated, qint64 written) {
 }
 QString TxtKeptHeaderUnread() { return DesktopText(49); }
 void MsgAnotherToolRunning() { Box(DesktopText(6), kInformation); }
-void MsgFfmpegListsUnread() { Box(DesktopText(31), kExclamation); }
 QString TxtProbeFailedSilently(int code) { return DesktopText(32).arg(code); }
 QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
 QString TxtProbeAnswerTooLong(qsizetype mostChars) {

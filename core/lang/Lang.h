@@ -301,10 +301,6 @@ void MsgNameTooLongForPictures(const QString& name);
 // With the information icon, 6: "Otra herramienta está en ejecución; espere a
 // que termine", for a press that needs the tool runner while another tool runs.
 void MsgAnotherToolRunning();
-// With the exclamation icon, 31: "ffmpeg no pudo listar sus codificadores: las
-// listas conservan lo que tenían y se leerán de nuevo", for a listing that
-// failed or could not be read.
-void MsgFfmpegListsUnread();
 // 32: "ffprobe terminó con el código <code> sin decir por qué", the reason
 // given for a probe that failed without a word.
 QString TxtProbeFailedSilently(int code);

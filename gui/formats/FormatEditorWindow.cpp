@@ -502,18 +502,19 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
     if (FormatEditor::State().FfmpegListsStale) {
       window->ShowWaiting(true);
       const ToolWait wait(window);
-      const CapabilityLoad load = LoadFfmpegCapabilities();
+      const CapabilityReading reading = LoadFfmpegCapabilities();
       if (!window) return;
       window->ShowWaiting(false);
       // Stopped: the window closes once its wait is over; the lists stay to be read.
       if (wait.Stopped()) return;
-      if (load == CapabilityLoad::NotRead) {
+      if (reading.load == CapabilityLoad::NotRead) {
         Lang::MsgAnotherToolRunning();
         window->close();
         return;
       }
-      if (load == CapabilityLoad::Failed) Lang::MsgFfmpegListsUnread();
-      if (load == CapabilityLoad::NotStarted)
+      if (reading.load == CapabilityLoad::Failed)
+        Lang::MsgFfmpegListUnread(reading.option, reading.failure);
+      if (reading.load == CapabilityLoad::NotStarted)
         Lang::MsgToolNotStarted(FfmpegTools::State().FfmpegPath);
     }
     BuildCategoryParams(Category::OutputGeneral);

@@ -106,7 +106,7 @@ TEST_F(CapabilityLists, RealFfmpegFillsAllTenLists) {
   FfmpegTools::State().FfmpegPath = QStandardPaths::findExecutable("ffmpeg");
   ASSERT_FALSE(FfmpegTools::State().FfmpegPath.isEmpty());
   FormatEditor::State().FfmpegListsStale = true;
-  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities(), FormatEditor::CapabilityLoad::Read);
+  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities().load, FormatEditor::CapabilityLoad::Read);
   EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
   EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders[1], "copy");
   EXPECT_EQ(FormatEditor::State().Capabilities.MuxerFormats[1], "<copy>");
@@ -127,7 +127,7 @@ TEST_F(CapabilityLists, RealFfmpegFillsAllTenLists) {
 TEST_F(CapabilityLists, MissingFfmpegLeavesOneElementListsAndClearsTheFlag) {
   FfmpegTools::State().FfmpegPath = Folder() + "/no such ffmpeg";
   FormatEditor::State().FfmpegListsStale = true;
-  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities(), FormatEditor::CapabilityLoad::NotStarted);
+  EXPECT_EQ(FormatEditor::LoadFfmpegCapabilities().load, FormatEditor::CapabilityLoad::NotStarted);
   EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
   EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, QStringList({"copy"}));
   EXPECT_EQ(FormatEditor::State().Capabilities.MuxerFormats.Items, QStringList({"<copy>"}));
@@ -143,7 +143,7 @@ TEST_F(CapabilityLists, ARebuildWhileAnotherToolRunsLeavesTheListsToRead) {
   FormatEditor::State().Capabilities.AudioEncoders = Start("copy");
   FormatEditor::State().Capabilities.AudioEncoders.Items << "aac";
   FormatEditor::CapabilityLoad load = FormatEditor::CapabilityLoad::Read;
-  ASSERT_TRUE(WhileAnotherToolRuns([&] { load = FormatEditor::LoadFfmpegCapabilities(); }));
+  ASSERT_TRUE(WhileAnotherToolRuns([&] { load = FormatEditor::LoadFfmpegCapabilities().load; }));
   EXPECT_EQ(load, FormatEditor::CapabilityLoad::NotRead);
   EXPECT_TRUE(FormatEditor::State().FfmpegListsStale);
   EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, QStringList({"copy", "aac"}));

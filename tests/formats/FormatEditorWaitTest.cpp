@@ -125,20 +125,43 @@ TEST_F(FormatEditorWaitTest, AProbeThatFailsOffersNoValuesAndSaysWhy) {
   }
 }
 
-// ffmpeg's lists read as the editor opens, from an ffmpeg that fails (an exit
-// 1 without a word, garbage, a flood of it): the editor says ffmpeg could not
-// list its encoders and opens on the lists it had, which stay to be read; the
-// next opening, with an ffmpeg that answers, reads them.
-TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
+// ffmpeg's lists read as the editor opens, from an ffmpeg that fails in one
+// of its listings or in all (an exit 1 with or without a word, nothing,
+// garbage, a flood of it, each while ending well): the editor says which
+// listing gave nothing and how ffmpeg ended, and opens on the lists it had,
+// which stay to be read; the next opening, with an ffmpeg that answers,
+// reads them.
+TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysWhichAndIsReadAgain) {
+  const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+  // The real ffmpeg, but for one switch, which does what `fails` says.
+  const auto failingIn = [&ffmpeg](const char* option, const char* fails) {
+    return QString("[ \"$1\" = %1 ] && { %2; }\nexec '%3' \"$@\"\n")
+        .arg(option, fails, ffmpeg)
+        .toUtf8();
+  };
+  const QString unread =
+      " no dio ninguna lista que se pueda leer: las listas conservan lo que tenían y se leerán "
+      "de nuevo";
   const struct {
     const char* name;
     QByteArray body;
+    QString shown;
   } failures[] = {
-      {"exit 1 without a word", "exit 1\n"},
-      {"garbage", "echo '<html>no table</html>'\n"},
-      {"a flood of garbage", "yes 'no table' | head -c 5000000\n"},
+      {"exit 1 without a word", "exit 1\n",
+       "ffmpeg terminó con el código 1\nffmpeg -encoders" + unread},
+      {"garbage", "echo '<html>no table</html>'\n", "ffmpeg -encoders" + unread},
+      {"a flood of garbage", "yes 'no table' | head -c 5000000\n", "ffmpeg -encoders" + unread},
+      {"formats that print nothing", failingIn("-formats", "exit 0"), "ffmpeg -formats" + unread},
+      {"formats that end with code 1 and a word",
+       failingIn("-formats", "echo 'Unrecognized option' >&2; exit 1"),
+       "ffmpeg terminó con el código 1 y dijo:\nUnrecognized option\nffmpeg -formats" + unread},
+      {"decoders that print garbage", failingIn("-decoders", "echo '<html>'; exit 0"),
+       "ffmpeg -decoders" + unread},
+      {"pixel formats that print only their header",
+       failingIn("-pix_fmts", "printf 'Pixel formats:\\n-----\\n'; exit 0"),
+       "ffmpeg -pix_fmts" + unread},
   };
-  const QStringList kept = FormatEditor::State().Capabilities.AudioEncoders.Items;
+  const FfmpegCapabilities kept = FormatEditor::State().Capabilities;
   // Closes the editor once it stands opened, its lists read or not.
   const auto closeWhenOpened = [] {
     return WhenReady(
@@ -150,6 +173,7 @@ TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
         [] { FormatEditorWindow::Instance()->exitAction->trigger(); });
   };
   for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
     FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", failure.body);
     FormatEditor::State().FfmpegListsStale = true;
     ScriptedDialogs dialogs;
@@ -159,14 +183,11 @@ TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
       HangGuard guard(std::string("a failed listing: ") + failure.name);
       FormatEditorWindow::ShowEditor("", false);
     }
-    EXPECT_EQ(dialogs.Messages(),
-              QStringList{"ffmpeg no pudo listar sus codificadores: las listas conservan lo que "
-                          "tenían y se leerán de nuevo"})
-        << failure.name;
-    EXPECT_EQ(FormatEditor::State().Capabilities.AudioEncoders.Items, kept) << failure.name;
-    EXPECT_TRUE(FormatEditor::State().FfmpegListsStale) << failure.name;
+    EXPECT_EQ(dialogs.Messages(), QStringList{failure.shown});
+    EXPECT_TRUE(FormatEditor::State().Capabilities == kept);
+    EXPECT_TRUE(FormatEditor::State().FfmpegListsStale);
   }
-  FfmpegTools::State().FfmpegPath = QStandardPaths::findExecutable("ffmpeg");
+  FfmpegTools::State().FfmpegPath = ffmpeg;
   ScriptedDialogs dialogs;
   {
     const WhenReady closing = closeWhenOpened();
@@ -175,7 +196,11 @@ TEST_F(FormatEditorWaitTest, AFailedListingKeepsTheListsSaysSoAndIsReadAgain) {
   }
   EXPECT_TRUE(dialogs.Messages().isEmpty());
   EXPECT_FALSE(FormatEditor::State().FfmpegListsStale);
-  EXPECT_TRUE(FormatEditor::State().Capabilities.AudioEncoders.Items.contains("pcm_s16le"));
+  const FfmpegCapabilities& lists = FormatEditor::State().Capabilities;
+  EXPECT_TRUE(lists.AudioEncoders.Items.contains("pcm_s16le"));
+  EXPECT_TRUE(lists.MuxerFormats.Items.contains("matroska"));
+  EXPECT_TRUE(lists.VideoDecoders.Items.contains("h264"));
+  EXPECT_TRUE(lists.OutputPixelFormats.Items.contains("yuv420p"));
 }
 
 // An ffmpeg that cannot start leaves the editor the short lists it has when
