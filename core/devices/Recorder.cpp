@@ -309,6 +309,8 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   // the profile's options ask of the console; at the verbose level it also
   // counts what went into the file.
   const FfmpegReport::Log log(FfmpegReport::VerboseLevel);
+  // The step's last argument is its output.
+  const QString outputFile = step.Command.arguments.value(step.Command.arguments.size() - 1);
   CommandLine::Command command = step.Command;
   log.Attach(command);
   FfmpegConsole::Report report;
@@ -338,9 +340,18 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
     // A recording ffmpeg could not write to its end is an error even after a stop.
     end.Result = RecordingEnd::Outcome::FfmpegFailed;
     end.Output = ConsoleEnd(run.output, logged);
+    // An ffmpeg that failed without a word is told by its code.
+    if (end.Output.trimmed().isEmpty() && run.exitCode > 0)
+      end.Output = Lang::TxtToolEnded(step.Command.program, run.ends.last());
   } else if (empty) {
     end.Result = RecordingEnd::Outcome::FfmpegFailed;
     end.Output = Lang::TxtNothingWritten();
+  } else if (!State().RecStoppedByUser && FileServices::FileSize(outputFile) <= 0) {
+    // An ffmpeg that ended well by itself without a report to read, and
+    // wrote nothing, recorded nothing.
+    end.Result = RecordingEnd::Outcome::FfmpegFailed;
+    end.Output =
+        Lang::TxtToolEnded(step.Command.program, run.ends.last()) + '\n' + Lang::TxtNothingWritten();
   }
   State().RecRunning = false;
   State().RecStoppedByUser = false;

@@ -766,6 +766,41 @@ TEST_F(RecorderTest, AProfileThatRecordsNothingIsAnError) {
   }
 }
 
+// An ffmpeg that ends at once without a word, with code 1 or with code 0
+// and no file written, recorded nothing: the message says how it ended. The
+// next recording, with ffmpeg working again, records.
+TEST_F(RecorderTest, AnFfmpegThatEndsAtOnceWithoutAWordIsToldByHowItEnded) {
+  const QString working = FfmpegTools::State().FfmpegPath;
+  const struct {
+    const char* name;
+    QByteArray body;
+    QString shown;
+  } failures[] = {
+      {"code 1", "exit 1\n", "Error en ffmpeg:\nffmpeg terminó con el código 1"},
+      {"code 0 writing nothing", "exit 0\n",
+       "Error en ffmpeg:\nffmpeg terminó con el código 0\nNo se escribió nada en el archivo de "
+       "salida"},
+  };
+  UseDevices(kAudio, "", "1");
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", failure.body);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    RecordInto(QString("nothing %1.mkv").arg(failure.name));
+    EXPECT_EQ(dialogs.Messages(), QStringList{failure.shown});
+    EXPECT_EQ(window_->consoleLine->text(), "Terminado");
+    window_->close();  // back to the set-up
+    Flush();
+    ASSERT_FALSE(window_->sourceFrame->isHidden());
+  }
+  FfmpegTools::State().FfmpegPath = working;
+  ScriptedDialogs dialogs;
+  RecordInto("recorded.mkv");
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/recorded.mkv").value().Duration.toDouble(), 0.0);
+}
+
 TEST_F(RecorderTest, CloseIsRefusedWhileRecordingThenGoesBackToSetupThenCloses) {
   UseDevices("", kVideo);
   ScriptedDialogs dialogs;
