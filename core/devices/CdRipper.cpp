@@ -21,13 +21,27 @@ namespace {
 
 constexpr int MaxTracks = 99;
 
+// How a run of cdda2wav failed, naming it and how it ended (its code, or
+// 128 + the signal that killed it, and its last words); "" when it ended
+// well, was stopped, or printed without end (what it gave is no listing).
+QString RunFailure(const ToolRunner::RunOutcome& run) {
+  if (run.result == ToolRunner::RunResult::NotStarted)
+    return Lang::TxtToolFailure(State().Cdda2wavPath, run);
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped || run.tooLong ||
+      run.exitCode == 0 || run.ends.isEmpty())
+    return QString();
+  return Lang::TxtToolEnded(State().Cdda2wavPath, run.ends.last());
+}
+
 // Runs cdda2wav with these arguments; output gets its whole console output,
 // or nothing when a signal killed cdda2wav: the titles it had printed by then
-// are not the whole disc's.
-ToolRunner::RunResult RunForOutput(const QStringList& arguments, QString& output) {
+// are not the whole disc's. failure, when given, gets RunFailure's words.
+ToolRunner::RunResult RunForOutput(const QStringList& arguments, QString& output,
+                                   QString* failure = nullptr) {
   ToolRunner::RunOutcome run =
       ToolRunner::RunCaptured({.pipeline = {{State().Cdda2wavPath, arguments}}, .maxKeep = -1});
   const bool killed = !run.ends.isEmpty() && run.ends.first().crashed;
+  if (failure) *failure = RunFailure(run);
   output = killed ? QString() : std::move(run.output);
   return run.result;
 }
@@ -202,17 +216,24 @@ QString RippedFile(const QString& folder, const QString& format, int track,
 DriveScan ScanBus() {
   State().CDRipDevice.clear();
   QString output;
-  if (RunForOutput({"-scanbus"}, output) == ToolRunner::RunResult::Busy) return {true, {}};
-  return {false, ParseBusScan(output)};
+  DriveScan scan;
+  if (RunForOutput({"-scanbus"}, output, &scan.Failure) == ToolRunner::RunResult::Busy)
+    scan.RunnerBusy = true;
+  else if (scan.Failure.isEmpty())
+    scan.Ids = ParseBusScan(output);
+  return scan;
 }
 
 TrackRead GetTrackList() {
   const DriveScan scan = ScanBus();
-  if (scan.RunnerBusy) return {TrackRead::Outcome::RunnerBusy, {}};
+  if (scan.RunnerBusy) return {TrackRead::Outcome::RunnerBusy};
+  if (!scan.Failure.isEmpty()) return {TrackRead::Outcome::Failed, {}, scan.Failure};
   for (const QString& id : scan.Ids) {
     QString output;
-    if (RunForOutput({"-N", "-D", id}, output) == ToolRunner::RunResult::Busy)
-      return {TrackRead::Outcome::RunnerBusy, {}};
+    QString failure;
+    if (RunForOutput({"-N", "-D", id}, output, &failure) == ToolRunner::RunResult::Busy)
+      return {TrackRead::Outcome::RunnerBusy};
+    if (!failure.isEmpty()) return {TrackRead::Outcome::Failed, {}, failure};
     const QStringList titles = ParseTrackTitles(output);
     if (!titles.isEmpty()) {
       State().CDRipDevice = " -D " + id;
@@ -220,7 +241,7 @@ TrackRead GetTrackList() {
     }
     if (State().CDRipCancel) break;
   }
-  return {TrackRead::Outcome::NoTracks, {}};
+  return {TrackRead::Outcome::NoTracks};
 }
 
 TrackRead ReadTracks() {

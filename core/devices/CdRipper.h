@@ -41,7 +41,9 @@ struct DriveScan {
   // Another tool kept the runner: cdda2wav did not run, and nothing is known.
   bool RunnerBusy = false;
   // The ids of the CD drives, in order; empty when there is none.
-  QStringList Ids;
+  QStringList Ids{};
+  // cdda2wav could not start or failed, as a message tells it; then no ids.
+  QString Failure{};
 };
 // Runs the bus scan.
 DriveScan ScanBus();
@@ -50,11 +52,14 @@ DriveScan ScanBus();
 struct TrackRead {
   // RunnerBusy: another tool kept the runner, so cdda2wav did not run; no
   // answer about the disc, unlike NoTracks (no drive, no disc or no titles).
-  enum class Outcome { Listed, NoTracks, Cancelled, RunnerBusy };
+  // Failed: cdda2wav could not start, or failed, rather than find no titles.
+  enum class Outcome { Listed, NoTracks, Failed, Cancelled, RunnerBusy };
   Outcome Result = Outcome::NoTracks;
-  QStringList Titles;  // Listed: the disc's titles
+  QStringList Titles{};  // Listed: the disc's titles
+  QString Failure{};     // Failed: how cdda2wav failed, as a message tells it
 };
-// The titles of the first drive that gives any (Listed), and sets CDRipDevice.
+// The titles of the first drive that gives any (Listed), and sets CDRipDevice;
+// the first run of cdda2wav that fails ends the read (Failed).
 TrackRead GetTrackList();
 // GetTrackList with CDRipBusy held, so that a close can stop it; Cancelled
 // when the user asked to stop meanwhile (the request is used up).

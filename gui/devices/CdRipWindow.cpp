@@ -73,6 +73,10 @@ void CdRipWindow::OpenCDRip() {
       Lang::MsgTrackListFailed();
       window->close();
       return;
+    case CdRipper::TrackRead::Outcome::Failed:
+      Lang::MsgToolFailure(read.Failure);
+      window->close();
+      return;
     case CdRipper::TrackRead::Outcome::RunnerBusy:
       Lang::MsgAnotherToolRunning();
       window->close();

@@ -128,6 +128,8 @@ TEST(CdRipArguments, EndWithSilenceRemovalAndTheTrackRange) {
 // A stand-in for cdda2wav: a drive on bus 1 with six titled tracks. A rip
 // copies a short wav made by ffmpeg to audio.<format> in its working folder,
 // or to audio_<NN>.<format> as some builds name it when fixture/numbered is there;
+// the bus scan fails with code 1 saying what fixture/scanfails holds, when it is
+// there, and the title read fails without a word when fixture/titlesfail is;
 // track 4 is never written; track 6 is cut short by a write error (code 4);
 // a track N ends well without writing anything when fixture/nofileN is there.
 // A rip prints fixture/progress first, when it is there. A slow drive
@@ -157,8 +159,10 @@ class CdRipTest : public TestEnv {
                           "F='%1/fixture'\n"
                           "echo \"$*\" >> \"$F/log.txt\"\n"
                           "case \"$1\" in\n"
-                          "  -scanbus) cat \"$F/scan.txt\"; exit 0 ;;\n"
+                          "  -scanbus) [ -f \"$F/scanfails\" ] && { cat \"$F/scanfails\" >&2; exit 1; }\n"
+                          "            cat \"$F/scan.txt\"; exit 0 ;;\n"
                           "  -N) [ -f \"$F/slowtitles\" ] && exec sleep 1000000\n"
+                          "      [ -f \"$F/titlesfail\" ] && exit 1\n"
                           "      [ -f \"$F/endlesstitles\" ] && exec yes \"Track  1: 'Intro'\"\n"
                           "      [ -f \"$F/crashtitles\" ] && head -n 3 \"$F/titles.txt\" >&2 &&\n"
                           "        kill -SEGV $$\n"
@@ -274,35 +278,61 @@ TEST_F(CdRipTest, ATitleReadPrintingWithoutEndIsEndedAndListsNothing) {
   EXPECT_TRUE(ChildProcesses("yes").isEmpty());
 }
 
-// A disc whose titles say nothing, or a title read killed midway that printed
-// only the first titles (not the disc's list), closes the window saying the
-// list was not read.
+// A disc whose titles say nothing closes the window saying the list was not read.
 TEST_F(CdRipTest, NoTitlesClosesTheWindowWithAMessage) {
+  SetTitles("Tracks:12 61:16.05\n");
+  EXPECT_EQ(CdRipper::ReadTracks().Result, CdRipper::TrackRead::Outcome::NoTracks);
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  CdRipWindow::OpenCDRip();
+  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
+  Flush();
+  EXPECT_EQ(CdRipWindow::Instance(), nullptr);
+  EXPECT_TRUE(main_->isVisible());
+}
+
+// A cdda2wav that cannot start, fails in the bus scan or in the title read,
+// or is killed midway through the titles (which are then not the disc's
+// list) is no disc without tracks: the window closes naming cdda2wav and
+// how it ended, with what it said. The next opening, with cdda2wav working
+// again, lists the disc.
+TEST_F(CdRipTest, ACdda2wavThatFailsIsToldWithHowItEndedAndTheNextReadLists) {
+  const QString working = CdRipper::State().Cdda2wavPath;
+  const QString notRunnable = WriteFile("tools/cdda2wav-copy", "#!/bin/sh\nexit 0\n");
   const struct {
     const char* name;
-    const char* titles;
-    bool killedMidway;
-  } cases[] = {
-      // First, while the disc's titles are the fixture's whole list.
-      {"killed midway", nullptr, true},
-      {"no titles", "Tracks:12 61:16.05\n", false},
+    const char* flag;
+    QString path;
+    QString shown;
+  } failures[] = {
+      {"not executable", nullptr, notRunnable, "No se pudo iniciar " + notRunnable},
+      {"bus scan ending with code 1", "scanfails", working,
+       "cdda2wav terminó con el código 1 y dijo:\nscsi: cannot open SCSI driver"},
+      {"title read ending with code 1 without a word", "titlesfail", working,
+       "cdda2wav terminó con el código 1"},
+      {"killed midway", "crashtitles", working,
+       "cdda2wav terminó con el código 139 y dijo:\nCD-Text: detected\nTrack  1: 'Intro'\n"
+       "Track  2: 'Blue'"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.titles) SetTitles(c.titles);
-    if (c.killedMidway)
-      WriteFile("fixture/crashtitles", "");
-    else
-      QFile::remove(Folder() + "/fixture/crashtitles");
-    EXPECT_EQ(CdRipper::ReadTracks().Result, CdRipper::TrackRead::Outcome::NoTracks);
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    CdRipper::State().Cdda2wavPath = failure.path;
+    if (failure.flag) WriteFile(QString("fixture/") + failure.flag, "scsi: cannot open SCSI driver\n");
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
     CdRipWindow::OpenCDRip();
-    EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo obtener la lista de Tracks"}));
+    EXPECT_EQ(dialogs.Messages(), QStringList{failure.shown});
+    EXPECT_EQ(dialogs.Shown().value(0).style,
+              (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
     Flush();
     EXPECT_EQ(CdRipWindow::Instance(), nullptr);
     EXPECT_TRUE(main_->isVisible());
+    if (failure.flag) QFile::remove(Folder() + "/fixture/" + failure.flag);
   }
+  CdRipper::State().Cdda2wavPath = working;
+  CdRipWindow* window = OpenRipWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->trackList->count(), 6);
 }
 
 TEST_F(CdRipTest, RipsTickedTracksIntoANewCdRipFolderNamedAfterTheirTitles) {
