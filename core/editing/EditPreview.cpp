@@ -96,14 +96,15 @@ std::optional<Rect> ParseCropDetect(const QString& output, int exitCode, int fra
 
 DetectedBorders DetectBorders(const QString& testFile, const QString& posText, int frameWidth,
                               int frameHeight) {
+  const Command detection = BorderDetection(testFile, posText);
   const ToolRunner::RunOutcome run =
-      ToolRunner::RunCaptured({.pipeline = {BorderDetection(testFile, posText)}, .maxKeep = -1});
-  if (run.result == ToolRunner::RunResult::Busy) return {RunOutcome::Busy, {}};
+      ToolRunner::RunCaptured({.pipeline = {detection}, .maxKeep = -1});
+  if (run.result == ToolRunner::RunResult::Busy) return {RunOutcome::Busy};
   const std::optional<Rect> rect =
       run.result == ToolRunner::RunResult::Ran
           ? ParseCropDetect(run.output, run.exitCode, frameWidth, frameHeight)
           : std::nullopt;
-  if (!rect) return {RunOutcome::Failed, {}};
+  if (!rect) return {RunOutcome::Failed, {}, FailureOf(detection.program, run)};
   return {RunOutcome::Done, *rect};
 }
 

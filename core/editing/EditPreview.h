@@ -65,7 +65,10 @@ std::optional<Rect> ParseCropDetect(const QString& output, int exitCode, int fra
 // found; Failed when ffmpeg failed or found no borders.
 struct DetectedBorders {
   RunOutcome outcome = RunOutcome::Failed;
-  Rect rect;
+  Rect rect{};
+  // Failed: how ffmpeg failed, with what it said last; "" when it ended well
+  // and found no borders.
+  QString failure{};
 };
 DetectedBorders DetectBorders(const QString& testFile, const QString& posText, int frameWidth,
                               int frameHeight);

@@ -219,7 +219,9 @@ void MsgSelectOption() { Show(59, kStop); }
 void MsgSelectTestFile() { Show(60, kStop); }
 void MsgNoTestDuration() { Show(63, kStop); }
 void MsgCannotExtractFrames() { Show(64, kStop); }
-void MsgDetectEdgesFailed() { Show(65, kStop); }
+void MsgDetectEdgesFailed(const QString& failure) {
+  Box(failure.isEmpty() ? LineText(65) : LineText(65) + '\n' + failure, kStop);
+}
 void MsgBadExtractFormat() { Show(69, kStop); }
 void MsgFormatCannotExtract() { Show(70, kStop); }
 void MsgNoExtCodecInfo() { Show(73, kStop); }

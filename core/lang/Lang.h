@@ -84,8 +84,9 @@ void MsgSelectTestFile();
 void MsgNoTestDuration();
 // 64: "No se pueden extraer cuadros del archivo de prueba"
 void MsgCannotExtractFrames();
-// 65: "Error al intentar detectar bordes"
-void MsgDetectEdgesFailed();
+// 65: "Error al intentar detectar bordes", and on the next line how ffmpeg
+// failed when it did (failure, as TxtToolEnded gives it, or "").
+void MsgDetectEdgesFailed(const QString& failure = QString());
 // 69: "El formato de extracción no debe requerir codecs externos ni generar múltiples archivos de
 // salida"
 void MsgBadExtractFormat();

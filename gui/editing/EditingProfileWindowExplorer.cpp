@@ -221,7 +221,7 @@ void EditingProfileWindow::DetectBorders() {
   if (wait.Stopped() || explorerToolCancelled || found.outcome == EditPreview::RunOutcome::Busy)
     return;
   if (found.outcome == EditPreview::RunOutcome::Failed) {
-    Lang::MsgDetectEdgesFailed();
+    Lang::MsgDetectEdgesFailed(found.failure);
     return;
   }
   cropRect->SetGeometry(found.rect.left, found.rect.top, found.rect.width, found.rect.height);

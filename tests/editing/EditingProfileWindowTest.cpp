@@ -896,6 +896,45 @@ TEST_F(EditingProfileWindowTest, BorderDetectionFeedsTheCropBoxesWithTheDetected
   w->CancelExplorer();
 }
 
+// A border detection whose ffmpeg fails, or is killed after printing what
+// looks like borders, finds none: the message names ffmpeg, how it ended and
+// what it said. The next detection, with ffmpeg working, feeds the crop.
+TEST_F(EditingProfileWindowTest, ABorderDetectionThatFailsSaysHowFfmpegEnded) {
+  Session::SetFiles({PaddedClip()});
+  EditingProfileWindow* w = OpenExplorerAt(1);
+  ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  const QString failed = QString::fromUtf8("Error al intentar detectar bordes\n");
+  const double widthBefore = w->cropRect->Width;
+  const struct {
+    const char* name;
+    QByteArray body;
+    QString shown;
+  } failures[] = {
+      {"code 1 with a word", "echo 'Invalid argument' >&2; exit 1\n",
+       failed + QString::fromUtf8("ffmpeg terminó con el código 1 y dijo:\nInvalid argument")},
+      {"killed after printing", "echo '[cropdetect @ 0x1] crop=128:96:16:12'; kill -KILL $$\n",
+       failed + QString::fromUtf8("ffmpeg terminó con el código 137 y dijo:\n"
+                                  "[cropdetect @ 0x1] crop=128:96:16:12")},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", failure.body);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    w->DetectBorders();
+    EXPECT_EQ(dialogs.Messages(), QStringList{failure.shown});
+    EXPECT_EQ(dialogs.Shown().value(0).style.icon, Dialogs::Icon::Stop);
+    EXPECT_DOUBLE_EQ(w->cropRect->Width, widthBefore);
+  }
+  FfmpegTools::State().FfmpegPath = ffmpeg;
+  ScriptedDialogs dialogs;
+  w->DetectBorders();
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_DOUBLE_EQ(w->cropRect->Width, 0.8f);
+  w->CancelExplorer();
+}
+
 TEST_F(EditingProfileWindowTest, ACloseRequestClosesAnOpenPanelFirst) {
   EditingProfileWindow* w = Open();
   w->OpenTestFileChooser();
