@@ -158,8 +158,8 @@ TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show
                                .displayMode = playMode ? ConsoleText::Display::ReplaceByVisibleChunk
                                                        : ConsoleText::Display::Terminal});
   State().TestRunning = false;
-  if (playMode) return {run.result, Player::PipeFailure(command, run)};
-  return {run.result, Lang::TxtToolFailure(command.front().program, run)};
+  if (playMode) return {run.result, Player::PipeFailure(command, run), run.stopped};
+  return {run.result, Lang::TxtToolFailure(command.front().program, run), run.stopped};
 }
 
 }  // namespace FilterEditor

@@ -69,10 +69,12 @@ TestRefusal CheckTest(const TestSettings& settings);
 // How a test ended. Busy when another tool held the runner: no test ran and
 // show got nothing. failure says how the test went wrong (a tool could not
 // start, or ended with a code; in play mode, as Player::PipeFailure tells
-// it), "" when it did not.
+// it), "" when it did not; stopped, that the user or the program's closing
+// ended it.
 struct TestEnd {
   ToolRunner::RunResult result = ToolRunner::RunResult::NotStarted;
-  QString failure;
+  QString failure{};
+  bool stopped = false;
 };
 // Runs the test and returns when ffmpeg (and the player) have ended, the
 // output going to show as a terminal shows it. TestRunning is set meanwhile.

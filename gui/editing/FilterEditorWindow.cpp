@@ -357,7 +357,8 @@ void FilterEditorWindow::RunTest() {
   ShowRunPanel();
   QPointer<FilterEditorWindow> alive(this);
   // In play mode ffmpeg may never feed the player (a hung mount), and then no
-  // player window comes to be closed: the editor's close box ends both.
+  // player window comes to be closed: "Detener" and the editor's close box
+  // end both.
   const ToolWait wait(this);
   const FilterEditor::TestEnd end =
       FilterEditor::RunTest(settings, ToolRunner::BoxSink(runOutput, true));
@@ -367,18 +368,19 @@ void FilterEditorWindow::RunTest() {
   if (end.result == ToolRunner::RunResult::Busy || wait.Stopped()) {
     HideRunPanel();
   } else {
-    if (!end.failure.isEmpty()) ToolRunner::ShowNote(runOutput, end.failure);
+    if (end.stopped) {
+      ToolRunner::ShowNote(runOutput, Lang::TxtProcessStopped());
+    } else if (!end.failure.isEmpty()) {
+      ToolRunner::ShowNote(runOutput, end.failure);
+    }
     MarkRunFinished();
   }
 }
 
 void FilterEditorWindow::StopOrGoBack() {
+  // ffmpeg and the player both end, whether or not the player shows a window.
   if (FilterEditor::State().TestRunning) {
-    if (!ffmpegOnlyCheck->isChecked()) {
-      Lang::MsgHowToStopFfplay();
-    } else {
-      ToolRunner::RequestStop();
-    }
+    ToolRunner::RequestStop();
     return;
   }
   BackFromRunPanel();

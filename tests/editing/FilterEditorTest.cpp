@@ -321,6 +321,53 @@ TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegHangsEndsWithTheCloseBox) {
   EXPECT_EQ(dialogs.Shown().size(), 1) << "only the question about the changed filter";
 }
 
+// A test in play mode whose ffmpeg never feeds the player: "Detener / Atrás"
+// ends ffmpeg, its child and the player, whose window never came, without
+// sending the user to look for it; the panel says the test was stopped. The
+// next test, with ffmpeg working (without the player, which would stay open),
+// runs to its end.
+TEST_F(FilterEditorTest, DetenerEndsAPlayedTestWhoseFfmpegHangs) {
+  UseSilentPlayer();
+  Session::SetFiles({VideoClip()});
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  FilterEditorWindow* w = Open();
+  w->testFileList->item(0)->setSelected(true);
+  w->typeCombo->setCurrentIndex(int(FilterType::Video));
+  w->parameters->setPlainText("hflip");
+  ScriptedDialogs dialogs;
+  QList<qint64> tools;
+  WhenReady stopping(
+      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
+      [&] {
+        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+        w->stopOrBackButton->click();
+      });
+  {
+    HangGuard guard("a played filter test stopped with Detener");
+    w->testButton->click();
+  }
+  ASSERT_TRUE(stopping.Done());
+  EXPECT_EQ(tools.size(), 3) << "ffmpeg, its child and ffplay";
+  EXPECT_TRUE(AllEnd(tools));
+  EXPECT_TRUE(dialogs.Shown().isEmpty());
+  EXPECT_FALSE(FilterEditor::State().TestRunning);
+  EXPECT_EQ(w->runPanel->title(), "Finalizado");
+  EXPECT_TRUE(w->runOutput->toPlainText().endsWith("[El proceso fue detenido]"))
+      << w->runOutput->toPlainText().toStdString();
+
+  FfmpegTools::State().FfmpegPath = ffmpeg;
+  w->ffmpegOnlyCheck->setChecked(true);
+  {
+    HangGuard guard("a filter test run again");
+    w->testButton->click();
+  }
+  EXPECT_TRUE(dialogs.Shown().isEmpty());
+  EXPECT_EQ(w->runPanel->title(), "Finalizado");
+  EXPECT_FALSE(w->runOutput->toPlainText().contains("detenido"))
+      << w->runOutput->toPlainText().toStdString();
+}
+
 // The panel left up by a finished test still has "Probar" beside it: a test
 // run again from there ends saying it finished, and "Atrás" then "Probar"
 // puts the waiting caption back, in the window's language each time.
