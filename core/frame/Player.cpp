@@ -1,6 +1,7 @@
 #include "core/frame/Player.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <csignal>
 
@@ -71,11 +72,30 @@ QString PlayedInput(const CommandLine::Command& command) {
   return flag >= 0 ? command.arguments.value(flag + 1) : QString();
 }
 
+// ffplay's status line ("    nan    :  0.000 fd=   0 aq=    0KB vq=    0KB
+// sq=    0B f=0/0"), which it redraws while it runs.
+bool IsStatusLine(const QString& line) {
+  static const QRegularExpression status(
+      QStringLiteral("\\bfd=\\s*-?\\d+\\s+aq=\\s*-?\\d+KB\\s+vq=\\s*-?\\d+KB\\s+sq="));
+  return status.match(line).hasMatch();
+}
+
+// What a player said, without its status lines: one may come after its
+// error, for ffplay's refresh races the reader that gave up.
+QString WithoutStatusLines(const QString& words) {
+  QStringList kept;
+  for (const QString& line : words.split('\n')) {
+    if (!IsStatusLine(line)) kept << line;
+  }
+  return kept.join('\n');
+}
+
 // ffplay that cannot open what it was to play still ends with code 0, its
-// last line "<input>: <why>".
-bool CouldNotOpen(const CommandLine::Command& command, const QString& lastWords) {
+// last line, but for its status line, "<input>: <why>".
+bool CouldNotOpen(const CommandLine::Command& command, const QString& said) {
   const QString input = PlayedInput(command);
-  const QStringList lines = lastWords.split('\n', Qt::SkipEmptyParts);
+  QStringList lines = said.split('\n', Qt::SkipEmptyParts);
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
   return !input.isEmpty() && !lines.isEmpty() && lines.last().startsWith(input + ": ");
 }
 
@@ -98,10 +118,11 @@ QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::Run
 bool PlayBeside(const CommandLine::Command& command, QObject* owner) {
   const bool started = ToolRunner::StartCompanion(
       command, owner, [command](const ToolRunner::ProcessEnd& end) {
+        const QString said = WithoutStatusLines(end.lastWords);
         if (Failed(end)) {
           Lang::MsgToolFailure(Lang::TxtToolEnded(command.program, end));
-        } else if (CouldNotOpen(command, end.lastWords)) {
-          Lang::MsgToolFailure(Lang::TxtCouldNotPlay(command.program, end.lastWords));
+        } else if (CouldNotOpen(command, said)) {
+          Lang::MsgToolFailure(Lang::TxtCouldNotPlay(command.program, said));
         }
       });
   // A closing program starts nothing, and says nothing of it.

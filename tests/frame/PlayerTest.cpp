@@ -331,22 +331,33 @@ TEST_F(PlayerTest, APairTellsAFailureOfEitherToolButNotAPlayerClosedFirst) {
 
 // A player started beside the windows that fails later says so, with what it
 // printed, whether it ends with a code or, unable to open its file, well;
-// one that could not start says that.
+// one that could not start says that. ffplay's refresh may print its status
+// line once more after the error line, as a loaded machine lets it: the
+// failure is told all the same, without that line.
 TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
   const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=0.2"});
   const QString unreadable = WriteFile("bad.wav", "not a sound at all");
   const QString ffplay = FfmpegTools::State().FfplayPath;
+  const QString statusAfterError = WriteTool(
+      "late status/ffplay",
+      "echo \"$4: Invalid data found when processing input\" >&2\n"
+      "printf '    nan    :  0.000 fd=   0 aq=    0KB vq=    0KB sq=    0B f=0/0   \\r\\n' >&2\n");
   struct Case {
     const char* name;
+    QString player;
     QStringList arguments;
     QString firstLine;
     QString lastLine;
   } cases[] = {
-      {"an option ffplay does not know",
+      {"an option ffplay does not know", ffplay,
        {"-nodisp", "-autoexit", "-nosuchoption", "1", sound},
        QString::fromUtf8("ffplay terminó con el código 1 y dijo:"),
        "Failed to set value '1' for option 'nosuchoption': Option not found"},
-      {"a file ffplay cannot read",
+      {"a file ffplay cannot read", ffplay,
+       {"-nodisp", "-autoexit", "-i", unreadable},
+       QString::fromUtf8("ffplay no pudo abrir lo que debía reproducir y dijo:"),
+       unreadable + ": Invalid data found when processing input"},
+      {"a file ffplay cannot read, its status line after the error", statusAfterError,
        {"-nodisp", "-autoexit", "-i", unreadable},
        QString::fromUtf8("ffplay no pudo abrir lo que debía reproducir y dijo:"),
        unreadable + ": Invalid data found when processing input"},
@@ -356,7 +367,7 @@ TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
     SCOPED_TRACE(c.name);
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
-    ASSERT_TRUE(Player::PlayBeside({ffplay, c.arguments}, &owner));
+    ASSERT_TRUE(Player::PlayBeside({c.player, c.arguments}, &owner));
     ASSERT_TRUE(WaitFor([&dialogs] { return !dialogs.Shown().isEmpty(); }));
     EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
     const QStringList said = dialogs.Shown()[0].text.split('\n');
