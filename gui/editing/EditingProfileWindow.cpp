@@ -24,6 +24,8 @@
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
+#include "gui/frame/ScreenFit.h"
+#include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/WidgetFactory.h"
 #include "gui/lang/Translators.h"
@@ -284,6 +286,11 @@ void EditingProfileWindow::Load() {
   markSecondButton->move(markFirstButton->pos());
   fileMenu->setEnabled(false);
   optionsMenu->setEnabled(false);
+  if (const QWidget* main = MainWindowLink::Window()) {
+    ScreenFit::PlaceOver(this, main);
+  } else {
+    ScreenFit::Centre(this);
+  }
   show();
   repaint();
   testFileCombo->addItems(Session::Files());

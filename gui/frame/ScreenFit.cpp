@@ -192,6 +192,16 @@ void Centre(QWidget* window) {
                free.top() + qMax(0, (free.height() - frame.height()) / 2));
 }
 
+void PlaceOver(QWidget* window, const QWidget* under) {
+  const QRect free = FreeArea(window);
+  const QSize frame = window->size() + Decoration(window);
+  const QPoint centre = under->frameGeometry().center();
+  window->move(qBound(free.left(), centre.x() - frame.width() / 2,
+                      qMax(free.left(), free.right() + 1 - frame.width())),
+               qBound(free.top(), centre.y() - frame.height() / 2,
+                      qMax(free.top(), free.bottom() + 1 - frame.height())));
+}
+
 void Fit(QWidget* window) {
   window->setProperty(kFitting, true);
   QScrollArea* area = AreaOf(window);

@@ -29,4 +29,10 @@ QSize Room(const QWidget* window);
 // window meant to open centred says so itself.
 void Centre(QWidget* window);
 
+// Places the window, before it shows, in the middle of the window it opens
+// over, as far as its screen's free area lets it: where a window opens that
+// the window manager has not placed yet (its corner, or wherever keeping it
+// inside the screen pushed it) is no place the user looks.
+void PlaceOver(QWidget* window, const QWidget* under);
+
 }  // namespace ScreenFit

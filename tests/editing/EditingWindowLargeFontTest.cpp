@@ -8,11 +8,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
 #include <memory>
 
 #include "EditingFixture.h"
 #include "WindowFit.h"
+#include "gui/app/MainWindow.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/FilterEditorWindow.h"
 #include "gui/editing/UnitPicture.h"
@@ -176,6 +178,46 @@ TEST_F(EditingWindowLargeFontTest, OnA1366x768ScreenAtFontDpi144EveryControlShow
     run.highDpiScaling = scaling;
     run.windowFrameMargins = false;
     RunOnLaptopScreen(Folder(), run);
+  }
+}
+
+// The editor opens over the main window, wherever that stands, not in a
+// corner of the screen, and lies inside the screen's free area, at the
+// desktop's font and at one and a half times it.
+TEST_F(EditingWindowLargeFontTest, TheEditorOpensOverTheMainWindowInsideTheScreen) {
+  if (!InScreenRun()) {
+    for (const char* dpi : {"96", "144"}) {
+      SCOPED_TRACE(std::string("QT_FONT_DPI=") + dpi);
+      ScreenRun run;
+      run.fontDpi = dpi;
+      RunOnLaptopScreen(Folder(), run);
+    }
+    return;
+  }
+  MainWindow main;
+  main.show();
+  const QRect free = main.screen()->availableGeometry();
+  main.move(free.left() + free.width() / 3, free.top() + free.height() / 5);
+  QApplication::processEvents();
+  for (const bool scratch : {false, true}) {
+    SCOPED_TRACE(scratch ? "with its buttons" : "alone");
+    auto editor = std::make_unique<EditingProfileWindow>();
+    editor->Load();
+    if (scratch) editor->SetScratchLayout();
+    QApplication::processEvents();
+    EXPECT_TRUE(free.contains(editor->frameGeometry()))
+        << editor->frameGeometry().x() << "," << editor->frameGeometry().y() << " "
+        << editor->frameGeometry().width() << "x" << editor->frameGeometry().height();
+    // Over the main window: as near its middle as the screen lets it.
+    const QRect frame = editor->frameGeometry();
+    const QPoint wanted = main.frameGeometry().center();
+    const int slack = editor->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const int x = qBound(free.left() + frame.width() / 2, wanted.x(),
+                         free.right() + 1 - (frame.width() - frame.width() / 2));
+    const int y = qBound(free.top() + frame.height() / 2, wanted.y(),
+                         free.bottom() + 1 - (frame.height() - frame.height() / 2));
+    EXPECT_LE(qAbs(frame.center().x() - x), slack) << frame.center().x();
+    EXPECT_LE(qAbs(frame.center().y() - y), slack) << frame.center().y();
   }
 }
 
