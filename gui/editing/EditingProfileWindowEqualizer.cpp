@@ -104,6 +104,8 @@ void EditingProfileWindow::FitEqualizerToScreen() {
   if (wide != equalizerWide) {
     equalizerWide = wide;
     resize(width() + (wide ? extra : -extra), height());
+    // The preview's wait covers the bands the window widened for too.
+    waitPanel->resize(waitPanel->width() + (wide ? extra : -extra), waitPanel->height());
   }
   equalizerPanel->resize(commandLinePanel->width() + (wide ? extra : 0), equalizerPanel->height());
   bandScroll->setVisible(!wide);

@@ -218,10 +218,14 @@ void EditingProfileWindow::BrowseForTestFile() {
 void EditingProfileWindow::PlayEqualized(const QString& chain) {
   const ToolWait wait(this);
   SetSubPanelControlsEnabled(false);
+  // What plays is the bands as they stand now: none changes meanwhile, not
+  // even from the keyboard.
+  equalizerPanel->setEnabled(false);
   waitPanel->show();
   waitPanel->raise();
   EditPreview::PlayEqualized(testFile, chain);
   waitPanel->hide();
+  equalizerPanel->setEnabled(true);
   SetSubPanelControlsEnabled(true);
 }
 

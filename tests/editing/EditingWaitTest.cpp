@@ -6,11 +6,13 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <functional>
 
 #include "Children.h"
@@ -18,6 +20,7 @@
 #include "FailingProbes.h"
 #include "HangGuard.h"
 #include "InstalledTools.h"
+#include "WindowFit.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/ToolRunner.h"
@@ -144,6 +147,63 @@ TEST_F(EditingWaitTest, TheEqualiserPreviewOfAHungFfmpegEndsWithTheCloseBox) {
   EXPECT_TRUE(AllEnd(tools));
   EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
   EXPECT_FALSE(w->waitPanel->isVisible());
+}
+
+// Where the screen has room the equaliser widens the editor to show its ten
+// bands: the preview's wait covers every one of them, so that none is changed
+// while the preview plays without being in what plays. The close box ends the
+// hung ffmpeg; the next preview, with ffmpeg working, feeds the player (one
+// that takes what it is fed and ends, as no person is there to close it).
+TEST_F(EditingWaitTest, TheEqualiserPreviewsWaitCoversEveryBandOfTheWidenedEditor) {
+  if (!window_fit::InScreenRun()) {
+    window_fit::RunOnLaptopScreen(Folder(), {.fontDpi = ""});
+    return;
+  }
+  UseSilentPlayer();
+  Session::SetFiles({AudioClip()});
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+  EditingProfileWindow* w = Open();
+  w->show();
+  w->operationList->setCurrentRow(int(EditingProfileWindow::Operation::Equalizer));
+  ASSERT_FALSE(w->bandScroll->isVisible()) << "the editor did not widen";
+  QStringList uncovered;
+  WhenReady closing(
+      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
+      [&] {
+        const QRect wait(w->waitPanel->mapTo(w, QPoint()), w->waitPanel->size());
+        for (const auto& row : {w->frequencyBoxes, w->gainBoxes, w->bandwidthBoxes}) {
+          for (QWidget* box : row) {
+            if (!wait.contains(QRect(box->mapTo(w, QPoint()), box->size())))
+              uncovered << box->objectName() + QString::number(box->mapTo(w, QPoint()).x());
+            if (box->isEnabled()) uncovered << box->objectName() + " enabled";
+          }
+        }
+        w->close();
+      });
+  {
+    HangGuard guard("the widened equaliser's preview of an ffmpeg that never answers");
+    w->previewAction->trigger();
+  }
+  ASSERT_TRUE(closing.Done());
+  EXPECT_TRUE(uncovered.isEmpty()) << uncovered.join(' ').toStdString();
+  EXPECT_TRUE(WaitFor([w] { return !w->isVisible(); }));
+  delete window_.data();
+
+  FfmpegTools::State().FfmpegPath = ffmpeg;
+  UseFakePlayer();
+  w = Open();
+  w->show();
+  w->operationList->setCurrentRow(int(EditingProfileWindow::Operation::Equalizer));
+  ScriptedDialogs dialogs;
+  {
+    HangGuard guard("the widened equaliser's preview");
+    w->previewAction->trigger();
+  }
+  EXPECT_TRUE(dialogs.Shown().isEmpty());
+  EXPECT_GT(QFileInfo(Folder() + "/tools/play-input.bin").size(), 1000);
+  EXPECT_FALSE(w->waitPanel->isVisible());
+  EXPECT_TRUE(w->gainBoxes[9]->isEnabled());
 }
 
 // An equaliser preview whose ffmpeg fails (a gain out of its range, a test
