@@ -117,7 +117,8 @@ void ConversionRun::Batch::RunInput(int i) {
                      fate_->VerdictNeeded(input_)})
         .Judge();
   }
-  if (input_.Failed() && !run_.stopRequested_) AddError(FailureRow(input_));
+  if (input_.Failed() && !run_.stopRequested_)
+    AddError(FailureRow(input_, !test_ && fate_->VerdictNeeded(input_)));
   if (input_.Failed() || (run_.stopRequested_ && !input_.OutputFinished))
     RemovePartialOutput(input_);
   if (!test_ && !input_.Failed() && !run_.stopRequested_) fate_->Finish(input_);

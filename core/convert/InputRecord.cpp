@@ -53,11 +53,12 @@ QString FailureText(const InputRecord& input) {
 
 }  // namespace
 
-FailedStep FailureRow(const InputRecord& input) {
+FailedStep FailureRow(const InputRecord& input, bool originalKept) {
   FailedStep failed;
   failed.File = input.File;
   failed.Stage = input.Failure == InputFailure::OutputFolderFailed ? QString() : input.Stage;
   failed.Description = FailureText(input);
+  if (originalKept) failed.Description += "; " + Lang::TxtOriginalKept();
   const bool stepRan =
       input.Failure == InputFailure::StepFailed || input.Failure == InputFailure::NothingWritten;
   if (stepRan || input.Failure == InputFailure::ToolNotStarted)

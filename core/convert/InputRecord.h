@@ -80,7 +80,9 @@ bool OutputWritten(const InputRecord& input);
 // moved beside each other and numbered outputs, which no one name holds,
 // are not followed.
 bool OutputChanged(const InputRecord& input);
-// The row of the error table that tells why the input failed.
-FailedStep FailureRow(const InputRecord& input);
+// The row of the error table that tells why the input failed; originalKept:
+// the run was to send its sources to the trash or replace an older file,
+// which the failure keeps, and the row says so.
+FailedStep FailureRow(const InputRecord& input, bool originalKept);
 
 }  // namespace Conversion

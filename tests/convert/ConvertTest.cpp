@@ -306,8 +306,8 @@ TEST_F(ConvertTest, TestLengthsOfNoTimeOrBeyondFfmpegAreRefused) {
 // A start past the end of a short file has ffmpeg write a container with no
 // frame (or no file at all) and end with 0: the input failed, its source
 // stays although "Eliminar archivos originales" is on, and nothing is left
-// of the output. A test with it ends with that failure, not with the offer
-// to play nothing.
+// of the output, as its row says. A test with it ends with that failure, not
+// with the offer to play nothing.
 TEST_F(ConvertTest, AnOutputThatHoldsNothingFailsItsInputAndKeepsItsSource) {
   const QString memo = Tone("in/memo.wav", 2);
   Session::State().EditProfilePath = SaveStartingAt("10");
@@ -334,7 +334,8 @@ TEST_F(ConvertTest, AnOutputThatHoldsNothingFailsItsInputAndKeepsItsSource) {
     const FailedStep failed = Conversion::State().Errors[0];
     EXPECT_EQ(failed.File, memo);
     EXPECT_EQ(failed.Stage, "Convirtiendo");
-    EXPECT_EQ(failed.Description, "No se escribió nada en el archivo de salida");
+    EXPECT_EQ(failed.Description,
+              "No se escribió nada en el archivo de salida; se conservó el original");
     EXPECT_TRUE(failed.Command.endsWith(Path("in/memo." + c.extension)))
         << failed.Command.toStdString();
     EXPECT_TRUE(failed.Console.startsWith("ffmpeg version ")) << failed.Console.toStdString();
@@ -596,7 +597,8 @@ TEST_F(ConvertTest, AFailingStepIsListedWithItsCommandAndTheRunGoesOn) {
   ASSERT_EQ(Conversion::State().Errors.size(), 1);
   EXPECT_EQ(Conversion::State().Errors[0].File, bad);
   EXPECT_EQ(Conversion::State().Errors[0].Stage, "Convirtiendo");
-  EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
+  EXPECT_EQ(Conversion::State().Errors[0].Description,
+            "Error al convertir; se conservó el original");
   EXPECT_EQ(Conversion::State().Errors[0].Command,
             "/usr/bin/ffmpeg -i " + bad + " -y '" + Path("in/bad (2).mkv") + "'");
   EXPECT_TRUE(Conversion::State().Errors[0].Console.contains("Invalid data"))
@@ -608,7 +610,7 @@ TEST_F(ConvertTest, AFailingStepIsListedWithItsCommandAndTheRunGoesOn) {
   EXPECT_EQ(Progress()->failedFileList->item(0)->text(), bad);
   Progress()->ShowErrors();
   Progress()->failedFileList->setCurrentRow(0);
-  EXPECT_EQ(Progress()->failureDescription->text(), "Error al convertir");
+  EXPECT_EQ(Progress()->failureDescription->text(), "Error al convertir; se conservó el original");
   // The failed input stays; the converted one went to the trash after its output was written.
   EXPECT_TRUE(QFile::exists(bad));
   EXPECT_FALSE(QFile::exists(good));
@@ -1045,7 +1047,8 @@ TEST_F(ConvertTest, AWriteErrorFailsTheStepAndKeepsTheSourceAndTheOlderFile) {
   ASSERT_NO_FATAL_FAILURE(ExpectEndedWithFailedSteps(1));
   EXPECT_EQ(Conversion::State().Errors[0].File, song);
   EXPECT_EQ(Conversion::State().Errors[0].Stage, "Convirtiendo");
-  EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
+  EXPECT_EQ(Conversion::State().Errors[0].Description,
+            "Error al convertir; se conservó el original");
   EXPECT_TRUE(Conversion::State().Errors[0].Command.endsWith(
       CommandLine::QuoteArgument(Path("in/song (2).mp3"))));
   EXPECT_TRUE(Conversion::State().Errors[0].Console.contains("File too large"))
@@ -1086,7 +1089,8 @@ TEST_F(ConvertTest, AWriteErrorIsCaughtWhateverLogTheProfileAsksFor) {
     EXPECT_EQ(Progress()->errorCountBox->text(), "Errores: 1") << logOptions.toStdString();
     ASSERT_EQ(Conversion::State().Errors.size(), 1);
     EXPECT_EQ(Conversion::State().Errors[0].File, song);
-    EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
+    EXPECT_EQ(Conversion::State().Errors[0].Description,
+              "Error al convertir; se conservó el original");
     EXPECT_EQ(Bytes(older), olderBytes);
     EXPECT_TRUE(QFile::exists(song));
     EXPECT_FALSE(QFile::exists(Path("in/song (2).mp3")));
@@ -1118,7 +1122,8 @@ TEST_F(ConvertTest, AStepOnAFullDiskFailsWhenItsReportCouldNotBeWrittenEither) {
   ASSERT_TRUE(Progress());
   EXPECT_EQ(Progress()->errorCountBox->text(), "Errores: 1");
   ASSERT_EQ(Conversion::State().Errors.size(), 1);
-  EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
+  EXPECT_EQ(Conversion::State().Errors[0].Description,
+            "Error al convertir; se conservó el original");
   EXPECT_EQ(Bytes(older), olderBytes);
   EXPECT_TRUE(QFile::exists(song));
   EXPECT_FALSE(QFile::exists(Path("in/song (2).mp3")));

@@ -801,7 +801,7 @@ TEST_F(JoinTest, ACopyingFormatFailsADecodedJoinAndKeepsEveryFile) {
     EXPECT_EQ(Join(files, "copied.mkv"), QStringList());
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_EQ(errors_[0].File, "<todos los archivos>");
-    EXPECT_EQ(errors_[0].Description, "Error al convertir");
+    EXPECT_EQ(errors_[0].Description, "Error al convertir; se conservó el original");
     EXPECT_FALSE(errors_[0].Console.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("out/copied.mkv")));
     for (const QString& file : files) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -889,7 +889,8 @@ TEST_F(JoinTest, AFileThatCannotBeOpenedWhenTheRunReadsItFailsTheStep) {
     run.Execute();
     ASSERT_EQ(Conversion::State().Errors.size(), 1);
     EXPECT_EQ(Conversion::State().Errors[0].File, "<todos los archivos>");
-    EXPECT_EQ(Conversion::State().Errors[0].Description, "Error al convertir");
+    EXPECT_EQ(Conversion::State().Errors[0].Description,
+              "Error al convertir; se conservó el original");
     EXPECT_FALSE(QFile::exists(Path("out/joined.wav")));
     EXPECT_TRUE(QFile::exists(files[0]));
     EXPECT_TRUE(QFile::exists(files[1]));

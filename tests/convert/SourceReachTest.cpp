@@ -664,7 +664,7 @@ TEST_F(SourceReachTest, EachInputOfARunIsJudgedOnItsOwn) {
   EXPECT_EQ(Errors()[1].File, damaged);
   EXPECT_TRUE(ReadOf(Errors()[1].Description)) << Errors()[1].Description.toStdString();
   EXPECT_EQ(Errors()[2].File, broken);
-  EXPECT_EQ(Errors()[2].Description, "Error al convertir");
+  EXPECT_EQ(Errors()[2].Description, "Error al convertir; se conservó el original");
   EXPECT_EQ(Trashed(), (QStringList{"first.mkv", "second.mkv"}));
   EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files),
             (QStringList{"broken.mkv", "cut.mkv", "damaged.mkv"}));
