@@ -66,7 +66,7 @@ QString BuiltInText(int line) {
 }
 
 Dialogs::Button Box(const QString& text, MessageStyle style) {
-  return Dialogs::MsgBox(text, style, BoxTitle());
+  return Dialogs::MsgBox(TxtWithCausesSaid(text), style, BoxTitle());
 }
 Dialogs::Button Show(int line, MessageStyle style) { return Box(LineText(line), style); }
 void ShowWith(int line, const QString& name) { Box(LineText(line) + " " + name, kStop); }

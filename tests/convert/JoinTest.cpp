@@ -581,7 +581,8 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
   const Case cases[] = {
       {{good, bad}, "No se pudo leer el archivo " + bad + "\nInvalid argument"},
       {{good, Path("in/gone.wav")},
-       "No se pudo leer el archivo " + Path("in/gone.wav") + "\nNo such file or directory"},
+       "No se pudo leer el archivo " + Path("in/gone.wav") +
+           "\nNo existe el archivo o la carpeta: No such file or directory"},
       // Both open, but subtitles of two kinds are nothing the filter joins.
       {{srt, ass}, "No se pudo leer el archivo " + ass},
   };

@@ -488,6 +488,42 @@ TEST_F(CatalogueTest, TheNothingWrittenTextFollowsTheLanguageInForce) {
   EXPECT_EQ(Lang::TxtNothingWritten(), "Nothing was written to the output file");
 }
 
+// A system message the tools print in English, whose cause the program knows,
+// is said first in the user's language, the system's words kept after it; a
+// message in English, and one whose cause is not known, stay as they are. So
+// does a text already said.
+TEST_F(CatalogueTest, TheSystemsOwnWordsAreSaidInTheUsersLanguage) {
+  const QString said =
+      "/m/a.wav: No such file or directory\n/m/b: Permission denied\n"
+      "Error closing file /m/c.mp3: No space left on device\n/m/d: Invalid argument";
+  const struct {
+    const char* language;
+    QString shown;
+  } cases[] = {
+      {"<Spanish>",
+       "/m/a.wav: No existe el archivo o la carpeta: No such file or directory\n"
+       "/m/b: No tiene permiso para ese archivo o carpeta: Permission denied\n"
+       "Error closing file /m/c.mp3: El disco está lleno: No space left on device\n"
+       "/m/d: Invalid argument"},
+      {"<Portuguese>",
+       "/m/a.wav: O arquivo ou a pasta não existe: No such file or directory\n"
+       "/m/b: Você não tem permissão para esse arquivo ou pasta: Permission denied\n"
+       "Error closing file /m/c.mp3: O disco está cheio: No space left on device\n"
+       "/m/d: Invalid argument"},
+      {"<English>", said},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    Lang::LoadLanguage(c.language);
+    EXPECT_EQ(Lang::TxtWithCausesSaid(said), c.shown);
+    EXPECT_EQ(Lang::TxtWithCausesSaid(c.shown), c.shown);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    Lang::MsgToolFailure(said);
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.shown});
+  }
+}
+
 // The texts added beside it speak the language in force too, numbers included.
 TEST_F(CatalogueTest, TheDesktopTablesTextsFollowTheLanguageInForce) {
   const struct {
