@@ -17,12 +17,31 @@ bool ReplacesFiles() {
          State().Commands.Kind(TableRow::Output) != StageKind::MoveTracks;
 }
 
-// Why the output cannot stand for sources read whole: another program's
-// file under its name, or one picture where the sources hold many; "" when
-// it can.
-QString OutputUnfit(const InputRecord& input) {
-  if (OutputChanged(input)) return Lang::TxtKeptOutputChanged();
-  if (input.OnlyLastPicture) return Lang::TxtKeptOnlyLastPicture();
+OutputState OutputStateOf(const InputRecord& input) {
+  if (OutputChanged(input)) return OutputState::Changed;
+  if (input.OnlyLastPicture) return OutputState::OnlyLastPicture;
+  return OutputWritten(input) ? OutputState::Fit : OutputState::Empty;
+}
+
+QString KeptText(KeptReason reason) {
+  switch (reason) {
+    case KeptReason::Changed:
+      return Lang::TxtKeptChanged();
+    case KeptReason::OutputChanged:
+      return Lang::TxtKeptOutputChanged();
+    case KeptReason::OnlyLastPicture:
+      return Lang::TxtKeptOnlyLastPicture();
+    case KeptReason::ReadUnknown:
+      return Lang::TxtKeptReadUnknown();
+    case KeptReason::Damaged:
+      return Lang::TxtKeptDamaged();
+    case KeptReason::SourceDamaged:
+      return Lang::TxtKeptSourceDamaged();
+    case KeptReason::NewFileUnknown:
+      return Lang::TxtKeptNewFileUnknown();
+    case KeptReason::None:
+      break;
+  }
   return QString();
 }
 
@@ -35,36 +54,50 @@ bool SourceFate::VerdictNeeded(const InputRecord& input) const {
 }
 
 void SourceFate::Finish(const InputRecord& input) {
-  const QStringList read =
-      SourcesOfOutput(input, State().Choices.OutputMode, Session::Files());
+  const QStringList read = SourcesOfOutput(input, State().Choices.OutputMode, Session::Files());
+  const FateDecision decision = DecideFate(Facts(input, read));
   if (State().Choices.DeleteOriginals) {
-    TrashWholeSources(input, read);
+    TrashWholeSources(input, read, decision);
     ReportUnreadSources(input, read);
   }
-  ReplaceOlderFile(input, read);
+  ReplaceOlderFile(input, decision.Older);
 }
 
-// Only a source read whole goes; the others stay, and say why. A file that
-// took a source's name during the run stays whatever was read of it, and
-// so does every source of an output that cannot stand for it.
-void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read) {
-  const QString unfit = OutputUnfit(input);
-  QStringList whole;
-  for (const QString& source : read) {
-    const ReadVerdict verdict = input.Verdicts.Of(source);
-    if (!input.Staged.Unchanged(source)) {
-      if (FileServices::FileExists(source))
-        ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptChanged());
-    } else if (verdict == ReadVerdict::Whole && !unfit.isEmpty())
-      ReportKept(input, source, Lang::TxtDeleteOriginals(), unfit);
-    else if (verdict == ReadVerdict::Whole)
-      whole << source;
-    else if (verdict == ReadVerdict::Unknown && FileServices::FileExists(source))
-      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptReadUnknown());
-    else if (verdict == ReadVerdict::Damaged && FileServices::FileExists(source))
-      ReportKept(input, source, Lang::TxtDeleteOriginals(), Lang::TxtKeptDamaged());
+// What is known of the input's files now, asked once each. read: the
+// sources of the output.
+FateFacts SourceFate::Facts(const InputRecord& input, const QStringList& read) const {
+  FateFacts facts;
+  facts.DeleteAsked = State().Choices.DeleteOriginals;
+  facts.ReplaceAsked = ReplacesFiles();
+  for (const QString& source : read)
+    facts.Sources << SourceFacts{input.Verdicts.Of(source), !input.Staged.Unchanged(source),
+                                 FileServices::FileExists(source)};
+  facts.Output = OutputStateOf(input);
+  if (facts.ReplaceAsked) facts.Older = OlderFileState(input);
+  return facts;
+}
+
+// Only a file that was there before the run may give way: an earlier output
+// of the same run that took the name keeps it, and so do the inputs still
+// to come, a folder, and whatever is not a file.
+OlderFile SourceFate::OlderFileState(const InputRecord& input) const {
+  if (input.Output == input.Desired) return OlderFile::None;
+  if (!FileServices::NameTaken(input.Desired)) return OlderFile::Freed;
+  if (!OlderFileInTheWay(input.Output, input.Desired, ProtectedFiles(input.Place)))
+    return OlderFile::None;
+  return input.Staged.Unchanged(input.Desired) ? OlderFile::There : OlderFile::Changed;
+}
+
+void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& read,
+                                   const FateDecision& decision) {
+  QStringList going;
+  for (qsizetype k = 0; k < read.size(); ++k) {
+    const FileFate& fate = decision.Sources.at(k);
+    if (fate.Action == FileAction::Goes) going << read.at(k);
+    if (fate.Action == FileAction::Kept)
+      ReportKept(input, read.at(k), Lang::TxtDeleteOriginals(), KeptText(fate.Reason));
   }
-  for (const QString& kept : TrashSources(whole, OutputWritten(input)))
+  for (const QString& kept : TrashSources(going, OutputWritten(input)))
     ReportKept(input, kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
 }
 
@@ -77,40 +110,20 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
       ReportKept(input, file, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(file));
 }
 
-// Only a file that was there before the run gives way: an earlier output of
-// the same run that took the name keeps it, and this one its numbered name;
-// so does a file that took the name, or was written to, while the input
-// was converted, for it is not the one the user chose to replace. It gives
-// way only to an output that holds all of its sources and can stand for
-// them; otherwise the output keeps its numbered name. read: the sources of
-// the output.
-void SourceFate::ReplaceOlderFile(const InputRecord& input, const QStringList& read) {
+// The output takes the name asked for, or keeps its numbered name and says
+// why the older file stays.
+void SourceFate::ReplaceOlderFile(const InputRecord& input, const FileFate& older) {
   Replacement done = Replacement::NotNeeded;
-  if (ReplacesFiles()) {
-    const QStringList protectedFiles = ProtectedFiles(input.Place);
-    // An output read short keeps its numbered name, which its entry names;
-    // of one not known to be whole the older file is listed as kept.
-    const ReadVerdict verdict = input.Verdicts.Gravest(read);
-    if (verdict != ReadVerdict::Partly && !input.Staged.Unchanged(input.Desired) &&
-        OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), Lang::TxtKeptChanged());
-    else if (verdict == ReadVerdict::Whole && !OutputUnfit(input).isEmpty()) {
-      if (OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-        ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), OutputUnfit(input));
-    } else if (verdict == ReadVerdict::Whole)
-      done = ReplaceExisting(input.Output, input.Desired, protectedFiles);
-    else if (verdict != ReadVerdict::Partly &&
-             OlderFileInTheWay(input.Output, input.Desired, protectedFiles))
-      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(),
-                 verdict == ReadVerdict::Damaged ? Lang::TxtKeptSourceDamaged()
-                                                 : Lang::TxtKeptNewFileUnknown());
-    if (done == Replacement::OldFileKept)
-      ReportKept(input, input.Desired, Lang::TxtReplaceFiles(),
-                 Lang::TxtCannotDeleteFile(input.Desired));
-    if (done == Replacement::RenameFailed)
-      ReportKept(input, input.Output, Lang::TxtReplaceFiles(),
-                 Lang::TxtCannotRenameFile(input.Output));
-  }
+  if (older.Action == FileAction::Kept)
+    ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), KeptText(older.Reason));
+  if (older.Action == FileAction::Goes)
+    done = ReplaceExisting(input.Output, input.Desired, ProtectedFiles(input.Place));
+  if (done == Replacement::OldFileKept)
+    ReportKept(input, input.Desired, Lang::TxtReplaceFiles(),
+               Lang::TxtCannotDeleteFile(input.Desired));
+  if (done == Replacement::RenameFailed)
+    ReportKept(input, input.Output, Lang::TxtReplaceFiles(),
+               Lang::TxtCannotRenameFile(input.Output));
   runOutputs_ << (done == Replacement::Replaced ? input.Desired : input.Output);
 }
 
