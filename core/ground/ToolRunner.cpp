@@ -444,6 +444,9 @@ void RequestResume() {
 }
 
 void Reset() {
+  EndCompanionsWhere([](const Companion&) { return true; });
+  companions.clear();
+  active = nullptr;
   State().ProgramClosing = false;
   State().ConsoleState = Idle;
   State().ConsoleInput.clear();

@@ -159,8 +159,9 @@ void EndAll();
 // True once EndAll has run: a run that reported a stop may have been cut short.
 bool Closing();
 
-// Back to idle with no pending input, not closing; for start-up and tests,
-// never during a run.
+// Back to idle with no pending input, not closing, no tool running and no
+// companion known (those still running are asked to end, as EndCompanions
+// ends them); for start-up and tests, never during a run.
 void Reset();
 
 // The run's exit code. The last process gives it (128 + signal when killed);

@@ -617,6 +617,25 @@ TEST_F(ToolRunnerRun, WhatAToolLeftBehindEndsWithIt) {
   EXPECT_TRUE(WaitFor([&] { return !ProcessLives(PidIn(companionChild)); }));
 }
 
+// Reset leaves nothing of what ran before: a companion still running, whose
+// owner lives on, ends unheard, and tools run again.
+TEST_F(ToolRunnerRun, ResetEndsTheCompanionsStillRunning) {
+  const QString pidFile = Folder() + "/companion";
+  QObject owner;
+  bool heard = false;
+  ASSERT_TRUE(
+      StartCompanion({"/bin/sh", {"-c", "echo $$ > \"$1\"; exec sleep 60", "tool", pidFile}},
+                     &owner, [&heard](const ProcessEnd&) { heard = true; }));
+  ASSERT_TRUE(WaitFor([&] { return PidIn(pidFile) > 0; }));
+  const qint64 pid = PidIn(pidFile);
+  Reset();
+  // Gone from the process table once the program has heard its end.
+  ASSERT_TRUE(WaitFor([pid] { return ProcessState(pid).isEmpty(); }));
+  EXPECT_FALSE(heard);
+  EXPECT_TRUE(RunShell("echo again"));
+  EXPECT_EQ(output, "again\n");
+}
+
 // Companions deaf to SIGTERM, each with a child of its own: ending them
 // returns while they still run, however many there are, and the kill after
 // the grace takes them and their children, for an owner ended or destroyed.
