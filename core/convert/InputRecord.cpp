@@ -44,6 +44,10 @@ QString FailureText(const InputRecord& input) {
       return Lang::TxtNothingWritten();
     case InputFailure::OutputFolderFailed:
       return Lang::TxtCannotCreateOutputDir() + ":" + input.Output;
+    case InputFailure::OutputNotMade:
+      return Lang::TxtCannotCreateFile(input.Output);
+    case InputFailure::OutputNotNamed:
+      return Lang::TxtCannotRenameFile(input.Output);
     case InputFailure::TracksNotMoved:
     case InputFailure::None:
       break;

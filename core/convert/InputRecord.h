@@ -24,6 +24,8 @@ enum class InputFailure {
   OutputFolderFailed,  // the folder for numbered outputs could not be made
   TracksNotMoved,      // the encoded tracks could not be moved beside each other
   NothingWritten,      // a step ended well and wrote an output holding nothing
+  OutputNotMade,       // the run could not make the file the output is written into
+  OutputNotNamed,      // the finished output could not be given its name
 };
 
 // A step that ffmpeg told could not read one of its inputs to the end: the
@@ -39,8 +41,10 @@ struct InputRecord {
   // The files the run was given for the input; the ones the audio and the
   // video tracks go on from, until a track stage writes its own.
   QStringList Files, Audio, Video;
-  // Where the output goes, and the name asked for (the output takes a
-  // numbered name when that one is taken).
+  // Where the output is, and the name asked for (the output takes a
+  // numbered name when that one is taken). While its steps run, a file
+  // output is written under a name of the run's own beside it, and takes
+  // its name once finished.
   QString Output, Desired;
   StagedFiles Staged;  // the sources and the older file of the desired name, as staged
   InputFailure Failure = InputFailure::None;
@@ -60,11 +64,14 @@ struct InputRecord {
   QString LastCommand, LastConsole;  // the last step that ended well, which a shortfall names
   SourceVerdicts Verdicts;
   // The output file as the run saw it last: the empty file the run made
-  // under the output's name for ffmpeg to write into, as the last step that
-  // wrote it left it; none once the name held another file.
+  // for ffmpeg to write into, as the last step that wrote it left it and
+  // under the name it took; none once the name held another file.
   std::optional<FileServices::FileIdentity> Written;
   // The output is one picture, written over by each of the source's many.
   bool OnlyLastPicture = false;
+  // Another file took the name the output was to have while the steps ran:
+  // the output has a free name, and stands for none of its sources.
+  bool NameTakenMeanwhile = false;
 
   bool Failed() const { return Failure != InputFailure::None; }
 };

@@ -18,7 +18,7 @@ bool ReplacesFiles() {
 }
 
 OutputState OutputStateOf(const InputRecord& input) {
-  if (OutputChanged(input)) return OutputState::Changed;
+  if (OutputChanged(input) || input.NameTakenMeanwhile) return OutputState::Changed;
   if (input.OnlyLastPicture) return OutputState::OnlyLastPicture;
   return OutputWritten(input) ? OutputState::Fit : OutputState::Empty;
 }

@@ -1,15 +1,16 @@
 #include "core/convert/StepRunner.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputStaging.h"
+#include "core/convert/OutputName.h"
 #include "core/convert/SourceReach.h"
 #include "core/convert/StepEnd.h"
 #include "core/convert/TrackMoves.h"
 #include "core/frame/FfmpegConsole.h"
 #include "core/frame/FfmpegTools.h"
+#include "core/ground/CommandLine.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
 #include "core/lang/Lang.h"
@@ -31,17 +32,34 @@ bool PicturesOverwritten(const FfmpegReport::Reading& read) {
   return read.Report.MostPacketsMuxed() > 1 && output && output->Muxer == QLatin1String("image2");
 }
 
+// The command as it makes the output under its name: run again in a
+// terminal, it makes the file asked for, not one of the run's own.
+QString ShownUnderName(CommandLine::Command command, const QString& own, const QString& name) {
+  for (QString& argument : command.arguments)
+    if (argument == own) argument = name;
+  return CommandLine::CommandText(command);
+}
+
 }  // namespace
 
 void StepRunner::Run() {
+  if (WritesOneFile() && !MakeOutputFile()) return;
   RunTrackStages();
   if (!input_.Failed() && !run_.StopRequested() && !test_ && !State().MultiOutput)
-    input_.Output = FileServices::UniquePath(input_.Output, false);
+    planned_ = FileServices::UniquePath(input_.Desired, false);
   if (input_.Failed() || run_.StopRequested()) return;
   if (input_.Audio != input_.Video)
     RunJoiningStage();
   else
     RunConvertingStages();
+  if (!test_ && WritesOneFile() && !input_.Failed() &&
+      (!run_.StopRequested() || input_.OutputFinished))
+    NameTheOutput();
+}
+
+// One file, not numbered pictures nor tracks moved beside each other.
+bool StepRunner::WritesOneFile() const {
+  return !State().MultiOutput && Kind(TableRow::Output) != StageKind::MoveTracks;
 }
 
 bool StepRunner::StageMayRun(int row) const {
@@ -141,12 +159,17 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
     if (blindly) step = SeekAfterInput(step);
   }
   const bool theOutput = output == input_.Output && !numbered;
-  if (!FileServices::NameTaken(output) && !input_.Created.contains(output)) {
+  if (!theOutput && !FileServices::NameTaken(output) && !input_.Created.contains(output))
     input_.Created << output;
-    if (theOutput) MakeOutputFile();
+  if (theOutput && !planned_.isEmpty())
+    step.Shown = ShownUnderName(step.Command, output, planned_);
+  if (theOutput) {
+    // ffmpeg writes into the output's file the run made without asking
+    // first, while the name holds that file; anything else under the name
+    // it is told to leave alone, and ends.
+    NoteWrittenOutput();
+    step.Command.arguments << (input_.Written ? "-y" : "-n");
   }
-  // ffmpeg writes into the output's file the run made without asking first.
-  if (theOutput && input_.Created.contains(output)) step.Command.arguments << "-y";
   if (!isEncoder) run_.Log().Attach(step.Command, true);
   const ToolRunner::RunOutcome ran = run_.RunTool(step.Command, !isEncoder);
   if (theOutput) NoteWrittenOutput();
@@ -214,13 +237,39 @@ bool StepRunner::SeeksBlindly(const QString& input) {
          Conversion::SeeksBlindly(probed.output);
 }
 
-// The run makes the output's file, empty, before ffmpeg writes into it:
-// told to overwrite a file, ffmpeg truncates it and it stays the same file,
-// so that a file another program renames over the name is told apart.
-void StepRunner::MakeOutputFile() {
-  QFile file(input_.Output);
-  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    input_.Written = FileServices::IdentityOf(input_.Output);
+// The run makes the output's file, empty, where nothing was, before ffmpeg
+// writes into it: under a name of the run's own beside the output, or for a
+// test, in the run's own folder, under the output's name. Told to overwrite
+// a file, ffmpeg truncates it and it stays the same file, so that a file
+// another program renames over the name is told apart. False, with the
+// input failed, when no such file could be made.
+bool StepRunner::MakeOutputFile() {
+  const QString made = test_ ? (FileServices::CreateNewFile(input_.Output) ? input_.Output : "")
+                             : MakeOwnOutputFile(input_.Desired);
+  if (made.isEmpty()) {
+    input_.Failure = InputFailure::OutputNotMade;
+    return false;
+  }
+  input_.Output = made;
+  input_.Created << made;
+  input_.Written = FileServices::IdentityOf(made);
+  return true;
+}
+
+// The finished output takes the name planned for it, or, where another file
+// took that one while the steps ran, a free one, and stands for nothing. A
+// file that took the run's own name goes under the output's name as it is,
+// and stays, told apart as another program's.
+void StepRunner::NameTheOutput() {
+  const OutputNaming naming = GiveOutputItsName(input_.Output, planned_, input_.Desired);
+  if (!naming.Named) {
+    input_.Failure = InputFailure::OutputNotNamed;
+    return;
+  }
+  input_.Created.replace(input_.Created.indexOf(input_.Output), naming.Name);
+  input_.Output = naming.Name;
+  input_.NameTakenMeanwhile = naming.PlannedTaken;
+  NoteWrittenOutput();
 }
 
 // What ffmpeg left under the output's name, while it is the file the run made.

@@ -34,7 +34,9 @@ class StepRunner {
                     const std::optional<FfmpegReport::Reading>& read, bool judged);
   bool WritesTheOutput(int row) const;
   bool SeeksBlindly(const QString& input);
-  void MakeOutputFile();
+  bool WritesOneFile() const;
+  bool MakeOutputFile();
+  void NameTheOutput();
   void NoteWrittenOutput();
   void NoteInputsRead(const StepCommand& step, bool isEncoder, const QStringList& inputs,
                       const QList<int>& takenInputs);
@@ -45,6 +47,7 @@ class StepRunner {
   RunPort& run_;
   InputRecord& input_;
   const bool test_;
+  QString planned_;  // the output's name, the first free when its steps began
 };
 
 }  // namespace Conversion

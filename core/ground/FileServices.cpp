@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -74,6 +75,18 @@ bool CopyFile(const QString& source, const QString& destination, bool overwrite)
   // A copy that could not be finished (a full disk) leaves nothing of itself.
   if (!wasThere && error != std::errc::file_exists) QFile::remove(target);
   return false;
+}
+
+bool CreateNewFile(const QString& path) {
+  if (path.isEmpty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 bool RenameNoReplace(const QString& from, const QString& to) {

@@ -30,6 +30,10 @@ bool CreateFolder(const QString& path);
 bool IsValidFileName(const QString& name);
 
 bool CopyFile(const QString& source, const QString& destination, bool overwrite);
+// Creates the file, empty, where nothing has its name, not even a link that
+// leads nowhere: what is then under the name is the caller's alone. False
+// when it could not, errno telling why (EEXIST: the name was taken).
+bool CreateNewFile(const QString& path);
 // Renames without replacing what has the new name; false with EEXIST in errno
 // then. Where the file system cannot rename without replacing, the name is
 // checked first and a plain rename follows.

@@ -431,6 +431,7 @@ QString InputBufferSize(const QString& currentSize) { return Input(121, currentS
 
 QString TxtCannotRenameFile(const QString& name) { return LineText(7) + " " + name; }
 QString TxtCannotDeleteFile(const QString& name) { return LineText(11) + " " + name; }
+QString TxtCannotCreateFile(const QString& name) { return LineText(12) + " " + name; }
 QString TxtNotFound() { return LineText(68); }
 QString TxtAllFiles() { return LineText(95); }
 QString TxtErrors() { return LineText(96); }

@@ -377,6 +377,8 @@ QString InputBufferSize(const QString& currentSize);
 QString TxtCannotRenameFile(const QString& name);
 // 11: "No pudo eliminarse el archivo" + " " + name
 QString TxtCannotDeleteFile(const QString& name);
+// 12: "No se pudo crear el archivo" + " " + name
+QString TxtCannotCreateFile(const QString& name);
 // 68: "No encontrado"
 QString TxtNotFound();
 // 95: "<todos los archivos>"

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -239,6 +240,72 @@ TEST_F(ChangedDuringRunTest, AnOutputReplacedOrWrittenToAfterFfmpegWroteItKeepsE
     QDir(Path("out")).removeRecursively();
     QDir().mkpath(Path("out"));
   }
+}
+
+// The output's name is the run's only once the output is finished: while
+// the passes of a two-pass conversion run, the name holds nothing of the
+// run's, so that a program killed then leaves no cut file under it. A file
+// of the user's renamed onto it during the first pass stays as it is; the
+// output takes a free name, and, standing under a name not asked for, lets
+// no source go.
+TEST_F(ChangedDuringRunTest, AFileRenamedOntoTheOutputsNameDuringTheFirstPassStays) {
+  FormatProfile profile;
+  profile.InputExtraParams = "-re";
+  profile.VideoCodec = "mpeg4";
+  profile.VideoBitrate = "100k";
+  Session::State().FormatProfilePath = SaveFormat(profile);
+  Conversion::State().Choices.TwoPass = true;
+  Conversion::State().Choices.OutputMode = OutputChosenFolder;
+  const QString source = Clip("in/a.mkv", 3);
+  const QString users = WriteFile("other/mine.mkv", "the user's own bytes");
+  const QString output = Path("out/a.mkv");
+  List({source});
+
+  const auto firstPass = [] {
+    return Progress() && Progress()->consoleLine->text().contains("time=");
+  };
+  bool nameFree = false;
+  bool renamed = false;
+  WhenReady rename(firstPass, [&] {
+    nameFree = !QFileInfo::exists(output);
+    renamed = RenameOver(users, output);
+  });
+  ScriptedDialogs dialogs;  // none expected
+  main_->convertButton->click();
+
+  ASSERT_TRUE(rename.Done() && renamed);
+  EXPECT_TRUE(nameFree);
+  ASSERT_TRUE(Progress());
+  EXPECT_EQ(Progress()->currentFile->text(), "El proceso terminó");
+  EXPECT_EQ(Bytes(output), "the user's own bytes");
+  EXPECT_EQ(Probe(Path("out/a (2).mkv"), "stream=codec_name").split('\n').first(), "mpeg4");
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), (QStringList{"a (2).mkv", "a.mkv"}));
+  EXPECT_EQ(Rows(),
+            QStringList{source + " | Eliminar archivos originales | " + kKeptOutputChanged});
+  EXPECT_TRUE(QFile::exists(source));
+  EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(", ").toStdString();
+}
+
+// The file the output is written into is made where nothing was: a name
+// something else holds at that moment, a file or a link to one, is passed
+// over and left as it is, and the output is written under the next.
+TEST_F(ChangedDuringRunTest, ANameTakenWhenTheOutputsFileIsMadeIsLeftAlone) {
+  const QString source = Clip("in/a.mkv", 1);
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  const QString taken = WriteFile("out/a.quillmoor-" + pid + "-1.mkv", "taken at that moment");
+  const QString target = WriteFile("other/target", "a link's target");
+  ASSERT_TRUE(QFile::link(target, Path("out/a.quillmoor-" + pid + "-2.mkv")));
+
+  Convert({source});
+
+  EXPECT_EQ(Bytes(taken), "taken at that moment");
+  EXPECT_EQ(Bytes(target), "a link's target");
+  EXPECT_EQ(Probe(Path("out/a.mkv"), "stream=codec_name").split('\n').first(), "h264");
+  EXPECT_EQ(
+      QDir(Path("out")).entryList(QDir::Files | QDir::System),
+      (QStringList{"a.mkv", "a.quillmoor-" + pid + "-1.mkv", "a.quillmoor-" + pid + "-2.mkv"}));
+  EXPECT_TRUE(Rows().isEmpty()) << Rows().join("\n").toStdString();
+  EXPECT_EQ(Trashed(), QStringList{"a.mkv"});
 }
 
 // What tells that the file under a name is still the one noted there: the

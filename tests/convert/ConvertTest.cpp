@@ -1018,8 +1018,9 @@ TEST_F(ConvertTest, AForcedStopLeavesNoPartOfTheOutput) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     ProgressWindow* form = ProgressWindow::Instance();
+    // ffmpeg writes the output under a name of the run's own until it is finished.
     if (!form || !form->consoleLine->text().contains("time=") ||
-        !QFile::exists(Path("in/a (3).mkv")))
+        QDir(Path("in")).entryList({"a.quillmoor-*.mkv"}, QDir::Files).isEmpty())
       return;
     watch.stop();
     form->forceStopButton->click();
@@ -1030,7 +1031,7 @@ TEST_F(ConvertTest, AForcedStopLeavesNoPartOfTheOutput) {
   Convert("", main_->fileList);
   ASSERT_TRUE(Progress());
   EXPECT_EQ(Progress()->currentFile->text(), "El proceso fue detenido");
-  EXPECT_FALSE(QFile::exists(Path("in/a (3).mkv")));
+  EXPECT_EQ(QDir(Path("in")).entryList(QDir::Files), (QStringList{"a (2).mkv", "a.mkv"}));
   EXPECT_EQ(Bytes(old), oldBytes);
   EXPECT_TRUE(QFile::exists(a));
 }
