@@ -57,8 +57,11 @@ class ConversionRun::Batch : public RunPort {
   bool StopRequested() const override { return run_.stopRequested_; }
   bool ForcedStop() const override { return run_.forcedStop_; }
   ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe,
-                                 const ToolRunner::ChunkSink& sink = {}) override;
+                                 const ToolRunner::ChunkSink& sink = {}) override {
+    return RunFollowed(command, pipe, sink, {});
+  }
   const FfmpegReport::Log& Log() const override { return *log_; }
+  ReportedRun RunReported(const CommandLine::Command& command) override;
   void StageStarted(const QString& caption, bool stopEnabled) override {
     emit run_.StageStarted(caption, stopEnabled);
   }
@@ -67,6 +70,9 @@ class ConversionRun::Batch : public RunPort {
   bool RunsWithoutPipe() const { return withoutPipe_; }
 
  private:
+  ToolRunner::RunOutcome RunFollowed(const CommandLine::Command& command, bool pipe,
+                                     const ToolRunner::ChunkSink& sink,
+                                     const ToolRunner::FollowWork& follow);
   void Start();
   void RunInput(int i);
   void End();
@@ -125,11 +131,23 @@ void ConversionRun::Batch::RunInput(int i) {
   emit run_.InputEnded();
 }
 
+// The report is read while ffmpeg writes it, a piece at a time between the
+// window's events, so that a long one (a damaged source whose decoder warns
+// at every packet) never stops the window when the step ends.
+RunPort::ReportedRun ConversionRun::Batch::RunReported(const CommandLine::Command& command) {
+  FfmpegReport::Follower report = log_->Follow();
+  ReportedRun reported{RunFollowed(command, true, {}, [&report] { return report.ReadPiece(); }),
+                       std::nullopt};
+  if (!reported.ran.stopped) reported.read = report.Finish();
+  return reported;
+}
+
 // Every ffmpeg step gets an input pipe, so that "Detener" reaches it. The
 // temporary folder is the working folder: two-pass log files land there.
-ToolRunner::RunOutcome ConversionRun::Batch::RunTool(const CommandLine::Command& command,
-                                                     bool pipe,
-                                                     const ToolRunner::ChunkSink& sink) {
+ToolRunner::RunOutcome ConversionRun::Batch::RunFollowed(const CommandLine::Command& command,
+                                                         bool pipe,
+                                                         const ToolRunner::ChunkSink& sink,
+                                                         const ToolRunner::FollowWork& follow) {
   withoutPipe_ = !pipe;
   const ToolRunner::RunOutcome outcome =
       ToolRunner::RunCaptured({.pipeline = {command},
@@ -143,7 +161,8 @@ ToolRunner::RunOutcome ConversionRun::Batch::RunTool(const CommandLine::Command&
                                    },
                                .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
                                .maxKeep = KeptOutput,
-                               .sink = sink});
+                               .sink = sink,
+                               .follow = follow});
   // The program closing ended the tool: the run stops as "Detener" stops it.
   // A tool of something else still running ends the run there too, as
   // stopped, for nothing failed.

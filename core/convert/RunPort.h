@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "core/convert/FailedStep.h"
 #include "core/frame/FfmpegReportLog.h"
@@ -26,6 +27,15 @@ class RunPort {
                                          const ToolRunner::ChunkSink& sink = {}) = 0;
   // Where ffmpeg reports each step.
   virtual const FfmpegReport::Log& Log() const = 0;
+  // Runs an ffmpeg step with an input pipe, as RunTool does, whose report
+  // Log() has attached; the report is read as ffmpeg writes it. read: what
+  // it says; nothing when it cannot be read, or the run was stopped before
+  // it was read to its end.
+  struct ReportedRun {
+    ToolRunner::RunOutcome ran;
+    std::optional<FfmpegReport::Reading> read;
+  };
+  virtual ReportedRun RunReported(const CommandLine::Command& command) = 0;
   // A stage begins; stopEnabled says whether "Detener" may reach its tool.
   virtual void StageStarted(const QString& caption, bool stopEnabled) = 0;
   // A row of the error table.

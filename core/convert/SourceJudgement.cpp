@@ -357,8 +357,7 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
   CommandLine::Command command =
       ReadAloneCommand(FfmpegTools::State().FfmpegPath, file, streams, decoding);
   run_.Log().Attach(command, true);
-  const ToolRunner::RunOutcome ran = run_.RunTool(command, true);
-  const std::optional<FfmpegReport::Reading> read = run_.Log().Read();
+  const auto [ran, read] = run_.RunReported(command);
   // A file renamed over the source since it was staged is not what the steps read.
   if (ran.result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file))
     return {};

@@ -142,7 +142,7 @@ void StepRunner::RunConvertingStages() {
   }
 }
 
-// ffmpeg's report file is read after each step: it logs at the verbose level
+// ffmpeg's report file is read with each step: it logs at the verbose level
 // whatever the step's options ask of the console, so it tells which inputs
 // the output took streams from, a write it could not finish or an input it
 // could not read to its end even when it ends with 0, an output that got no
@@ -171,14 +171,17 @@ bool StepRunner::RunRow(int row, const QStringList& inputs, const QString& outpu
     step.Command.arguments << (input_.Written ? "-y" : "-n");
   }
   if (!isEncoder) run_.Log().Attach(step.Command, true);
-  const ToolRunner::RunOutcome ran = run_.RunTool(step.Command, !isEncoder);
+  const RunPort::ReportedRun reported =
+      isEncoder ? RunPort::ReportedRun{run_.RunTool(step.Command, false), std::nullopt}
+                : run_.RunReported(step.Command);
+  const ToolRunner::RunOutcome& ran = reported.ran;
   if (theOutput) NoteWrittenOutput();
   input_.Capture = ran.output;
   if (ran.result == ToolRunner::RunResult::Busy) return false;
   const bool started = ran.result == ToolRunner::RunResult::Ran;
   if (!isEncoder)
     input_.Capture = FfmpegReport::WithoutNotice(FfmpegReport::WithoutLevelTags(input_.Capture));
-  const std::optional<FfmpegReport::Reading> read = isEncoder ? std::nullopt : run_.Log().Read();
+  const std::optional<FfmpegReport::Reading>& read = reported.read;
   const FfmpegConsole::Report* logged = read ? &read->Report : nullptr;
   if (started)
     NoteInputsRead(step, isEncoder, inputs, read ? read->Record.TakenInputs() : QList<int>());

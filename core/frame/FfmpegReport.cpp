@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/ground/ConsoleText.h"
@@ -53,7 +54,6 @@ QString WithoutNotice(const QString& console) {
 
 namespace {
 
-constexpr qint64 ReadChunkSize = 1 << 16;
 // How much of ffmpeg's own messages a reading keeps: each once, to this many
 // characters in all. A run that repeats one flaw says it in the same words
 // each time; one that names ever new times ("Past duration 0.99 too large")
@@ -65,20 +65,29 @@ bool IsStatusLine(QStringView line) {
          line.startsWith(QLatin1String("Lsize="));
 }
 
-// The statistics the verbose level adds at the report's end.
+// The statistics the verbose level adds at the report's end. Every line is
+// asked: the words they start with are looked at before the pattern.
 bool IsStatistics(const QString& line) {
+  static const QLatin1String starts[] = {
+      QLatin1String("Input file #"), QLatin1String("Output file #"),
+      QLatin1String("  Input stream #"), QLatin1String("  Output stream #"),
+      QLatin1String("  Total: "), QLatin1String("[AVIOContext @ ")};
+  if (std::none_of(std::begin(starts), std::end(starts),
+                   [&line](QLatin1String start) { return line.startsWith(start); }))
+    return false;
   static const QRegularExpression statistics(QStringLiteral(
       R"(^(?:(?:Input|Output) file #\d+ \(.*\):|  (?:Input|Output) stream #\d+:\d+ \(|)"
       R"(  Total: \d+ packets \(\d+ bytes\) (?:de)?muxed|\[AVIOContext @ [^\]]*\] Statistics:))"));
   return statistics.match(line).hasMatch();
 }
 
-// Lines of the description of the inputs and outputs, or of the mapping,
-// that stand outside it: a name's lines posing as ffmpeg's own, which only
-// ReadsOneWay looks for.
-bool IsStrayDescription(const QString& line) {
-  static const QRegularExpression stray(QStringLiteral(R"(^  Duration: |^\s+Stream #\d+:\d+)"));
-  return stray.match(line).hasMatch();
+// A file's length or one of its streams, the lines of a file's description
+// that the record reads; outside a description, a name's lines posing as
+// ffmpeg's own, which only ReadsOneWay looks for.
+bool IsLengthOrStream(const QString& line) {
+  static const QRegularExpression stream(QStringLiteral(R"(^\s+Stream #\d+:\d+)"));
+  return line.startsWith(QLatin1String("  Duration: ")) ||
+         (line.contains(QLatin1String("Stream #")) && stream.match(line).hasMatch());
 }
 
 // The statistics of an input's stream: its packets read and what was decoded.
@@ -88,12 +97,14 @@ bool IsInputStreamStatistics(const QString& line) {
 
 bool IsDescriptionHead(const QString& line) {
   static const QRegularExpression header(QStringLiteral(R"(^(?:Input|Output) #\d+, )"));
-  return line == QLatin1String("Stream mapping:") || header.match(line).hasMatch();
+  if (!line.startsWith(QLatin1String("Input #")) && !line.startsWith(QLatin1String("Output #")))
+    return line == QLatin1String("Stream mapping:");
+  return header.match(line).hasMatch();
 }
 
 // The report's lines, as they come, sorted into what is kept for the record
-// and what is only counted in: the lines that describe the inputs, the
-// outputs and the mapping, the lines that may tell of damage (each source's
+// and what is only counted in: the heads, lengths and streams of the inputs'
+// and outputs' descriptions, the mapping, the lines that may tell of damage (each source's
 // first of each kind, each of ffmpeg's own once) and the statistics of the
 // inputs' streams, as console text and with each message's level tag kept.
 // Every line is read by its start, as the console's are.
@@ -130,12 +141,15 @@ class LineKeeper {
     read_.Report.Add(console + '\n');
     KeepForEnd(console);
     if (IsDescriptionHead(console)) {
-      inside_ = true;
+      part_ = console == QLatin1String("Stream mapping:") ? Part::Mapping : Part::File;
       Keep(tagged, console);
     } else if (console.startsWith(QLatin1String("  "))) {
-      if (inside_ || IsStrayDescription(console) || IsInputStreamStatistics(console))
+      // Of a file's description the record reads its length and its streams
+      // alone: its tags and chapters, however many, are not kept.
+      if (part_ == Part::Mapping || IsLengthOrStream(console) ||
+          IsInputStreamStatistics(console))
         Keep(tagged, console);
-    } else if (std::exchange(inside_, false) ||
+    } else if (std::exchange(part_, Part::Outside) != Part::Outside ||
                console.contains(QLatin1String("Estimating duration from bitrate")) ||
                console.contains(WavSizeIgnored) ||
                MayTellOfDamage(tagged, console, tag.captured(1), tag.captured(2))) {
@@ -193,7 +207,9 @@ class LineKeeper {
   QString text_;
   QString tagged_;
   QString line_;
-  bool inside_ = false;  // within a description or the mapping
+  // Where the last line stood: within a file's description, within the
+  // mapping, or outside both.
+  enum class Part { Outside, File, Mapping } part_ = Part::Outside;
   QSet<QString> sourceKinds_;
   QSet<QString> ownMessages_;
   qsizetype ownSize_ = 0;
@@ -233,15 +249,51 @@ void Reader::EndLine() {
   line_.resize(0);
 }
 
-std::optional<Reading> Read(const QString& file) {
-  QFile report(file);
-  if (!report.open(QIODevice::ReadOnly)) return std::nullopt;
+struct Follower::File {
+  QString path;
+  QFile file;
   Reader reader;
-  QByteArray chunk(ReadChunkSize, Qt::Uninitialized);
-  for (qint64 got = report.read(chunk.data(), chunk.size()); got > 0;
-       got = report.read(chunk.data(), chunk.size()))
-    reader.Add(QByteArrayView(chunk.constData(), got));
-  return reader.Finish();
+  QByteArray piece;
+};
+
+Follower::Follower(const QString& file) : file_(std::make_unique<File>()) {
+  file_->path = file;
 }
+
+Follower::~Follower() = default;
+Follower::Follower(Follower&&) noexcept = default;
+Follower& Follower::operator=(Follower&&) noexcept = default;
+
+bool Follower::Open() {
+  if (file_->file.isOpen()) return true;
+  if (file_->path.isEmpty()) return false;
+  file_->file.setFileName(file_->path);
+  // Unbuffered: each read asks the file again, and so finds what was added since.
+  return file_->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool Follower::ReadPiece() {
+  if (!Open()) return false;
+  QByteArray& piece = file_->piece;
+  piece.resize(PieceBytes);
+  qint64 got = 0;
+  while (got < PieceBytes) {
+    const qint64 read = file_->file.read(piece.data() + got, PieceBytes - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  file_->reader.Add(QByteArrayView(piece.constData(), got));
+  return got > 0;
+}
+
+std::optional<Reading> Follower::Finish() {
+  if (!Open()) return std::nullopt;
+  while (ReadPiece()) {
+  }
+  if (file_->file.error() != QFileDevice::NoError) return std::nullopt;
+  return file_->reader.Finish();
+}
+
+std::optional<Reading> Read(const QString& file) { return Follower(file).Finish(); }
 
 }  // namespace FfmpegReport

@@ -82,6 +82,35 @@ class Reader {
   QByteArray line_;  // the bytes of the line not yet ended
 };
 
+// Reads a report file as ffmpeg writes it, a piece at a time, so that a long
+// report is read while ffmpeg runs and what is left once it has ended is at
+// most the last piece. The file is opened at the first piece ffmpeg has
+// written, or at the end.
+class Follower {
+ public:
+  // The most bytes a piece holds: read in a hundredth of a second or so.
+  static constexpr qint64 PieceBytes = qint64(1) << 18;
+
+  // file: "" for a report that is not written.
+  explicit Follower(const QString& file);
+  ~Follower();
+  Follower(Follower&&) noexcept;
+  Follower& operator=(Follower&&) noexcept;
+
+  // Reads the next piece of what ffmpeg has written: false when nothing new
+  // has come since the last piece.
+  bool ReadPiece();
+  // What the report says once ffmpeg has ended, read to its end; nothing when
+  // it cannot be read. The follower is spent.
+  std::optional<Reading> Finish();
+
+ private:
+  bool Open();
+
+  struct File;
+  std::unique_ptr<File> file_;
+};
+
 // What the report file says; nothing when it cannot be read.
 std::optional<Reading> Read(const QString& file);
 

@@ -40,9 +40,8 @@ void Log::Attach(CommandLine::Command& command, bool tagLevels) const {
   if (tagLevels) command.arguments << QStringLiteral("-loglevel") << QStringLiteral("+level");
 }
 
-std::optional<Reading> Log::Read() const {
-  if (folder_.isEmpty()) return std::nullopt;
-  return FfmpegReport::Read(File());
-}
+std::optional<Reading> Log::Read() const { return Follow().Finish(); }
+
+Follower Log::Follow() const { return Follower(folder_.isEmpty() ? QString() : File()); }
 
 }  // namespace FfmpegReport

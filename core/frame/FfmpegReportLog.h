@@ -36,6 +36,8 @@ class Log {
   void Attach(CommandLine::Command& command, bool tagLevels = false) const;
   // What the last report says; nothing without a folder or a readable report.
   std::optional<Reading> Read() const;
+  // The last report, to be read as ffmpeg writes it.
+  Follower Follow() const;
 
  private:
   QString File() const { return folder_ + "/ffmpeg.log"; }

@@ -22,6 +22,8 @@ using enum RunState;
 namespace {
 
 constexpr qint64 ChunkBytes = 10240;
+// How often the work beside a run looks for a new piece while the tool runs.
+constexpr int FollowIntervalMs = 100;
 
 // Every tool leads a process group of its own, so that a stop, a kill, a
 // pause or a resume reaches whatever the tool started itself (a shell's
@@ -68,7 +70,10 @@ void KillAfter(QProcess* process, pid_t group, const QDeadlineTimer& deadline) {
 // One run: its processes, their decoders, and where the output goes.
 class Run : public QObject {
  public:
-  Run(const RunRequest& request, QString& output) : request_(request), output_(output) {}
+  Run(const RunRequest& request, QString& output) : request_(request), output_(output) {
+    follow_.setSingleShot(true);
+    connect(&follow_, &QTimer::timeout, this, [this] { Follow(); });
+  }
 
   bool Start() {
     const CommandLine::Pipeline& pipeline = request_.pipeline;
@@ -105,13 +110,16 @@ class Run : public QObject {
       groups_.push_back(GroupOf(*process));
     }
     ends_.resize(processes_.size());
+    if (request_.follow) follow_.start(0);
     return true;
   }
 
-  // Runs the event loop until every process has ended. The loop is left
-  // earlier only when the program is closing: the processes then end too.
+  // Runs the event loop until every process has ended and the work beside
+  // the run is done. The loop is left earlier only when the program is
+  // closing: the processes then end too.
   void Wait() {
-    if (finishedCount_ < processes_.size()) loop_.exec();
+    if (!Done()) loop_.exec();
+    follow_.stop();
     if (finishedCount_ < processes_.size()) EndGracefully();
   }
 
@@ -240,7 +248,28 @@ class Run : public QObject {
       if (source->process == process) Drain(*source);
     }
     ends_[k] = {process->exitStatus() == QProcess::CrashExit, process->exitCode(), lastWords_[k]};
-    if (++finishedCount_ == processes_.size()) loop_.quit();
+    ++finishedCount_;
+    if (Done()) loop_.quit();
+  }
+
+  // Every process has ended and the work beside the run is done, or is to
+  // be left: the run was stopped, or the program is closing.
+  bool Done() const {
+    return finishedCount_ == processes_.size() &&
+           (!request_.follow || followDone_ || stoppedByUs_ || State().ProgramClosing);
+  }
+
+  // One piece of the work beside the run; the next at once while pieces
+  // come, or later while the tool runs.
+  void Follow() {
+    const bool ended = finishedCount_ == processes_.size();
+    const bool found = request_.follow();
+    followDone_ = ended && !found;
+    if (Done()) {
+      loop_.quit();
+      return;
+    }
+    follow_.start(found || ended ? 0 : FollowIntervalMs);
   }
 
   // A pipeline whose later program cannot start: the ones already started go.
@@ -261,6 +290,8 @@ class Run : public QObject {
   QList<ProcessEnd> ends_;
   std::vector<QString> lastWords_;  // of each process, as they come
   size_t finishedCount_ = 0;
+  QTimer follow_;  // the next piece of the work beside the run
+  bool followDone_ = false;
   QEventLoop loop_;
 };
 

@@ -35,6 +35,10 @@ using OutputSink = std::function<void(const ConsoleText::BoxUpdate& update)>;
 // Receives every cleaned chunk of output as it comes, whatever is kept of it.
 using ChunkSink = std::function<void(const QString& chunk)>;
 
+// Work done beside a run in pieces (reading a file the tool writes as it
+// writes it): each call does one piece and says whether there was any.
+using FollowWork = std::function<bool()>;
+
 // What a run is asked to do.
 struct RunRequest {
   // Run in workDir ("" = the program's own folder); file names go in as whole
@@ -53,6 +57,12 @@ struct RunRequest {
   int maxKeep = 0;
   // When set, sees the whole output.
   ChunkSink sink{};
+  // When set, called on the event loop while the tool runs, at once again
+  // while it finds pieces, and once the tool has ended, until it finds none:
+  // the work is done when the run returns, unless the run was stopped or the
+  // program is closing (the outcome's stopped), and the windows answer
+  // between its pieces meanwhile.
+  FollowWork follow{};
 };
 
 enum class RunResult : uint8_t {

@@ -446,6 +446,124 @@ TEST_F(FfmpegReportTest, ALargeReportIsReadLineByLineInLittleMemory) {
   EXPECT_LT(growth, 16 << 10) << "KB more at the peak";
 }
 
+// A file of many chapters: ffmpeg lists each, with its tags, in its
+// description of the input and again of the output, and a reading keeps
+// none of it: the report of a file of two chapters grown to 600,000 in both
+// (a 130 MB report) reads the same as the file's own, in a few MB.
+TEST_F(FfmpegReportTest, ChaptersAndTagsHoweverManyCostTheReadingNothing) {
+  const QString tags = Folder() + "/chapters.txt";
+  QFile tagFile(tags);
+  ASSERT_TRUE(tagFile.open(QIODevice::WriteOnly));
+  tagFile.write(";FFMETADATA1\ntitle=Concierto\n"
+                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\ntitle=Uno\n"
+                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=500\nEND=1000\ntitle=Dos\n");
+  tagFile.close();
+  const QString clip = Folder() + "/chapters.mkv";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=1",
+                                         "-i", tags, "-map_metadata", "1", "-map_chapters", "1",
+                                         "-c:a", "pcm_s16le", clip}),
+            0);
+  const QString report = Folder() + "/report.log";
+  // As a conversion runs it: every message with its level.
+  Run({"-nostdin", "-i", clip, "-f", "null", "-", "-loglevel", "+level"}, report,
+      FfmpegReport::VerboseLevel);
+  const std::optional<FfmpegReport::Reading> own = FfmpegReport::Read(report);
+  ASSERT_TRUE(own);
+  ASSERT_EQ(InputLength(own->Record, 0), 1.0) << Written(report);
+  QFile written(report);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = written.readAll().split('\n');
+  written.close();
+  // The second chapter's three lines, repeated with ever new numbers and titles.
+  const QString grown = Folder() + "/grown.log";
+  QFile grownFile(grown);
+  ASSERT_TRUE(grownFile.open(QIODevice::WriteOnly));
+  int chapterLists = 0;
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    grownFile.write(lines[k] + (k + 1 < lines.size() ? "\n" : ""));
+    if (!lines[k].contains(" Chapter #0:1: ") || k + 2 >= lines.size()) continue;
+    ++chapterLists;
+    grownFile.write(lines[k + 1] + '\n' + lines[k + 2] + '\n');
+    k += 2;
+    QByteArray block;
+    for (int chapter = 2; chapter < 600000; ++chapter) {
+      const QByteArray number = QByteArray::number(chapter);
+      block += QByteArray(lines[k - 2]).replace(" Chapter #0:1: ", " Chapter #0:" + number + ": ") +
+               '\n' + lines[k - 1] + '\n' + lines[k] + ' ' + number + '\n';
+      if (block.size() > (1 << 20)) grownFile.write(std::exchange(block, {}));
+    }
+    grownFile.write(block);
+  }
+  grownFile.close();
+  ASSERT_EQ(chapterLists, 2) << Written(report);
+  ASSERT_GT(QFileInfo(grown).size(), 100 << 20);
+  const ChattyReport::PeakMemory peak;
+  const std::optional<FfmpegReport::Reading> read = FfmpegReport::Read(grown);
+  const qint64 growth = peak.Growth();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, *own);
+  if (kAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back: the process's size tells nothing";
+  if (!peak.Measures()) GTEST_SKIP() << "the peak memory cannot be brought down here";
+  EXPECT_LT(growth, 16 << 10) << "KB more at the peak";
+}
+
+// A report read a piece at a time while ffmpeg writes it reads as it reads
+// whole once ffmpeg has ended, wherever the pieces fall (within a line,
+// within a character), and the run leaves nothing of it to read.
+TEST_F(FfmpegReportTest, AReportReadAsFfmpegWritesItReadsAsItReadsWhole) {
+  const QString report = Folder() + "/report.log";
+  const QString tags = Folder() + "/tags.txt";
+  QFile tagFile(tags);
+  ASSERT_TRUE(tagFile.open(QIODevice::WriteOnly));
+  tagFile.write(";FFMETADATA1\ntitle=caf\xc3\xa9\n");
+  tagFile.close();
+  const QString memo = Folder() + "/memo.mkv";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                         "testsrc=size=32x24:rate=500", "-i", tags, "-map_metadata",
+                                         "1", "-t", "4", "-c:v", "mpeg4", memo}),
+            0);
+  // Each picture's line from the filter: several MB of report, while ffmpeg runs.
+  CommandLine::Command command{
+      "/usr/bin/ffmpeg",
+      {"-nostdin", "-i", memo, "-vf", "showinfo", "-f", "null", "-", "-loglevel", "+level"}};
+  command.environment << FfmpegReport::EnvironmentEntry(report, FfmpegReport::VerboseLevel);
+  FfmpegReport::Follower follower(report);
+  const ToolRunner::RunOutcome run =
+      ToolRunner::RunCaptured({.pipeline = {command},
+                               .workDir = Folder(),
+                               .follow = [&follower] { return follower.ReadPiece(); }});
+  ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GT(QFileInfo(report).size(), FfmpegReport::Follower::PieceBytes);
+  EXPECT_FALSE(follower.ReadPiece()) << "the run left some of the report unread";
+  const std::optional<FfmpegReport::Reading> followed = follower.Finish();
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed, FfmpegReport::Read(report));
+  EXPECT_EQ(InputLength(followed->Record, 0), 4.0);
+  // The same bytes met by a follower as they grow, cut in a character and in a line.
+  QFile file(report);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const qsizetype inCharacter = bytes.indexOf("caf\xc3\xa9") + 4;
+  ASSERT_GE(inCharacter, 4) << bytes.left(4096).toStdString();
+  const QString growing = Folder() + "/growing.log";
+  FfmpegReport::Follower grows(growing);
+  EXPECT_FALSE(grows.ReadPiece()) << "a report not yet made";
+  QFile growingFile(growing);
+  ASSERT_TRUE(growingFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  for (const qsizetype cut : {inCharacter, bytes.size() / 2, bytes.size()}) {
+    growingFile.write(bytes.first(cut).sliced(growingFile.size()));
+    EXPECT_TRUE(grows.ReadPiece()) << "at " << cut;
+    while (grows.ReadPiece()) {
+    }
+  }
+  growingFile.close();
+  EXPECT_EQ(grows.Finish(), followed);
+  EXPECT_FALSE(FfmpegReport::Follower("").Finish());
+}
+
 // A report reads the same wherever the pieces it comes in fall. A tag in
 // Latin-1 whose last byte ends a piece keeps the line break after it, and
 // with it the input's length on the next line.

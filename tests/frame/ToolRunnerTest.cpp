@@ -319,6 +319,44 @@ TEST_F(ToolRunnerRun, ASilentChildLeavesTheEventLoopRunningAndUsesNoCpu) {
   EXPECT_LT(cpuSeconds, 0.1);
 }
 
+// Work beside a run (reading a file the tool writes, as it writes it) goes
+// on in pieces while the tool runs and, once it has ended, until a piece
+// finds nothing: it is done when the run returns. A stop, here from within
+// the work, ends work that would never be done.
+TEST_F(ToolRunnerRun, WorkBesideARunIsDoneWhenTheRunReturnsOrAStopEndsIt) {
+  QFile written(Folder() + "/written");
+  QByteArray read;
+  const auto readPiece = [&] {
+    if (!written.isOpen() && !written.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      return false;
+    const QByteArray piece = written.read(4096);
+    read += piece;
+    return !piece.isEmpty();
+  };
+  // A MB at once, in pieces of 4 KB: most of it is read after the tool has ended.
+  ASSERT_EQ(Run({.pipeline = {{"/bin/sh", {"-c", "head -c 786432 /dev/urandom | base64 >written"}}},
+                 .workDir = Folder(),
+                 .follow = readPiece}),
+            RunResult::Ran);
+  EXPECT_EQ(exitCode, 0);
+  written.close();
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray whole = written.readAll();
+  EXPECT_GT(whole.size(), 1000000);
+  EXPECT_TRUE(read == whole) << read.size() << " of " << whole.size() << " bytes read";
+  int calls = 0;
+  const HangGuard guard("work beside a run that only a stop can end", 120000);
+  const RunOutcome endless = RunCaptured({.pipeline = {{"/bin/true", {}}},
+                                          .workDir = Folder(),
+                                          .follow = [&calls] {
+                                            if (++calls == 100) RequestStop();
+                                            return true;
+                                          }});
+  EXPECT_EQ(endless.result, RunResult::Ran);
+  EXPECT_TRUE(endless.stopped);
+  EXPECT_GE(calls, 100);
+}
+
 TEST_F(ToolRunnerRun, ASecondRunWhileOneRunsIsRefusedAsBusy) {
   RunOutcome second{RunResult::Ran, "untouched", 42};
   bool shown = false;
