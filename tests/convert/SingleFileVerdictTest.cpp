@@ -58,6 +58,20 @@ class SingleFileVerdictTest : public SourceReachTest {
     for (const FailedStep& error : Errors()) described << error.File + ": " + error.Description;
     return described.join('\n');
   }
+  // The source stayed with its bytes untouched, listed once with this
+  // reason, and nothing went to the trash.
+  void ExpectKept(const QString& file, const QByteArray& bytes, const QString& reason) const {
+    ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
+    EXPECT_EQ(Errors()[0].File, file);
+    EXPECT_EQ(Errors()[0].Description, reason);
+    EXPECT_EQ(Bytes(file), bytes);
+    EXPECT_TRUE(Trashed().isEmpty());
+  }
+  // The source went, and nothing was listed.
+  static void ExpectGone(const QString& file) {
+    EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+  }
   // A source that stayed is listed once, as read this far of this long; one
   // that went is not listed.
   static void ExpectListedAsReadShort(bool kept, double total, double read) {
@@ -170,8 +184,7 @@ TEST_F(SingleFileVerdictTest, WholeAvisOfEveryKindGo) {
       Session::State().FormatProfilePath = copy ? copyProfile : QString();
       const QString source = WriteFile(QString("in%1/clip.avi").arg(++run), Bytes(made));
       Convert({source});
-      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-      EXPECT_FALSE(QFile::exists(source));
+      ExpectGone(source);
       StartAfresh();
     }
   }
@@ -346,8 +359,7 @@ TEST_F(SingleFileVerdictTest, APartOfAProgramOrTransportStreamHoldsEveryPictureA
       const QString file = WriteFile(
           QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), Bytes(source.file));
       Convert({file});
-      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-      EXPECT_FALSE(QFile::exists(file));
+      ExpectGone(file);
       EXPECT_NEAR(Pictures(Path("out/clip.mkv")), part.pictures, 2);
       StartAfresh();
     }
@@ -524,14 +536,9 @@ TEST_F(SingleFileVerdictTest, ATransportStreamOggOrWindowsMediaFileCutShortStays
       if (way == Replacing) WriteFile(output, older);
       Convert({file});
       if (way == Whole || way == FirstHalfSecond) {
-        EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-        EXPECT_FALSE(QFile::exists(file));
+        ExpectGone(file);
       } else {
-        ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
-        EXPECT_EQ(Errors()[0].File, file);
-        EXPECT_EQ(Errors()[0].Description, kept);
-        EXPECT_EQ(Bytes(file), bytes);
-        EXPECT_TRUE(Trashed().isEmpty());
+        ExpectKept(file, bytes, kept);
         if (way == Replacing) {
           EXPECT_EQ(Bytes(Path(output)), older);
         }
@@ -629,13 +636,9 @@ TEST_F(SingleFileVerdictTest, ABareSoundStreamCutInsideAFrameStays) {
           WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(source.file).fileName()), bytes);
       Convert({file});
       if (way.cut) {
-        ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
-        EXPECT_EQ(Errors()[0].Description, kKeptCutShort);
-        EXPECT_EQ(Bytes(file), bytes);
-        EXPECT_TRUE(Trashed().isEmpty());
+        ExpectKept(file, bytes, kKeptCutShort);
       } else {
-        EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-        EXPECT_FALSE(QFile::exists(file));
+        ExpectGone(file);
       }
       StartAfresh();
     }
@@ -710,12 +713,9 @@ TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutShortStays) {
     const QString file = WriteFile(QString("in%1/clip.h264").arg(++run), c.bytes);
     Convert({file});
     if (c.kept) {
-      ASSERT_EQ(Errors().size(), 1) << Described().toStdString();
-      EXPECT_EQ(Errors()[0].Description, kKeptDamaged);
-      EXPECT_TRUE(QFile::exists(file));
+      ExpectKept(file, c.bytes, kKeptDamaged);
     } else {
-      EXPECT_TRUE(Errors().isEmpty()) << Described().toStdString();
-      EXPECT_FALSE(QFile::exists(file));
+      ExpectGone(file);
     }
     StartAfresh();
   }
@@ -753,8 +753,8 @@ TEST_F(SingleFileVerdictTest, AFileThatShrinksWhileItsEndIsReadCannotBeTold) {
   for (const QString& file : files) {
     const QByteArray bytes = Bytes(file);
     ASSERT_GT(bytes.size(), 2 * FileBytes::Piece) << file.toStdString();
-    for (const qint64 kept : {qint64(100), qint64(bytes.size() / 2), qint64(bytes.size() - 7),
-                              qint64(bytes.size())}) {
+    for (const qint64 kept :
+         {qint64(100), qint64(bytes.size() / 2), qint64(bytes.size() - 7), qint64(bytes.size())}) {
       SCOPED_TRACE(file.toStdString() + " kept to " + std::to_string(kept));
       const QString copy = WriteFile("shrinking/" + QFileInfo(file).fileName(), bytes);
       ShrinkingFile shrinking(copy, kept);

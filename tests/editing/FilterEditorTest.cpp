@@ -46,6 +46,21 @@ class FilterEditorTest : public EditingTest {
     window_->show();
     return window_;
   }
+  // The editor with "hflip" to test on a video clip in play mode, where
+  // ffmpeg never feeds the player (deaf to SIGTERM, with a child of its own).
+  FilterEditorWindow* OpenOnAPlayedTestWhoseFfmpegHangs() {
+    UseSilentPlayer();
+    Session::SetFiles({VideoClip()});
+    FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
+    FilterEditorWindow* w = Open();
+    w->testFileList->item(0)->setSelected(true);
+    w->typeCombo->setCurrentIndex(int(FilterType::Video));
+    w->parameters->setPlainText("hflip");
+    return w;
+  }
+  static bool FfmpegAndThePlayerRun() {
+    return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty();
+  }
   QString FilterPath(const QString& name) const {
     return ProgramFolder::AppFiles("filters/" + name + ".qfl");
   }
@@ -255,7 +270,8 @@ TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegFailsSaysSoWithWhatItSaid) {
   }
   EXPECT_EQ(w->runPanel->title(), "Finalizado");
   const QString shown = w->runOutput->toPlainText();
-  EXPECT_TRUE(shown.split('\n').contains(QString::fromUtf8("[ffmpeg terminó con el código 1 y dijo:")))
+  EXPECT_TRUE(
+      shown.split('\n').contains(QString::fromUtf8("[ffmpeg terminó con el código 1 y dijo:")))
       << shown.toStdString();
   EXPECT_TRUE(shown.contains("No such filter: 'nosuchfilter'")) << shown.toStdString();
   EXPECT_TRUE(shown.endsWith(']')) << shown.toStdString();
@@ -277,8 +293,8 @@ TEST_F(FilterEditorTest, TheOutputOfATestWithoutThePlayerStaysBounded) {
   EXPECT_EQ(w->runPanel->title(), "Finalizado");
   const QString shown = w->runOutput->toPlainText();
   EXPECT_LE(w->runOutput->document()->blockCount(), ConsoleText::Terminal::MostLines);
-  EXPECT_LE(shown.size(), qsizetype(ConsoleText::Terminal::MostLines) *
-                              (ConsoleText::Terminal::LineWidth + 1));
+  EXPECT_LE(shown.size(),
+            qsizetype(ConsoleText::Terminal::MostLines) * (ConsoleText::Terminal::LineWidth + 1));
   const QString end = QString(512, 'x') + '\n' + QString(3000000 % 512, 'x') + '\n';
   EXPECT_TRUE(shown.endsWith(end)) << shown.right(80).toStdString();
 }
@@ -288,26 +304,18 @@ TEST_F(FilterEditorTest, TheOutputOfATestWithoutThePlayerStaysBounded) {
 // editor's close box ends ffmpeg, its child and the player, and the editor
 // closes once the changed filter is let go.
 TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegHangsEndsWithTheCloseBox) {
-  UseSilentPlayer();
-  Session::SetFiles({VideoClip()});
-  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
-  FilterEditorWindow* w = Open();
-  w->testFileList->item(0)->setSelected(true);
-  w->typeCombo->setCurrentIndex(int(FilterType::Video));
-  w->parameters->setPlainText("hflip");
+  FilterEditorWindow* w = OpenOnAPlayedTestWhoseFfmpegHangs();
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage(Dialogs::Button::No);
   QList<qint64> tools;
   bool signShown = false;
   bool stayed = false;
-  WhenReady closing(
-      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
-      [&] {
-        signShown = w->runPanel->isVisible() && w->runPanel->title() == "Espere...";
-        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
-        w->close();
-        stayed = w->isVisible();
-      });
+  WhenReady closing(FfmpegAndThePlayerRun, [&] {
+    signShown = w->runPanel->isVisible() && w->runPanel->title() == "Espere...";
+    tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+    w->close();
+    stayed = w->isVisible();
+  });
   {
     HangGuard guard("a played filter test whose ffmpeg never answers");
     w->testButton->click();
@@ -327,22 +335,14 @@ TEST_F(FilterEditorTest, APlayedTestWhoseFfmpegHangsEndsWithTheCloseBox) {
 // next test, with ffmpeg working (without the player, which would stay open),
 // runs to its end.
 TEST_F(FilterEditorTest, DetenerEndsAPlayedTestWhoseFfmpegHangs) {
-  UseSilentPlayer();
-  Session::SetFiles({VideoClip()});
   const QString ffmpeg = FfmpegTools::State().FfmpegPath;
-  FfmpegTools::State().FfmpegPath = WriteStubbornTool("tools/ffmpeg");
-  FilterEditorWindow* w = Open();
-  w->testFileList->item(0)->setSelected(true);
-  w->typeCombo->setCurrentIndex(int(FilterType::Video));
-  w->parameters->setPlainText("hflip");
+  FilterEditorWindow* w = OpenOnAPlayedTestWhoseFfmpegHangs();
   ScriptedDialogs dialogs;
   QList<qint64> tools;
-  WhenReady stopping(
-      [] { return !ChildProcesses("sleep").isEmpty() && !ChildProcesses("ffplay").isEmpty(); },
-      [&] {
-        tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
-        w->stopOrBackButton->click();
-      });
+  WhenReady stopping(FfmpegAndThePlayerRun, [&] {
+    tools = GroupsOf(ChildProcesses("sleep") + ChildProcesses("ffplay"));
+    w->stopOrBackButton->click();
+  });
   {
     HangGuard guard("a played filter test stopped with Detener");
     w->testButton->click();
@@ -488,8 +488,9 @@ TEST_F(FilterEditorTest, WhileAnotherToolRunsTheHelpSaysSoAndATestTellsItNeverRa
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     w->ffmpegHelpAction->trigger();
     viewerShown = TextViewerWindow::Instance() && TextViewerWindow::Instance()->isVisible();
-    result = FilterEditor::RunTest(
-        settings, [&shown](const ConsoleText::BoxUpdate& update) { shown << update; }).result;
+    result = FilterEditor::RunTest(settings, [&shown](const ConsoleText::BoxUpdate& update) {
+               shown << update;
+             }).result;
   }));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Otra herramienta está en ejecución; espere a que termine"});
