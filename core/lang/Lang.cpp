@@ -367,6 +367,12 @@ QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end) 
 QString TxtCouldNotPlay(const QString& program, const QString& lastWords) {
   return DesktopText(41).arg(QFileInfo(program).fileName()) + '\n' + LastLines(lastWords);
 }
+QString TxtToolSaidNothing(const QString& program) {
+  return DesktopText(51).arg(QFileInfo(program).fileName());
+}
+QString TxtToolAnswerUnreadable(const QString& program, const QString& said) {
+  return DesktopText(52).arg(QFileInfo(program).fileName()) + '\n' + LastLines(said);
+}
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
 void MsgFfmpegListUnread(const QString& option, const QString& failure) {
   const QString unread = DesktopText(42).arg(option);

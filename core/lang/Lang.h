@@ -329,6 +329,13 @@ QString TxtToolEnded(const QString& program, const ToolRunner::ProcessEnd& end);
 // 41: "<program's file name> no pudo abrir lo que debía reproducir y dijo:"
 // and the last lines it printed, for a player that ended well without playing.
 QString TxtCouldNotPlay(const QString& program, const QString& lastWords);
+// 51: "<program's file name> terminó con el código 0 sin escribir nada", for a
+// tool whose output was the answer and that gave none.
+QString TxtToolSaidNothing(const QString& program);
+// 52: "<program's file name> terminó con el código 0, pero lo que dijo no se
+// puede leer:" and the last lines it printed, for an answer that is not the
+// one asked for.
+QString TxtToolAnswerUnreadable(const QString& program, const QString& said);
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
 // With the exclamation icon, 42: "ffmpeg <option> no dio ninguna lista que se
