@@ -26,6 +26,13 @@ std::optional<double> StatusTime(const QString& message) {
 
 }  // namespace
 
+qsizetype SourceTagLength(QStringView line) {
+  if (!line.startsWith(u'[')) return 0;
+  const qsizetype close = line.indexOf(u']');
+  if (close < 0 || close + 1 == line.size() || line[close + 1] != u' ') return 0;
+  return line.first(close).contains(u" @ ") ? close + 2 : 0;
+}
+
 void Report::Add(const QString& chunk) {
   const QStringView text(chunk);
   qsizetype start = 0;
@@ -47,8 +54,6 @@ void Report::EndLine() {
 }
 
 void Report::ReadLine(const QString& line) {
-  // A message of a library part starts with its "[name @ 0x...] " tag.
-  static const QRegularExpression tag(QStringLiteral(R"(^\[[^\]]* @ [^\]]*\] )"));
   static const QRegularExpression summary(QStringLiteral(R"(^video:\S+ audio:\S+ subtitle:)"));
   // The statistics of an output file name it, then each of its streams, and
   // end with its total; an input's total says "demuxed".
@@ -56,7 +61,8 @@ void Report::ReadLine(const QString& line) {
   static const QRegularExpression outputTotal(
       QStringLiteral(R"(^\s+Total: (\d+) packets \((\d+) bytes\) muxed\s*$)"));
   if (line.isEmpty()) return;  // an empty line tells nothing
-  const QString message = QString(line).remove(tag);
+  // A message of a library part starts with its "[name @ 0x...] " tag.
+  const QString message = line.sliced(SourceTagLength(line));
   if (message.startsWith(QLatin1String("Error writing trailer")) ||
       message.startsWith(QLatin1String("Error closing file")))
     writeFailed_ = true;

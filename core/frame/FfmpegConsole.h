@@ -7,6 +7,12 @@
 // ffmpeg's console output as the program reads it while a tool runs.
 namespace FfmpegConsole {
 
+// The length of the tag that names a message's source at the line's start
+// ("[mpeg4 @ 0x55d0c4a8e240] ": brackets around an " @ " and no ']', then a
+// blank); 0 without one. Each character is looked at once or twice, so that
+// a long line costs its length, however it is made.
+qsizetype SourceTagLength(QStringView line);
+
 // What the program reads in ffmpeg's console output while a step runs, fed
 // with the console runner's cleaned chunks (lines end in LF) as they come,
 // so that nothing depends on how much of the output is kept. Each line is

@@ -13,23 +13,54 @@ namespace FfmpegReport {
 
 namespace {
 
-// A message's level tag stands after the tags that name its source, if any.
-const QRegularExpression& LevelTag() {
-  static const QRegularExpression level(QStringLiteral(
-      R"(^((?:\[[^\]]* @ [^\]]*\] )*)\[(quiet|panic|fatal|error|warning|info|verbose|debug|trace)\] )"));
-  return level;
+// A message's level tag ("[error] ", which "-loglevel +level" adds) and the
+// tags before it that name its source, if any: where those end, the level,
+// and where the message starts.
+struct LevelTag {
+  qsizetype sourcesEnd = 0;
+  QStringView level;
+  qsizetype end = 0;
+};
+
+// A line's level tag; nothing without one. It is read from the line's start,
+// each tag once, so that no line costs more than its length.
+std::optional<LevelTag> LevelTagOf(QStringView line) {
+  static const QLatin1String levels[] = {
+      QLatin1String("quiet"), QLatin1String("panic"),   QLatin1String("fatal"),
+      QLatin1String("error"), QLatin1String("warning"), QLatin1String("info"),
+      QLatin1String("verbose"), QLatin1String("debug"), QLatin1String("trace")};
+  qsizetype at = 0;
+  while (const qsizetype tag = FfmpegConsole::SourceTagLength(line.sliced(at))) at += tag;
+  const QStringView rest = line.sliced(at);
+  for (const QLatin1String level : levels) {
+    const qsizetype end = level.size() + 3;
+    if (rest.size() >= end && rest.startsWith(u'[') && rest.sliced(1).startsWith(level) &&
+        rest.sliced(1 + level.size()).startsWith(u"] "))
+      return LevelTag{at, rest.sliced(1, level.size()), at + end};
+  }
+  return std::nullopt;
 }
+
+QString WithoutTag(QStringView line, const std::optional<LevelTag>& tag) {
+  if (!tag) return line.toString();
+  return line.first(tag->sourcesEnd).toString().append(line.sliced(tag->end));
+}
+
+QString Untagged(QStringView line) { return WithoutTag(line, LevelTagOf(line)); }
 
 }  // namespace
 
-QString WithoutLevelTag(const QString& line) {
-  return QString(line).replace(LevelTag(), QStringLiteral("\\1"));
-}
+QString WithoutLevelTag(const QString& line) { return Untagged(line); }
 
 QString WithoutLevelTags(const QString& console) {
-  static const QRegularExpression everyLine(LevelTag().pattern(),
-                                            QRegularExpression::MultilineOption);
-  return QString(console).replace(everyLine, QStringLiteral("\\1"));
+  QString text;
+  text.reserve(console.size());
+  qsizetype start = 0;
+  for (qsizetype end = console.indexOf('\n'); end >= 0; end = console.indexOf('\n', start)) {
+    text += Untagged(QStringView(console).sliced(start, end - start)) + '\n';
+    start = end + 1;
+  }
+  return text + Untagged(QStringView(console).sliced(start));
 }
 
 QString TaggedText(const QString& report) {
@@ -134,10 +165,8 @@ class LineKeeper {
 
  private:
   void ReadLine(const QString& tagged) {
-    const QRegularExpressionMatch tag = LevelTag().match(tagged);
-    const QString console =
-        tag.hasMatch() ? tag.captured(1).append(QStringView(tagged).sliced(tag.capturedEnd(0)))
-                       : tagged;
+    const std::optional<LevelTag> tag = LevelTagOf(tagged);
+    const QString console = tag ? WithoutTag(tagged, tag) : tagged;
     read_.Report.Add(console + '\n');
     KeepForEnd(console);
     if (IsDescriptionHead(console)) {
@@ -152,7 +181,9 @@ class LineKeeper {
     } else if (std::exchange(part_, Part::Outside) != Part::Outside ||
                console.contains(QLatin1String("Estimating duration from bitrate")) ||
                console.contains(WavSizeIgnored) ||
-               MayTellOfDamage(tagged, console, tag.captured(1), tag.captured(2))) {
+               MayTellOfDamage(tagged, console,
+                               tag ? QStringView(tagged).first(tag->sourcesEnd) : QStringView(),
+                               tag ? tag->level : QStringView())) {
       // The line that ends a description is kept, so that what follows stands outside it.
       Keep(tagged, console);
     }
@@ -162,24 +193,25 @@ class LineKeeper {
   // first of each kind it logs (its level, and whether it tells of loss);
   // of ffmpeg's own (or of any level, in a report without level tags), each
   // once but ffmpeg's progress.
-  bool MayTellOfDamage(const QString& tagged, const QString& console, const QString& sources,
-                       const QString& level) {
+  bool MayTellOfDamage(const QString& tagged, const QString& console, QStringView sources,
+                       QStringView level) {
     const bool serious = level == QLatin1String("warning") || IsErrorLevel(level);
     if (!sources.isEmpty()) {
       if (!serious) return false;
-      const QString source = sources.sliced(sources.lastIndexOf('[') + 1).section(" @ ", 0, 0);
+      // The last source's name, before its first " @ ".
+      const QStringView last = sources.sliced(sources.lastIndexOf(u'[') + 1);
+      const qsizetype nameEnd = last.indexOf(u" @ ");
+      QString kind = (nameEnd < 0 ? last : last.first(nameEnd)).toString();
       // A loss is kept for each stream it names: one of raw sound may lack nothing.
       static const QRegularExpression stream(QStringLiteral(R"(\bstream\b\D{0,4}(\d+))"));
       const QStringView message = QStringView(console).sliced(sources.size());
-      const QString kind =
-          source + ' ' + level +
-          (TellsOfLoss(message) ? " lost " + stream.match(message).captured(1) : QString());
+      kind.append(u' ').append(level);
+      if (TellsOfLoss(message)) kind += " lost " + stream.match(message).captured(1);
       if (sourceKinds_.contains(kind)) return false;
       sourceKinds_.insert(kind);
       return true;
     }
-    static const QRegularExpression sourced(QStringLiteral(R"(^\[[^\]]* @ [^\]]*\] )"));
-    if (level.isEmpty() && sourced.match(console).hasMatch()) return false;
+    if (level.isEmpty() && FfmpegConsole::SourceTagLength(console) > 0) return false;
     if (!(serious || level.isEmpty()) || IsStatusLine(console) || ownMessages_.contains(tagged) ||
         ownSize_ + tagged.size() > OwnMessagesKept)
       return false;

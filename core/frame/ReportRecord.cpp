@@ -137,8 +137,10 @@ bool IsMovingPictures(const ReportedStream& stream) {
 }
 
 QList<Section> Sections(const QStringList& lines) {
+  // The format's name ends at the first ", from '" (", to '"): the name
+  // after it may hold such words, and is not searched again for them.
   static const QRegularExpression header(
-      QStringLiteral(R"(^(Input|Output) #(\d+), (.+?), (?:from|to) '(.*)':$)"));
+      QStringLiteral(R"(^(Input|Output) #(\d+), (?>(.+?), (?:from|to) ')(.*)':$)"));
   QList<Section> sections;
   bool inside = false;
   for (const QString& line : lines) {

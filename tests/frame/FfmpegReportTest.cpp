@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <ctime>
 
 #include "ChattyReport.h"
 #include "TestEnv.h"
@@ -603,6 +604,56 @@ TEST_F(FfmpegReportTest, AReportReadsTheSameWhereverItsPiecesFall) {
   }
 }
 
+// A line ffmpeg might be made to write by a name or a tag, built to be
+// searched again and again (a source's tag of ever more " @ " that never
+// closes, the head of an input whose name repeats ", from '"), and a tag of
+// 20 MB come in pieces of 64 KiB: each costs its reading no more than
+// ordinary lines of its size, and reads as it reads whole. The cost is the
+// thread's processor time, which a busy machine does not stretch; a line
+// read again for each of its characters costs thousands of times more.
+TEST(FfmpegReportText, ALineCostsItsReadingItsLengthWhateverItHolds) {
+  // Each as long as the head of a line that a reading reads.
+  const int repeats = FfmpegConsole::Report::LineHeadLength / 3 - 20;
+  const QByteArray searched[] = {
+      "[" + QByteArray(" @ ").repeated(repeats) + "\n",
+      "[h264 @ 0x1] [" + QByteArray(" @ ").repeated(repeats) + "] [error] x\n",
+      "[info] Input #0, wav, from '" + QByteArray("a, from '").repeated(repeats / 3) + "\n",
+      "[info] Output #0, " + QByteArray("b, to '").repeated(repeats / 3) + "c\n",
+  };
+  const QByteArray title =
+      "[info]     title           : " + QByteArray(20 << 20, 'y') + "\n[info]   Duration: 00:00:02.00\n";
+  QByteArray ordinary;
+  for (int k = 0; ordinary.size() < std::ssize(searched) * repeats * 3; ++k)
+    ordinary += "[mpeg4 @ 0x55d0c4a8e240] [error] ac-tex damaged at " + QByteArray::number(k) +
+                "\n[info] frame=" + QByteArray::number(k) + " time=00:00:01.00\r";
+  const auto read = [](const QByteArray& bytes, qsizetype piece) {
+    FfmpegReport::Reader reader;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+      reader.Add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    return reader.Finish();
+  };
+  const auto cpuSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+  };
+  double start = cpuSeconds();
+  read(ordinary, 7);
+  const double ordinaryCost = cpuSeconds() - start;
+  start = cpuSeconds();
+  QList<FfmpegReport::Reading> readings;
+  for (const QByteArray& line : searched) readings << read(line, 7);
+  readings << read(title, 64 << 10);
+  const double searchedCost = cpuSeconds() - start;
+  EXPECT_LT(searchedCost, 4 * ordinaryCost + 0.05)
+      << "s for lines that take " << ordinaryCost << " s as ordinary lines";
+  for (qsizetype k = 0; k < std::ssize(searched); ++k)
+    EXPECT_EQ(readings[k], read(searched[k], searched[k].size())) << "line " << k;
+  EXPECT_EQ(readings.last(), read(title, title.size()));
+  EXPECT_EQ(InputLength(readings.last().Record, 0), std::nullopt);
+  EXPECT_TRUE(readings[1].End.endsWith("] x\n")) << readings[1].End.toStdString();
+}
+
 // Level tags go, whether the line starts with one or it follows the tags
 // of the message's source; a status line ended by a lone CR is a line, and
 // lines ended by CR LF are the same lines.
@@ -619,11 +670,16 @@ TEST(FfmpegReportText, LinesLoseTheirLevelTagAndEndInLf) {
       {"[mp3 @ 0x55d0] [error] Error closing file\n", "[mp3 @ 0x55d0] Error closing file\n"},
       {"[out#0/mp3 @ 0x1] [aost#0:0 @ 0x2] [warning] w\n",
        "[out#0/mp3 @ 0x1] [aost#0:0 @ 0x2] w\n"},
+      {"[a @ b[c] [warning] w\n", "[a @ b[c] w\n"},
       // Not a level, or not where a level stands: the text stays.
       {"[loud] x\nsay [error] y\n", "[loud] x\nsay [error] y\n"},
+      {"[x] [a @ b] [error] e\n[a @ b]x [error] e\n[a@b] [error] e\n[ @ [error] e\n",
+       "[x] [a @ b] [error] e\n[a @ b]x [error] e\n[a@b] [error] e\n[ @ [error] e\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FfmpegReport::ConsoleText(c.report), c.text) << c.report.toStdString();
+  EXPECT_EQ(FfmpegReport::WithoutLevelTags("[info] a\n\n[x @ y] [error] b\n[debug] c"),
+            "a\n\n[x @ y] b\nc");
 }
 
 TEST(FfmpegReportText, ATaggedWriteErrorIsAWriteFailure) {
