@@ -5,6 +5,7 @@
 #include "core/convert/Ac3Bytes.h"
 #include "core/convert/AiffBytes.h"
 #include "core/convert/AsfBytes.h"
+#include "core/convert/AuBytes.h"
 #include "core/convert/DtsBytes.h"
 #include "core/convert/FileBytes.h"
 #include "core/convert/FlacBytes.h"
@@ -36,6 +37,7 @@ std::optional<bool> EndsCutShort(QIODevice& opened) {
   if (AsfBytes::Recognised(*head)) return AsfBytes::CutShort(bytes);
   if (FlacBytes::Recognised(*head)) return FlacBytes::CutShort(bytes);
   if (AiffBytes::Recognised(*head)) return AiffBytes::CutShort(bytes);
+  if (AuBytes::Recognised(*head)) return AuBytes::CutShort(bytes);
   if (DtsBytes::Recognised(*head)) return DtsBytes::CutShort(bytes);
   if (MpegAudioBytes::Recognised(*head)) return MpegAudioBytes::CutShort(bytes);
   if (OggBytes::Recognised(*head)) return OggBytes::CutShort(bytes);

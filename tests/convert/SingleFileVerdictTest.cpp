@@ -645,11 +645,11 @@ TEST_F(SingleFileVerdictTest, ABareSoundStreamCutInsideAFrameStays) {
   }
 }
 
-// A FLAC and an AIFF state their length exactly (the samples in FLAC's
-// header, the size of AIFF's sound data), as a WAV does: each cut in its
-// last 0.15 s or 8 KB short, copied or converted, stays, though it lacks
-// less than a reading may seem to lack of a length it only estimates.
-// Whole, each goes.
+// A FLAC, an AIFF and an AU state their length exactly (the samples in
+// FLAC's header, the size of AIFF's and AU's sound data), as a WAV does:
+// each cut in its last 0.15 s, 8 KB or a few bytes short, copied or
+// converted, stays, though it lacks less than a reading may seem to lack of
+// a length it only estimates. Whole, each goes.
 TEST_F(SingleFileVerdictTest, ASoundFileIsHeldToTheLengthItsHeaderStatesExactly) {
   const QStringList song = {"-f", "lavfi", "-i", "sine=d=2"};
   struct Source {
@@ -662,6 +662,8 @@ TEST_F(SingleFileVerdictTest, ASoundFileIsHeldToTheLengthItsHeaderStatesExactly)
       {"FLAC", Make("made/song.flac", song), 1800},
       {"AIFF", Make("made/song.aiff", song), 8192},
       {"WAV", Make("made/song.wav", song), 8192},
+      {"AU", Make("made/song.au", song), 8192},
+      {"AU a few bytes short", Make("made/short.au", song), 7},
   };
   const QString copyProfile = CopyProfile();
   int run = 0;

@@ -13,6 +13,7 @@
 #include "ProbeClips.h"
 #include "core/convert/Ac3Bytes.h"
 #include "core/convert/AiffBytes.h"
+#include "core/convert/AuBytes.h"
 #include "core/convert/DtsBytes.h"
 #include "core/convert/FileBytes.h"
 #include "core/convert/FlacBytes.h"
@@ -179,6 +180,31 @@ TEST(SoundBytesTest, AnAiffsSoundDataIsHeldToTheSizeItsChunkStates) {
   ExpectCuts(cases, AiffBytes::CutShort);
   EXPECT_TRUE(AiffBytes::Recognised(whole));
   EXPECT_FALSE(AiffBytes::Recognised(Form("WAVE", comm)));
+}
+
+// An AU header: the data from this place on, of this size; 16-bit PCM at
+// 8 kHz, mono.
+QByteArray AuHeader(quint32 start, quint32 size) {
+  return ".snd" + BigEndian32(start) + BigEndian32(size) + BigEndian32(3) + BigEndian32(8000) +
+         BigEndian32(1);
+}
+
+TEST(SoundBytesTest, AnAusSoundDataIsHeldToTheSizeItsHeaderStates) {
+  const QByteArray sound(2000, 'a');
+  // ffmpeg's header takes 32 bytes: eight of an empty note after the fields.
+  const QByteArray whole = AuHeader(32, 2000) + QByteArray(8, 0) + sound;
+  const QList<BytesCase> cases = {
+      {"whole", whole, false},
+      {"a byte short", whole.chopped(1), true},
+      {"a byte more than stated", whole + 'x', false},
+      {"written through a pipe: no size stated",
+       (AuHeader(32, 0xffffffff) + QByteArray(8, 0) + sound).chopped(100), false},
+      {"ends inside the header", whole.left(20), true},
+      {"ends before the data starts", whole.left(28), true},
+  };
+  ExpectCuts(cases, AuBytes::CutShort);
+  EXPECT_TRUE(AuBytes::Recognised(whole));
+  EXPECT_FALSE(AuBytes::Recognised("FORM"));
 }
 
 // Where each frame of the FLAC starts, as ffprobe reads its packets.
