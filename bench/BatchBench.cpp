@@ -1,9 +1,10 @@
 // Converts 300 tiny inputs (0.2 s each) from the main window, as a user's
 // "Convertir" does, progress window and all, and the same ffmpeg commands from
 // a plain shell loop; prints the ratio of the wall times and the program's own
-// CPU per input over the first and the last hundred inputs. With --reader an
-// accessibility client reads every window through the accessibility
-// interface every half second while the batch runs, as a screen reader does.
+// CPU per input, over the whole batch and over its first and last hundred
+// inputs. Run with the screen reader's bridge on (bench/batch starts it, with
+// a client reading beside the program), the figures are those of a window
+// driven as a user with a screen reader drives it.
 // Loop and program alternate, twice each, so that a machine whose load changes
 // weighs on both sides alike.
 #include <QAccessible>
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 
 #include "Measure.h"
 #include "ShellLoop.h"
@@ -34,10 +33,12 @@
 
 namespace {
 
-constexpr int kInputs = 300;
-constexpr int kHundred = 100;
+// As many inputs as the second argument asks, 300 unless it does; the first and
+// the last third of them are timed apart, a hundred at most.
+constexpr int kDefaultInputs = 300;
+constexpr int kMostPart = 100;
 
-bool MakeInputs(const QString& ffmpeg, const QString& folder) {
+bool MakeInputs(const QString& ffmpeg, const QString& folder, int inputs) {
   QDir().mkpath(folder);
   const QString first = folder + "/tiny 000.mkv";
   const QStringList args = {"-v",     "error",  "-y", "-f",   "lavfi", "-i",
@@ -45,26 +46,13 @@ bool MakeInputs(const QString& ffmpeg, const QString& folder) {
                             "sine=sample_rate=44100", "-t", "0.2", "-c:v", "mpeg4", first};
   if (QProcess::execute(ffmpeg, args) != 0) return false;
   QStringList files{first};
-  for (int i = 1; i < kInputs; ++i) {
+  for (int i = 1; i < inputs; ++i) {
     const QString copy = QString("%1/tiny %2.mkv").arg(folder).arg(i, 3, 10, QChar('0'));
     if (!QFile::copy(first, copy)) return false;
     files << copy;
   }
   Session::SetFiles(files);
   return true;
-}
-
-// Every window's accessible tree read, name and value of each node.
-void ReadWindows() {
-  std::function<void(QAccessibleInterface*)> read = [&](QAccessibleInterface* node) {
-    node->text(QAccessible::Name);
-    node->text(QAccessible::Value);
-    for (int i = 0; i < node->childCount(); ++i)
-      if (QAccessibleInterface* child = node->child(i)) read(child);
-  };
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible())
-      if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(window)) read(node);
 }
 
 // The program's own CPU when each input started, and at the end.
@@ -113,8 +101,10 @@ double MsPerInput(const Marks& marks, int first, int last) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const bool reader = argc > 1 && std::strcmp(argv[argc - 1], "--reader") == 0;
-  const bool ffmpegGiven = argc > 1 && std::strcmp(argv[1], "--reader") != 0;
+  const bool ffmpegGiven = argc > 1;
+  const int inputCount =
+      argc > 2 ? qMax(3, QString::fromLocal8Bit(argv[2]).toInt()) : kDefaultInputs;
+  const int partCount = qMin(kMostPart, inputCount / 3);
   // A reader sees the windows as the program presents them to assistive tools.
   AccessibleWindows::Install();
   AccessibleList::Install();
@@ -126,16 +116,12 @@ int main(int argc, char** argv) {
       ffmpegGiven ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/usr/bin/ffmpeg");
   MainWindow main;
   main.show();
-  if (!MakeInputs(FfmpegTools::State().FfmpegPath, dir.path() + "/inputs")) {
+  if (!MakeInputs(FfmpegTools::State().FfmpegPath, dir.path() + "/inputs", inputCount)) {
     std::fprintf(stderr, "could not make the inputs\n");
     return 1;
   }
   Conversion::State().Choices.OutputMode = Conversion::OutputChosenFolder;
   Conversion::State().Choices.ExtensionText = "mkv";
-  QTimer readerTimer;
-  QObject::connect(&readerTimer, &QTimer::timeout, &ReadWindows);
-  if (reader) readerTimer.start(500);
-
   Usage shell;
   Usage ours;
   Marks first;
@@ -146,21 +132,23 @@ int main(int argc, char** argv) {
   shell += RunShell(dir.path() + "/shell2", dir.path() + "/loop.sh");
   const int converted = Outputs(dir.path() + "/ours1") + Outputs(dir.path() + "/ours2");
   const int looped = Outputs(dir.path() + "/shell1") + Outputs(dir.path() + "/shell2");
-  if (converted != 2 * kInputs || looped != 2 * kInputs ||
-      first.cpuAtInput.size() != kInputs + 1 || second.cpuAtInput.size() != kInputs + 1) {
+  if (converted != 2 * inputCount || looped != 2 * inputCount ||
+      first.cpuAtInput.size() != inputCount + 1 || second.cpuAtInput.size() != inputCount + 1) {
     std::fprintf(stderr, "outputs: %d from the program, %d from the shell, of %d; %lld marks\n",
-                 converted, looped, 2 * kInputs, static_cast<long long>(first.cpuAtInput.size()));
+                 converted, looped, 2 * inputCount, static_cast<long long>(first.cpuAtInput.size()));
     return 1;
   }
-  std::printf("%d tiny inputs, %s, accessibility reader %s\n", kInputs,
-              qPrintable(QGuiApplication::platformName()), reader ? "on" : "off");
+  std::printf("%d tiny inputs, %s, accessibility bridge %s\n", inputCount,
+              qPrintable(QGuiApplication::platformName()), QAccessible::isActive() ? "on" : "off");
   std::printf("shell loop, twice: %.2f s wall, tools %.2f s cpu\n", shell.wallSeconds,
               shell.toolCpuSeconds);
   std::printf("program, twice:    %.2f s wall, tools %.2f s cpu, own cpu %.3f s\n",
               ours.wallSeconds, ours.toolCpuSeconds, ours.ownCpuSeconds);
+  std::printf("own cpu per input %.2f ms\n", 1000 * ours.ownCpuSeconds / (2 * inputCount));
   for (const Marks* marks : {&first, &second})
-    std::printf("own cpu per input: first hundred %.2f ms, last hundred %.2f ms\n",
-                MsPerInput(*marks, 0, kHundred), MsPerInput(*marks, kInputs - kHundred, kInputs));
+    std::printf("own cpu per input: first %d %.2f ms, last %d %.2f ms\n", partCount,
+                MsPerInput(*marks, 0, partCount), partCount,
+                MsPerInput(*marks, inputCount - partCount, inputCount));
   std::printf("ratio %.3f\n", ours.wallSeconds / shell.wallSeconds);
   return 0;
 }
