@@ -10,7 +10,6 @@
 #include "core/convert/JoinPlanning.h"
 #include "core/frame/Session.h"
 #include "core/ground/FileArguments.h"
-#include "core/lang/Lang.h"
 
 namespace Conversion {
 
@@ -41,33 +40,23 @@ bool WritesIntoWorkingFolders(OutputMode mode) {
   return std::any_of(folders.begin(), folders.end(), &Session::LiesInWorkingFolders);
 }
 
-// Every file the run gives the tools is taken by them for a file; else the
-// first that is not is named, and nothing runs.
-bool TakenAsFiles(const QStringList& files) {
-  for (const QString& file : files) {
-    if (FileArguments::TakenAsFile(file)) continue;
-    Lang::MsgNameNotForFfmpeg(file);
-    return false;
-  }
-  return true;
-}
-
-// No file the run reads or writes is one whose name ffmpeg's picture reader
-// or writer would cut; else the first is named, and nothing runs.
-bool NamedWhole(const QStringList& files, bool test) {
-  for (const QString& file : files) {
-    if (!FileArguments::PictureReaderCuts(file)) continue;
-    Lang::MsgNameTooLongForPictures(file);
-    return false;
-  }
+// The first file the run gives the tools that they would not take for a
+// file, or whose name ffmpeg's picture reader or writer would cut; the
+// outputs' names are checked as well. None when every name is whole.
+RunInputs RefusedName(const QStringList& files, bool test) {
+  for (const QString& file : files)
+    if (!FileArguments::TakenAsFile(file))
+      return {.Failure = InputsFailure::NameNotForFfmpeg, .File = file};
+  for (const QString& file : files)
+    if (FileArguments::PictureReaderCuts(file))
+      return {.Failure = InputsFailure::NameTooLongForPictures, .File = file};
   const int outputs = test ? 0 : JoinsInputs(State().Choices.OutputMode) ? 1 : int(files.size());
   for (int place = 0; place < outputs; ++place) {
     const QString output = FirstOutputName(place);
-    if (!FileArguments::PictureWriterCuts(output)) continue;
-    Lang::MsgNameTooLongForPictures(output);
-    return false;
+    if (FileArguments::PictureWriterCuts(output))
+      return {.Failure = InputsFailure::NameTooLongForPictures, .File = output};
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -86,16 +75,18 @@ StartRefusal CheckStart(const QString& testTime, int selected) {
   return StartRefusal::None;
 }
 
-std::optional<RunInputs> PlanInputs(const QString& testTime, int selected) {
+RunInputs PlanInputs(const QString& testTime, int selected) {
   const QStringList& files = Session::Files();
   const bool testOfOne = !testTime.isEmpty() && !JoinsInputs(State().Choices.OutputMode);
   const QStringList given = testOfOne ? QStringList{files.value(std::max(selected, 0))} : files;
-  if (!TakenAsFiles(given) || !NamedWhole(given, !testTime.isEmpty())) return std::nullopt;
+  if (RunInputs refused = RefusedName(given, !testTime.isEmpty());
+      refused.Failure != InputsFailure::None)
+    return refused;
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {
       const std::optional<QStringList> joined = InputsOfTheJoin();
-      if (!joined) return std::nullopt;
+      if (!joined) return {.Failure = InputsFailure::JoinRefused};
       planned.Inputs << *joined;
       return planned;
     }

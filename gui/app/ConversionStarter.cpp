@@ -14,6 +14,7 @@
 #include "core/ground/Dialogs.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/convert/InputsFailures.h"
 #include "gui/convert/ProgressWindow.h"
 #include "gui/formats/CodecViewerWindow.h"
 #include "gui/frame/WaitWindow.h"
@@ -171,21 +172,21 @@ void Convert(const QString& testTime, QAbstractItemView* inputList) {
       return Lang::MsgSelectFileForTest();
   }
   if (!BuildCommandTable(testTime, inputList ? inputList->window() : nullptr)) return;
-  std::optional<RunInputs> planned;
+  RunInputs planned;
   {
     WaitWindow wait;
     ShowWaitWhileToolRuns(wait);
     planned = PlanInputs(testTime, selected);
     if (wait.ToolStopped()) return;
   }
-  if (!planned) return;
-  if (inputList && planned->TestedRow >= 0 && planned->TestedRow != selected)
-    inputList->setCurrentIndex(inputList->model()->index(planned->TestedRow, 0));
+  if (planned.Failure != InputsFailure::None) return ShowInputsFailure(planned);
+  if (inputList && planned.TestedRow >= 0 && planned.TestedRow != selected)
+    inputList->setCurrentIndex(inputList->model()->index(planned.TestedRow, 0));
   if (NeedsTempFolder(testTime)) {
     State().TempDir = Session::CreateTempFolder(true);
     if (State().TempDir.isEmpty()) return;
   }
-  ConversionRun run(testTime, planned->Inputs, planned->Shown);
+  ConversionRun run(testTime, planned.Inputs, planned.Shown);
   ShowProgress(run);
   QObject::connect(&run, &ConversionRun::TestFinished, &AskTestQuestion);
   run.Execute();

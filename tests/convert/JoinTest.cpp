@@ -514,9 +514,9 @@ TEST_F(JoinTest, FilesAlikeStillJoinThroughTheConcatList) {
   std::optional<ScriptedDialogs> dialogs(std::in_place);  // none expected
   ASSERT_TRUE(BuildCommandTable(""));
   const CommandTable built = Conversion::State().Commands;
-  const std::optional<RunInputs> planned = PlanInputs("", -1);
-  ASSERT_TRUE(planned);
-  EXPECT_TRUE(planned->Inputs.value(0).value(0).endsWith("/concat.txt"));
+  const RunInputs planned = PlanInputs("", -1);
+  ASSERT_EQ(planned.Failure, InputsFailure::None);
+  EXPECT_TRUE(planned.Inputs.value(0).value(0).endsWith("/concat.txt"));
   EXPECT_EQ(Conversion::State().Commands, built);
   EXPECT_TRUE(built.At(7, 2).contains("-f concat -safe 0"));
   dialogs.reset();
@@ -883,10 +883,10 @@ TEST_F(JoinTest, AFileThatCannotBeOpenedWhenTheRunReadsItFailsTheStep) {
     Session::State().OutputFile = Path("out/joined.wav");
     ScriptedDialogs dialogs;  // none expected
     ASSERT_TRUE(BuildCommandTable(""));
-    const std::optional<RunInputs> planned = PlanInputs("", -1);
-    ASSERT_TRUE(planned);
+    const RunInputs planned = PlanInputs("", -1);
+    ASSERT_EQ(planned.Failure, InputsFailure::None);
     WriteFile(dir + "b.wav", "spoilt after the files were checked");
-    ConversionRun run("", planned->Inputs, planned->Shown);
+    ConversionRun run("", planned.Inputs, planned.Shown);
     run.Execute();
     ASSERT_EQ(Conversion::State().Errors.size(), 1);
     EXPECT_EQ(Conversion::State().Errors[0].File, "<todos los archivos>");

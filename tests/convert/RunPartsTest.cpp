@@ -316,7 +316,7 @@ TEST_F(RunPartsTest, ARunTakesEachFileAloneAllTogetherOrTheOneATestRunsOn) {
                      .arg(c.selected)
                      .toStdString());
     Conversion::State().Choices.OutputMode = c.mode;
-    EXPECT_EQ(PlanInputs(c.testTime, c.selected), std::optional<RunInputs>(c.expected));
+    EXPECT_EQ(PlanInputs(c.testTime, c.selected), c.expected);
   }
   // Joining files alike runs on the concat list, written into a new temporary folder.
   Conversion::State().Choices.OutputMode = OutputJoined;
@@ -328,13 +328,54 @@ TEST_F(RunPartsTest, ARunTakesEachFileAloneAllTogetherOrTheOneATestRunsOn) {
                                            Session::Files().last()}),
               0);
   }
-  const std::optional<RunInputs> joined = PlanInputs("", -1);
-  ASSERT_TRUE(joined);
-  ASSERT_EQ(joined->Inputs.size(), 1);
-  ASSERT_EQ(joined->Inputs[0].size(), 1);
-  EXPECT_TRUE(joined->Inputs[0][0].endsWith("/concat.txt"));
-  EXPECT_TRUE(QFile::exists(joined->Inputs[0][0]));
-  EXPECT_TRUE(joined->Shown.isEmpty());
+  const RunInputs joined = PlanInputs("", -1);
+  ASSERT_EQ(joined.Failure, InputsFailure::None);
+  ASSERT_EQ(joined.Inputs.size(), 1);
+  ASSERT_EQ(joined.Inputs[0].size(), 1);
+  EXPECT_TRUE(joined.Inputs[0][0].endsWith("/concat.txt"));
+  EXPECT_TRUE(QFile::exists(joined.Inputs[0][0]));
+  EXPECT_TRUE(joined.Shown.isEmpty());
+}
+
+// A name the tools would not take whole refuses the run, and the refusal
+// names it: the first such file of those the run reads, or the output.
+TEST_F(RunPartsTest, ARefusedNameIsTheOneTheRefusalNames) {
+  const QString longFolder = "/" + QString(1020, 'd');
+  struct Case {
+    const char* name;
+    Conversion::OutputMode mode;
+    QString testTime;
+    QStringList files;
+    RunInputs expected;
+  } cases[] = {
+      {"an option's name",
+       OutputSourceFolders,
+       "",
+       {"/in/a.mkv", "-i.mkv", "b:c.mkv"},
+       {.Failure = InputsFailure::NameNotForFfmpeg, .File = "-i.mkv"}},
+      {"another protocol's name, in a test of it",
+       OutputSourceFolders,
+       "5",
+       {"b:c.mkv"},
+       {.Failure = InputsFailure::NameNotForFfmpeg, .File = "b:c.mkv"}},
+      {"a picture's path the reader cuts",
+       OutputJoined,
+       "",
+       {"/in/a.png", longFolder + "/b*.png"},
+       {.Failure = InputsFailure::NameTooLongForPictures, .File = longFolder + "/b*.png"}},
+      {"a picture output's path the writer cuts",
+       OutputSourceFolders,
+       "",
+       {longFolder + "/a.mkv"},
+       {.Failure = InputsFailure::NameTooLongForPictures, .File = longFolder + "/a.png"}},
+  };
+  Conversion::State().Commands.At(TableRow::Output, TableColumn::Extension) = "png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Conversion::State().Choices.OutputMode = c.mode;
+    Session::SetFiles(c.files);
+    EXPECT_EQ(PlanInputs(c.testTime, -1), c.expected);
+  }
 }
 
 TEST_F(RunPartsTest, ConcatListEscapesQuotesAndRefusesLineBreaks) {
