@@ -11,7 +11,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/ground/CommandLine.h"
-#include "core/lang/Lang.h"
+#include "core/ground/FileServices.h"
 
 namespace Conversion {
 
@@ -409,38 +409,37 @@ void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources) {
   }
 }
 
-std::optional<QStringList> InputsOfTheJoin() {
-  if (!FfmpegTools::FfprobeExists()) return std::nullopt;
+JoinInputs InputsOfTheJoin() {
+  if (!FileServices::FileExists(FfmpegTools::State().FfprobePath))
+    return {.Failure = JoinFailure::FfprobeNotFound};
   QList<JoinSource> sources;
   for (const QString& file : Session::Files()) {
     bool stopped = false;
     sources << ProbeJoinSource(file, &stopped);
-    // The user gave up waiting: no other file is probed, and nothing is said.
-    if (stopped) return std::nullopt;
+    // The user gave up waiting: no other file is probed.
+    if (stopped) return {.Failure = JoinFailure::Stopped};
   }
   const JoinPlan plan = PlanJoin(sources);
   switch (plan.Way) {
     case JoinWay::Demuxer: {
       const QString list = WriteConcatList();
-      if (list.isEmpty()) return std::nullopt;
-      return QStringList{list};
+      if (list.isEmpty()) return {.Failure = JoinFailure::ListNotWritten};
+      return {.Inputs = {list}};
     }
     case JoinWay::Decode:
-      if (HasOwnGraph(State().Commands)) {
-        Lang::MsgComplexFilterOnDecodedJoin();
-        return std::nullopt;
-      }
+      if (HasOwnGraph(State().Commands))
+        return {.Failure = JoinFailure::ComplexFilterOnDecodedJoin};
       DecodeJoinInTable(State().Commands, sources);
-      return Session::Files();
+      return {.Inputs = Session::Files()};
     case JoinWay::Refused:
       break;
   }
   // The main probe tells why ffprobe could not open the file; the quiet one
   // above keeps its report clean to read.
   const std::optional<MediaInfo> culprit = FfmpegProbe::ProbeMedia(plan.Culprit);
-  if (!culprit || !FfmpegProbe::SaidUnreadable(plan.Culprit, *culprit))
-    Lang::MsgCannotReadFile(plan.Culprit);
-  return std::nullopt;
+  return {.Failure = JoinFailure::Unjoinable,
+          .File = plan.Culprit,
+          .Reason = culprit ? culprit->ReadFailure : QString()};
 }
 
 }  // namespace Conversion

@@ -113,12 +113,31 @@ JoinedStreams JoinGraph(const QList<JoinSource>& sources, const JoinTake& take =
 // outputs. An ffmpeg row fed by a graph refuses to copy a stream.
 void DecodeJoinInTable(CommandTable& table, const QList<JoinSource>& sources);
 
+// Why the files of a join cannot run; the window that asked says so.
+enum class JoinFailure {
+  None,
+  Stopped,                     // the user stopped a probe: there is nothing to say
+  FfprobeNotFound,             // nothing can tell whether the files join whole
+  Unjoinable,                  // File cannot be joined whole
+  ComplexFilterOnDecodedJoin,  // the table runs a complex filter of its own on a decoded join
+  ListNotWritten,              // the concat list could not be written, as it has said
+};
+
+// The inputs of a joining run, or why there are none.
+struct JoinInputs {
+  QStringList Inputs;  // the concat list's path, or the listed files themselves
+  JoinFailure Failure = JoinFailure::None;
+  QString File;    // Unjoinable: the file
+  QString Reason;  // Unjoinable: why ffprobe could not open it; "" when it could
+  bool operator==(const JoinInputs&) const = default;
+};
+
 // The inputs of a joining run for the whole file list: the concat list's
 // path, or the listed files themselves (and the table then joins them
-// through a graph); nothing after a message when the files cannot be joined
-// whole, the list cannot be written, or they must be decoded and the table
-// runs a complex filter of its own, whose inputs would be the files rather
-// than their join.
-std::optional<QStringList> InputsOfTheJoin();
+// through a graph). A failure when the files cannot be joined whole, the
+// list cannot be written, or they must be decoded and the table runs a
+// complex filter of its own, whose inputs would be the files rather than
+// their join.
+JoinInputs InputsOfTheJoin();
 
 }  // namespace Conversion

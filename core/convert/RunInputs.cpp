@@ -7,7 +7,6 @@
 #include "core/convert/CommandTable.h"
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputStaging.h"
-#include "core/convert/JoinPlanning.h"
 #include "core/frame/Session.h"
 #include "core/ground/FileArguments.h"
 
@@ -85,9 +84,10 @@ RunInputs PlanInputs(const QString& testTime, int selected) {
   RunInputs planned;
   switch (State().Choices.OutputMode) {
     case OutputJoined: {
-      const std::optional<QStringList> joined = InputsOfTheJoin();
-      if (!joined) return {.Failure = InputsFailure::JoinRefused};
-      planned.Inputs << *joined;
+      const JoinInputs joined = InputsOfTheJoin();
+      if (joined.Failure != JoinFailure::None)
+        return {.Failure = InputsFailure::JoinRefused, .Join = joined};
+      planned.Inputs << joined.Inputs;
       return planned;
     }
     case OutputOneFile:

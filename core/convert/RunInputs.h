@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/convert/JoinPlanning.h"
+
 // What a conversion or a test runs on, worked out from the file list and the
 // output choices before the run starts.
 namespace Conversion {
@@ -25,7 +27,7 @@ enum class InputsFailure {
   None,
   NameNotForFfmpeg,        // File: a name ffmpeg would read as an option or another protocol
   NameTooLongForPictures,  // File: a path ffmpeg's picture reader or writer would cut
-  JoinRefused,             // the files cannot be joined whole, as the join has said
+  JoinRefused,             // Join: why the files cannot be joined
 };
 
 // The run's inputs: the files each input gives the tools, and the path the
@@ -37,7 +39,8 @@ struct RunInputs {
   // The row a test runs on, for the list to select; -1 when not a test of one file.
   int TestedRow = -1;
   InputsFailure Failure = InputsFailure::None;
-  QString File;  // the name refused
+  QString File;     // the name refused
+  JoinInputs Join;  // JoinRefused: why
   bool operator==(const RunInputs&) const = default;
 };
 

@@ -173,13 +173,15 @@ void Convert(const QString& testTime, QAbstractItemView* inputList) {
   }
   if (!BuildCommandTable(testTime, inputList ? inputList->window() : nullptr)) return;
   RunInputs planned;
+  bool stopped = false;
   {
     WaitWindow wait;
     ShowWaitWhileToolRuns(wait);
     planned = PlanInputs(testTime, selected);
-    if (wait.ToolStopped()) return;
+    stopped = wait.ToolStopped();
   }
-  if (planned.Failure != InputsFailure::None) return ShowInputsFailure(planned);
+  ShowInputsFailure(planned);
+  if (stopped || planned.Failure != InputsFailure::None) return;
   if (inputList && planned.TestedRow >= 0 && planned.TestedRow != selected)
     inputList->setCurrentIndex(inputList->model()->index(planned.TestedRow, 0));
   if (NeedsTempFolder(testTime)) {

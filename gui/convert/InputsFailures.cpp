@@ -4,15 +4,32 @@
 
 namespace Conversion {
 
+void ShowJoinFailure(const JoinInputs& join) {
+  switch (join.Failure) {
+    case JoinFailure::None:
+    case JoinFailure::Stopped:
+    case JoinFailure::ListNotWritten:
+      return;
+    case JoinFailure::FfprobeNotFound:
+      return Lang::MsgFfprobeNotFound();
+    case JoinFailure::Unjoinable:
+      if (join.Reason.isEmpty()) return Lang::MsgCannotReadFile(join.File);
+      return Lang::MsgCannotReadFile(join.File, join.Reason);
+    case JoinFailure::ComplexFilterOnDecodedJoin:
+      return Lang::MsgComplexFilterOnDecodedJoin();
+  }
+}
+
 void ShowInputsFailure(const RunInputs& planned) {
   switch (planned.Failure) {
     case InputsFailure::None:
-    case InputsFailure::JoinRefused:
       return;
     case InputsFailure::NameNotForFfmpeg:
       return Lang::MsgNameNotForFfmpeg(planned.File);
     case InputsFailure::NameTooLongForPictures:
       return Lang::MsgNameTooLongForPictures(planned.File);
+    case InputsFailure::JoinRefused:
+      return ShowJoinFailure(planned.Join);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -594,6 +595,49 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
   }
   for (const QString& file : {good, bad, srt, ass}) EXPECT_TRUE(QFile::exists(file));
   EXPECT_TRUE(Trashed().isEmpty());
+}
+
+// A join that cannot run says so without a word of its own: what failed,
+// and the file and ffprobe's reason that the window's words name.
+TEST_F(JoinTest, AJoinThatCannotRunTellsWhatFailedAndTheFileItNames) {
+  const QString good = Tone("in/good.wav", 1, 44100, 2);
+  const QString bad = WriteFile("in/bad.mp3", "this is no sound at all");
+  const QString srt = WriteFile("in/a.srt", "1\n00:00:00,000 --> 00:00:01,000\nuno\n");
+  const QString ass = Make("in/b.ass", {"-i", srt});
+  const QString broken = Tone("in/two\nlines.wav", 1, 44100, 2);
+  struct Case {
+    const char* name;
+    QStringList files;
+    QString ffprobe;  // "" for the one installed
+    JoinInputs expected;
+  };
+  const Case cases[] = {
+      {"no ffprobe", {good, good}, Path("bin/ffprobe"), {.Failure = JoinFailure::FfprobeNotFound}},
+      {"a file ffprobe cannot open",
+       {good, bad},
+       "",
+       {.Failure = JoinFailure::Unjoinable, .File = bad, .Reason = "Invalid argument"}},
+      {"a file that is gone",
+       {good, Path("in/gone.wav")},
+       "",
+       {.Failure = JoinFailure::Unjoinable,
+        .File = Path("in/gone.wav"),
+        .Reason = "No such file or directory"}},
+      {"subtitles of two kinds", {srt, ass}, "", {.Failure = JoinFailure::Unjoinable, .File = ass}},
+      {"a name the list cannot carry",
+       {good, broken},
+       "",
+       {.Failure = JoinFailure::ListNotWritten}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    List(c.files);
+    FfmpegTools::State().FfprobePath =
+        c.ffprobe.isEmpty() ? QStandardPaths::findExecutable("ffprobe") : c.ffprobe;
+    ScriptedDialogs dialogs;
+    if (c.expected.Failure == JoinFailure::ListNotWritten) dialogs.ExpectMessage();
+    EXPECT_EQ(InputsOfTheJoin(), c.expected);
+  }
 }
 
 // A transport stream with MPEG audio (a television recording) beside a clip
