@@ -14,13 +14,6 @@ namespace {
 // empty packets put the sound behind.
 constexpr int HeldBackPictures = 5;
 
-CommandLine::Command Probe(const QString& ffprobe, const QString& file, const QString& entries,
-                           const QString& writer) {
-  return {ffprobe,
-          QStringList{"-v", "quiet", "-show_entries", entries, "-of", writer} +
-              FileArguments::ProbeInput(file)};
-}
-
 std::optional<qint64> Number(const QString& text) {
   bool number = false;
   const qint64 value = text.toLongLong(&number);
@@ -53,39 +46,26 @@ double SoundAllowance(const QList<Stated>& stated, const Stated& sound) {
 
 }  // namespace
 
-CommandLine::Command HeaderCommand(const QString& ffprobe, const QString& file) {
-  return Probe(ffprobe, file,
-               QStringLiteral("stream=index,codec_type,time_base,duration_ts,nb_frames:"
-                              "stream_disposition=attached_pic"),
-               QStringLiteral("compact=p=0"));
-}
-
-QList<Stated> StatedStreams(const QString& output) {
+QList<Stated> StatedStreams(const FfmpegProbe::ProbedFile& probed) {
   QList<Stated> stated;
-  for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
-    QMap<QString, QString> fields;
-    for (const QString& field : line.trimmed().split('|'))
-      fields.insert(field.section('=', 0, 0), field.section('=', 1));
-    const std::optional<qint64> index = Number(fields.value("index"));
-    if (!index) continue;
+  for (const FfmpegProbe::ProbedStream& probedStream : probed.Streams) {
     Stated stream;
-    stream.Index = int(*index);
-    const QString kind = fields.value("codec_type");
-    stream.Pictures = kind == QLatin1String("video") &&
-                      fields.value("disposition:attached_pic") != QLatin1String("1");
-    stream.Sound = kind == QLatin1String("audio");
-    stream.Tick = Fraction(fields.value("time_base"));
-    stream.Count = Number(fields.value("nb_frames"));
+    stream.Index = probedStream.Index;
+    stream.Pictures = probedStream.Type == QLatin1String("video") && !probedStream.Picture;
+    stream.Sound = probedStream.Type == QLatin1String("audio");
+    stream.Tick = Fraction(probedStream.TimeBase);
+    stream.Count = probedStream.FrameCount;
     if (stream.Count && *stream.Count <= 0) stream.Count.reset();
-    stream.Reckoned = Number(fields.value("duration_ts"));
+    stream.Reckoned = probedStream.DurationTicks;
     stated << stream;
   }
   return stated;
 }
 
 CommandLine::Command PacketsCommand(const QString& ffprobe, const QString& file) {
-  return Probe(ffprobe, file, QStringLiteral("packet=stream_index,pts,dts,duration"),
-               QStringLiteral("csv=p=0"));
+  return {ffprobe, QStringList{"-v", "quiet", "-show_entries",
+                               "packet=stream_index,pts,dts,duration", "-of", "csv=p=0"} +
+                       FileArguments::ProbeInput(file)};
 }
 
 void PacketEnds::Add(const QString& piece) {
@@ -152,8 +132,8 @@ Verdict Judge(const QList<Stated>& stated, const QMap<int, Ends>& ends, const QL
     if (!stream.Pictures && !stream.Sound) continue;
     if (!ends.contains(index)) return Verdict::Lacking;
     const Ends& read = ends[index];
-    const double allowance = stream.Pictures ? double(read.LastStep - 1)
-                                             : SoundAllowance(stated, stream) / stream.Tick;
+    const double allowance =
+        stream.Pictures ? double(read.LastStep - 1) : SoundAllowance(stated, stream) / stream.Tick;
     if (double(read.End) + allowance < double(*stream.Count) - 1e-6) return Verdict::Lacking;
   }
   return Verdict::Whole;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/frame/FfmpegProbe.h"
 #include "core/ground/CommandLine.h"
 
 // An AVI's streams of pictures and sound, packet by packet, against what its
@@ -41,10 +42,8 @@ enum class Verdict {
   Unknown,  // the header states no count
 };
 
-// ffprobe telling what the header states of each stream, reading nothing
-// past the header.
-CommandLine::Command HeaderCommand(const QString& ffprobe, const QString& file);
-QList<Stated> StatedStreams(const QString& output);
+// What the header states of each stream, as ffprobe's probe of the file tells it.
+QList<Stated> StatedStreams(const FfmpegProbe::ProbedFile& probed);
 
 // ffprobe reading every packet to the end, each by the tick it stands at.
 CommandLine::Command PacketsCommand(const QString& ffprobe, const QString& file);

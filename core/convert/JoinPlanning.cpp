@@ -340,10 +340,10 @@ JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& pr
   source.Read = true;
   for (const FfmpegProbe::ProbedStream& stream : probed.Streams)
     source.Streams << ReadStream(stream);
-  bool known = false;
-  const double seconds = probed.Duration.toDouble(&known);
-  if (known && seconds >= 0) source.Duration = seconds;
+  const std::optional<double> seconds = probed.Seconds();
+  if (seconds && *seconds >= 0) source.Duration = *seconds;
   source.Format = probed.FormatName;
+  bool known = false;
   const double start = probed.StartTime.toDouble(&known);
   if (known) source.Start = start;
   return source;

@@ -329,10 +329,10 @@ SourceJudgement::AviCheck SourceJudgement::AviRead(const QString& file,
     }
   }
   const QString& ffprobe = FfmpegTools::State().FfprobePath;
-  const ToolRunner::RunOutcome header = run_.RunTool(AviStreams::HeaderCommand(ffprobe, file), false);
-  if (header.result != ToolRunner::RunResult::Ran || header.exitCode != 0 || header.stopped)
-    return {};
-  const QList<AviStreams::Stated> stated = AviStreams::StatedStreams(header.output);
+  const std::optional<FfmpegProbe::ProbedFile> header =
+      FfmpegProbe::ProbeRead(run_.RunTool(FfmpegProbe::ProbeCommand(ffprobe, file), false));
+  if (!header) return {};
+  const QList<AviStreams::Stated> stated = AviStreams::StatedStreams(*header);
   const AviStreams::Verdict told = AviStreams::HeaderVerdict(stated, taken);
   if (told != AviStreams::Verdict::Whole || (!trimmed && AviStreams::CountsMet(stated, packets)))
     return {told, std::nullopt};

@@ -70,17 +70,11 @@ QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
   return places;
 }
 
-CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file) {
-  return {ffprobe,
-          QStringList{"-v", "quiet", "-show_entries", "format=format_name", "-of", "csv=p=0"} +
-              FileArguments::ProbeInput(file)};
-}
-
-bool SeeksBlindly(const QString& formatOutput) {
+bool SeeksBlindly(const QString& formatName) {
   // Program and transport streams, raw H.264 and HEVC, and pictures piped
   // one after another ("jpeg_pipe", "png_pipe").
   static const QStringList blind = {"mpegts", "mpeg", "h264", "hevc"};
-  const QStringList names = formatOutput.trimmed().split(',');
+  const QStringList names = formatName.split(',');
   return std::any_of(names.begin(), names.end(), [](const QString& name) {
     return blind.contains(name) || name.endsWith(QLatin1String("_pipe"));
   });

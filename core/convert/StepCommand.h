@@ -33,15 +33,14 @@ StepCommand RowStep(const CommandTable& table, int row, const QStringList& input
 QList<int> FilesAtInputs(const QStringList& arguments, const QStringList& files,
                          const QList<int>& inputPositions);
 
-// ffprobe telling which demuxer reads the file, reading only its start.
-CommandLine::Command FormatCommand(const QString& ffprobe, const QString& file);
-// The demuxer (the first command's output) cannot seek to a keyframe:
-// program and transport streams, whose seek lands wherever a timestamp near
-// the start asked stands, past the keyframe before it and inside a frame of
-// sound, so that the pictures up to the next keyframe cannot be decoded; and
-// a raw H.264 or HEVC stream or a pipe of pictures, which hold no timestamps
-// to seek by, so that a seek into one finds nothing at all.
-bool SeeksBlindly(const QString& formatOutput);
+// The demuxer (its names as ffprobe gives them, "mpegts") cannot seek to a
+// keyframe: program and transport streams, whose seek lands wherever a
+// timestamp near the start asked stands, past the keyframe before it and
+// inside a frame of sound, so that the pictures up to the next keyframe
+// cannot be decoded; and a raw H.264 or HEVC stream or a pipe of pictures,
+// which hold no timestamps to seek by, so that a seek into one finds
+// nothing at all.
+bool SeeksBlindly(const QString& formatName);
 // The step seeks its single input before reading it ("-ss" before "-i").
 bool SeeksInput(const QStringList& arguments);
 // The step's single input is a concat demuxer's list ("-f concat" before

@@ -9,6 +9,7 @@
 #include "core/convert/StepEnd.h"
 #include "core/convert/TrackMoves.h"
 #include "core/frame/FfmpegConsole.h"
+#include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/FileArguments.h"
@@ -234,10 +235,9 @@ void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringLis
 // A program or transport stream, or a raw stream of pictures: one quick look
 // at the file's start.
 bool StepRunner::SeeksBlindly(const QString& input) {
-  const ToolRunner::RunOutcome probed =
-      run_.RunTool(FormatCommand(FfmpegTools::State().FfprobePath, input), false);
-  return probed.result == ToolRunner::RunResult::Ran && probed.exitCode == 0 &&
-         Conversion::SeeksBlindly(probed.output);
+  const std::optional<FfmpegProbe::ProbedFile> probed = FfmpegProbe::ProbeRead(
+      run_.RunTool(FfmpegProbe::ProbeCommand(FfmpegTools::State().FfprobePath, input), false));
+  return probed && Conversion::SeeksBlindly(probed->FormatName);
 }
 
 // The run makes the output's file, empty, where nothing was, before ffmpeg

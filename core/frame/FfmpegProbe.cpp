@@ -26,7 +26,7 @@ const QString Entries = QStringLiteral(
     "format_tags=title,artist,album,genre,track:"
     "stream=index,codec_type,codec_name,codec_tag_string,bit_rate,duration,sample_rate,channels,"
     "channel_layout,width,height,pix_fmt,r_frame_rate,sample_aspect_ratio,display_aspect_ratio,"
-    "time_base:stream_disposition=attached_pic:stream_side_data=rotation");
+    "time_base,nb_frames,duration_ts:stream_disposition=attached_pic:stream_side_data=rotation");
 
 // The value ffprobe gives under the key, as text; "" when it has none or
 // does not know it ("N/A").
@@ -40,6 +40,15 @@ QString Tag(const QJsonObject& tags, const QString& name) {
   for (auto tag = tags.begin(); tag != tags.end(); ++tag)
     if (tag.key().compare(name, Qt::CaseInsensitive) == 0) return tag.value().toString().trimmed();
   return {};
+}
+
+// A count ffprobe gives as text or as a number; nothing where it gives none.
+std::optional<qint64> Count(const QJsonObject& object, const char* key) {
+  const QJsonValue value = object.value(QLatin1String(key));
+  if (value.isDouble()) return qint64(value.toDouble());
+  bool number = false;
+  const qint64 count = value.toString().toLongLong(&number);
+  return number ? std::optional<qint64>(count) : std::nullopt;
 }
 
 // ffprobe's "[0][0][0][0]" is a stream without a four-character tag.
@@ -84,6 +93,8 @@ ProbedStream ReadStream(const QJsonObject& object) {
   stream.DisplayAspect = Text(object, "display_aspect_ratio");
   stream.TimeBase = Text(object, "time_base");
   stream.Turn = Turn(object);
+  stream.FrameCount = Count(object, "nb_frames");
+  stream.DurationTicks = Count(object, "duration_ts");
   stream.Picture =
       object.value(QLatin1String("disposition")).toObject().value("attached_pic").toInt() == 1;
   return stream;
@@ -131,7 +142,7 @@ void ReadVideo(const ProbedStream& stream, MediaInfo& info) {
   info.AspectRatio = stream.DisplayAspect;
   info.VideoCodecTag = stream.CodecTag;
   // Players and ffmpeg turn such a picture upright before anything else.
-  if (stream.Turn % 180 == 90) {
+  if (stream.OnItsSide()) {
     info.VideoSize = Swapped(info.VideoSize, 'x');
     info.AspectRatio = Swapped(info.AspectRatio, ':');
   }
@@ -160,6 +171,10 @@ QString ProbeFailure(const QString& output, const QString& file) {
   return last.startsWith(named) ? last.sliced(named.size()) : last;
 }
 
+// The quiet run writes nothing but its JSON: no tag the header or a message
+// quotes can pass for a value.
+const QStringList QuietJson = {"-v", "quiet", "-of", "json", "-show_entries", Entries};
+
 ToolRunner::RunOutcome RunProbe(const QString& path, const QStringList& arguments) {
   return ToolRunner::RunCaptured({.pipeline = {{FfmpegTools::State().FfprobePath,
                                                 arguments + FileArguments::ProbeInput(path)}},
@@ -168,15 +183,29 @@ ToolRunner::RunOutcome RunProbe(const QString& path, const QStringList& argument
 
 }  // namespace
 
-// The quiet run writes nothing but its JSON: no tag the header or a message
-// quotes can pass for a value.
+std::optional<double> ProbedFile::Seconds() const {
+  bool number = false;
+  const double seconds = Duration.toDouble(&number);
+  return number ? std::optional<double>(seconds) : std::nullopt;
+}
+
 std::optional<ProbedFile> ProbeFile(const QString& path, bool* stopped) {
-  const ToolRunner::RunOutcome run =
-      RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
+  const ToolRunner::RunOutcome run = RunProbe(path, QuietJson);
   if (stopped) *stopped = run.stopped;
+  return ProbeRead(run);
+}
+
+CommandLine::Command ProbeCommand(const QString& ffprobe, const QString& path) {
+  return {ffprobe, QuietJson + FileArguments::ProbeInput(path)};
+}
+
+// Every report names the file's container: an answer that names none was no report.
+std::optional<ProbedFile> ProbeRead(const ToolRunner::RunOutcome& run) {
   if (run.result != ToolRunner::RunResult::Ran || run.exitCode != 0 || run.stopped)
     return std::nullopt;
-  return ParseProbe(run.output);
+  ProbedFile file = ParseProbe(run.output);
+  if (file.FormatName.isEmpty()) return std::nullopt;
+  return file;
 }
 
 ProbedFile ParseProbe(const QString& json) {
@@ -201,8 +230,7 @@ ProbedFile ParseProbe(const QString& json) {
 // Only a file the quiet run could not read is asked again, for ffprobe's reason.
 std::optional<MediaInfo> ProbeMedia(const QString& path) {
   if (!FfmpegTools::FfprobeExists()) return std::nullopt;
-  const ToolRunner::RunOutcome run =
-      RunProbe(path, {"-v", "quiet", "-of", "json", "-show_entries", Entries});
+  const ToolRunner::RunOutcome run = RunProbe(path, QuietJson);
   // A stopped probe said nothing of the file.
   if (run.result == ToolRunner::RunResult::Busy || run.stopped) return std::nullopt;
   MediaInfo unread;

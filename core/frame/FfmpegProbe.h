@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "core/frame/MediaInfo.h"
+#include "core/ground/CommandLine.h"
+#include "core/ground/ToolRunner.h"
 
 // What ffprobe says a media file holds.
 namespace FfmpegProbe {
@@ -30,6 +32,13 @@ struct ProbedStream {
   QString TimeBase;       // "1/12800"
   int Turn = 0;           // degrees clockwise that stand the picture upright: 0, 90, 180 or 270
   bool Picture = false;   // a still (cover art) beside the content
+  // What the header counts: the stream's frames (pictures, packets or
+  // samples), and its length in ticks of its time base, as the demuxer
+  // reckons it; nothing where it counts none.
+  std::optional<qint64> FrameCount;
+  std::optional<qint64> DurationTicks;
+  // Stood upright, the picture lies on its side: its width and height trade places.
+  bool OnItsSide() const { return Turn % 180 == 90; }
   bool operator==(const ProbedStream&) const = default;
 };
 
@@ -47,14 +56,22 @@ struct ProbedFile {
   QString Genre;
   QString Track;
   QList<ProbedStream> Streams;
+  // The container's duration in seconds; nothing where it states none.
+  std::optional<double> Seconds() const;
   bool operator==(const ProbedFile&) const = default;
 };
 
 // Runs ffprobe on the file, asked for the entries of ProbedFile alone, so
 // that what it writes grows with them and not with the tags and the side
 // data the program never reads. Nothing when ffprobe could not run or could
-// not read the file, or was stopped (then *stopped, when given, is true).
+// not read the file, answered with no report, or was stopped (then
+// *stopped, when given, is true).
 std::optional<ProbedFile> ProbeFile(const QString& path, bool* stopped = nullptr);
+// The same probe for a caller that runs its tools itself (a conversion,
+// whose runner shows each wait and stops it), and its reading: nothing when
+// ffprobe did not run to its end with code 0, or answered with no report.
+CommandLine::Command ProbeCommand(const QString& ffprobe, const QString& path);
+std::optional<ProbedFile> ProbeRead(const ToolRunner::RunOutcome& run);
 // ffprobe's JSON, as ProbeFile asks for it or with every entry. Every value
 // is read from its own key of the format or of its stream: a tag, whatever
 // it holds, is never taken for a stream or a value. Text that is no such
