@@ -7,6 +7,7 @@
 #include "core/convert/ConversionState.h"
 #include "core/convert/InputRecord.h"
 #include "core/convert/InputStaging.h"
+#include "core/convert/OutputReadback.h"
 #include "core/convert/RunPort.h"
 #include "core/convert/SourceFate.h"
 #include "core/convert/SourceJudgement.h"
@@ -118,10 +119,11 @@ void ConversionRun::Batch::RunInput(int i) {
     // The output is as ffmpeg finished it: a stop from here on ends only the reading.
     input_.OutputFinished = true;
     const OutputMode mode = State().Choices.OutputMode;
-    SourceJudgement(*this, input_,
-                    {SourcesOfOutput(input_, mode, Session::Files()), mode == OutputJoined,
-                     fate_->VerdictNeeded(input_)})
-        .Judge();
+    const QStringList sources = SourcesOfOutput(input_, mode, Session::Files());
+    const bool verdictNeeded = fate_->VerdictNeeded(input_);
+    SourceJudgement(*this, input_, {sources, mode == OutputJoined, verdictNeeded}).Judge();
+    if (verdictNeeded && !input_.Failed() && !run_.stopRequested_)
+      input_.Header = ReadBackOutput(*this, input_, sources);
   }
   if (input_.Failed() && !run_.stopRequested_)
     AddError(FailureRow(input_, !test_ && fate_->VerdictNeeded(input_)));

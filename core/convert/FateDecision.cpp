@@ -10,6 +10,7 @@ FileFate Kept(KeptReason reason) { return {FileAction::Kept, reason}; }
 KeptReason OutputUnfit(OutputState output) {
   if (output == OutputState::Changed) return KeptReason::OutputChanged;
   if (output == OutputState::OnlyLastPicture) return KeptReason::OnlyLastPicture;
+  if (output == OutputState::HeaderShort) return KeptReason::HeaderShort;
   return KeptReason::None;
 }
 

@@ -25,6 +25,7 @@ enum class OutputState {
   Empty,            // nothing of it holds anything
   Changed,          // another file took its name, or it was written to, after ffmpeg
   OnlyLastPicture,  // one picture where its sources hold many
+  HeaderShort,      // its own header states less than ffmpeg wrote into it
 };
 
 // The file under the name the output was asked to have.
@@ -55,6 +56,7 @@ enum class KeptReason {
   Changed,          // the file is not the one staged
   OutputChanged,    // the output is not what ffmpeg wrote
   OnlyLastPicture,  // the output holds one picture of many
+  HeaderShort,      // the output's own header states less than was written
   ReadUnknown,      // a source not known to be read whole
   Damaged,          // a source ffmpeg met damage in
   SourceDamaged,    // an older file whose replacement's source is damaged

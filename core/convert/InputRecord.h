@@ -10,6 +10,7 @@
 #include "core/convert/SourceReach.h"
 #include "core/convert/SourceVerdict.h"
 #include "core/convert/StagedFiles.h"
+#include "core/frame/ReportRecord.h"
 
 // What a conversion run holds of one input, from its start to its end: made
 // fresh for each input, written by its steps, completed by the judgement of
@@ -32,6 +33,18 @@ enum class InputFailure {
 // input fails unless a source read only in part explains it.
 struct UnreadInput {
   QString Command, Console, Stage;
+};
+
+// Why the output's own header, read back, cannot stand for what ffmpeg
+// wrote into it: it states fewer streams of sound or pictures, or a length
+// clearly shorter, or ffprobe could not read it.
+struct HeaderLack {
+  enum class Kind { None, FewerStreams, Shorter, Unread };
+  Kind What = Kind::None;
+  // What the header states and what ffmpeg wrote: streams for FewerStreams,
+  // seconds for Shorter.
+  double Stated = 0, Written = 0;
+  bool operator==(const HeaderLack&) const = default;
 };
 
 struct InputRecord {
@@ -59,7 +72,11 @@ struct InputRecord {
   // after a clean one.
   bool OutputFinished = false;
   std::optional<double> OutputSeconds;  // how long the output became, as ffmpeg told
-  StepsReach Reach;                     // how far the steps read the input's sources
+  // The streams ffmpeg told it wrote into the output, where its description
+  // reads one way, and the seconds by which a reading of them may fall short.
+  QList<FfmpegReport::ReportedStream> OutputStreams;
+  double OutputTolerance = 0;
+  StepsReach Reach;  // how far the steps read the input's sources
   std::optional<UnreadInput> Unread;
   QString LastCommand, LastConsole;  // the last step that ended well, which a shortfall names
   SourceVerdicts Verdicts;
@@ -72,6 +89,9 @@ struct InputRecord {
   // Another file took the name the output was to have while the steps ran:
   // the output has a free name, and stands for none of its sources.
   bool NameTakenMeanwhile = false;
+  // As the output was read back: None where it stands for what ffmpeg
+  // wrote, or was not read back.
+  HeaderLack Header;
 
   bool Failed() const { return Failure != InputFailure::None; }
 };

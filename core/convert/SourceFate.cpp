@@ -20,10 +20,27 @@ bool ReplacesFiles() {
 OutputState OutputStateOf(const InputRecord& input) {
   if (OutputChanged(input) || input.NameTakenMeanwhile) return OutputState::Changed;
   if (input.OnlyLastPicture) return OutputState::OnlyLastPicture;
+  if (input.Header.What != HeaderLack::Kind::None) return OutputState::HeaderShort;
   return OutputWritten(input) ? OutputState::Fit : OutputState::Empty;
 }
 
-QString KeptText(KeptReason reason) {
+// What the output's header lacks, in words.
+QString LackText(const HeaderLack& lack) {
+  switch (lack.What) {
+    case HeaderLack::Kind::FewerStreams:
+      return Lang::TxtKeptHeaderStreams(qint64(lack.Stated), qint64(lack.Written));
+    case HeaderLack::Kind::Shorter:
+      return Lang::TxtKeptHeaderShort(lack.Stated, lack.Written);
+    case HeaderLack::Kind::Unread:
+      return Lang::TxtKeptHeaderUnread();
+    case HeaderLack::Kind::None:
+      break;
+  }
+  return QString();
+}
+
+// The reason in words.
+QString KeptText(KeptReason reason, const InputRecord& input) {
   switch (reason) {
     case KeptReason::Changed:
       return Lang::TxtKeptChanged();
@@ -31,6 +48,8 @@ QString KeptText(KeptReason reason) {
       return Lang::TxtKeptOutputChanged();
     case KeptReason::OnlyLastPicture:
       return Lang::TxtKeptOnlyLastPicture();
+    case KeptReason::HeaderShort:
+      return LackText(input.Header);
     case KeptReason::ReadUnknown:
       return Lang::TxtKeptReadUnknown();
     case KeptReason::Damaged:
@@ -95,7 +114,7 @@ void SourceFate::TrashWholeSources(const InputRecord& input, const QStringList& 
     const FileFate& fate = decision.Sources.at(k);
     if (fate.Action == FileAction::Goes) going << read.at(k);
     if (fate.Action == FileAction::Kept)
-      ReportKept(input, read.at(k), Lang::TxtDeleteOriginals(), KeptText(fate.Reason));
+      ReportKept(input, read.at(k), Lang::TxtDeleteOriginals(), KeptText(fate.Reason, input));
   }
   for (const QString& kept : TrashSources(going, OutputWritten(input)))
     ReportKept(input, kept, Lang::TxtDeleteOriginals(), Lang::TxtCannotDeleteFile(kept));
@@ -115,7 +134,7 @@ void SourceFate::ReportUnreadSources(const InputRecord& input, const QStringList
 void SourceFate::ReplaceOlderFile(const InputRecord& input, const FileFate& older) {
   Replacement done = Replacement::NotNeeded;
   if (older.Action == FileAction::Kept)
-    ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), KeptText(older.Reason));
+    ReportKept(input, input.Desired, Lang::TxtReplaceFiles(), KeptText(older.Reason, input));
   if (older.Action == FileAction::Goes)
     done = ReplaceExisting(input.Output, input.Desired, ProtectedFiles(input.Place));
   if (done == Replacement::OldFileKept)

@@ -229,7 +229,13 @@ void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringLis
   // "q" lets ffmpeg finish its output; a killed tool leaves it cut.
   if (run_.StopRequested() && !run_.ForcedStop() && !ToolRunner::Closing())
     input_.OutputFinished = true;
-  if (read) input_.OutputSeconds = read->Report.OutputSeconds();
+  if (!read) return;
+  input_.OutputSeconds = read->Report.OutputSeconds();
+  const FfmpegReport::Record& record = read->Record;
+  const FfmpegReport::ReportedOutput* written = record.Output(0);
+  input_.OutputStreams =
+      written && record.ReadsOneWay ? written->Streams : QList<FfmpegReport::ReportedStream>();
+  input_.OutputTolerance = ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate);
 }
 
 // A program or transport stream, or a raw stream of pictures: one quick look

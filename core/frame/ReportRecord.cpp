@@ -631,7 +631,7 @@ ReportedOutput OutputOf(const Section& section) {
       section.Streams.begin(), section.Streams.end(), [onePicture](const ReportedStream& stream) {
         return stream.Kind == QLatin1String("Audio") || (IsMovingPictures(stream) && !onePicture);
       });
-  return {section.Index, section.Name, section.Format, holdsTime};
+  return {section.Index, section.Name, section.Format, holdsTime, section.Streams};
 }
 
 }  // namespace

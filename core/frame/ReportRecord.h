@@ -161,6 +161,8 @@ struct ReportedOutput {
   // It holds sound or moving pictures, whose status time tells how far it
   // got: not tags alone, subtitles alone, a cover, nor a single picture.
   bool HoldsTime = false;
+  // The streams ffmpeg describes writing into it.
+  QList<ReportedStream> Streams;
   bool operator==(const ReportedOutput&) const = default;
 };
 

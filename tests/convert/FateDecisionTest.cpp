@@ -95,8 +95,9 @@ TEST(FateDecision, EachSourceAgainstEachOlderFileUnderEveryChoiceOfOptions) {
 }
 
 // An output that does not hold what ffmpeg wrote, holds one picture of many,
-// or holds nothing lets no source read whole go, nor an older file give way;
-// the first two say why.
+// has a header that states less than was written into it, or holds nothing
+// lets no source read whole go, nor an older file give way; the first three
+// say why.
 TEST(FateDecision, AnOutputThatCannotStandForItsSourcesKeepsThemAndTheOlderFile) {
   struct Case {
     OutputState output;
@@ -107,6 +108,7 @@ TEST(FateDecision, AnOutputThatCannotStandForItsSourcesKeepsThemAndTheOlderFile)
   };
   const FileFate outputChanged = Kept(KeptReason::OutputChanged);
   const FileFate onePicture = Kept(KeptReason::OnlyLastPicture);
+  const FileFate headerShort = Kept(KeptReason::HeaderShort);
   const Case cases[] = {
       {OutputState::Changed, Source::Whole, OlderFile::There, outputChanged, outputChanged},
       {OutputState::Changed, Source::Whole, OlderFile::Freed, outputChanged, kStays},
@@ -124,6 +126,9 @@ TEST(FateDecision, AnOutputThatCannotStandForItsSourcesKeepsThemAndTheOlderFile)
       {OutputState::OnlyLastPicture, Source::Cut, OlderFile::There, kStays, kStays},
       {OutputState::OnlyLastPicture, Source::Changed, OlderFile::There, Kept(KeptReason::Changed),
        onePicture},
+      {OutputState::HeaderShort, Source::Whole, OlderFile::There, headerShort, headerShort},
+      {OutputState::HeaderShort, Source::Whole, OlderFile::Freed, headerShort, kStays},
+      {OutputState::HeaderShort, Source::Cut, OlderFile::There, kStays, kStays},
       {OutputState::Empty, Source::Whole, OlderFile::There, kStays, kStays},
       {OutputState::Empty, Source::Whole, OlderFile::Freed, kStays, kStays},
       {OutputState::Empty, Source::Damaged, OlderFile::There, Kept(KeptReason::Damaged), kStays},

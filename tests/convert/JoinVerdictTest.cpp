@@ -788,3 +788,54 @@ TEST_F(JoinVerdictTest, ATrimmedJoinHoldsEveryPictureAskedHoweverItsFilesAreMade
     EXPECT_GT(LeastLikeness(output, made.first(), 1, 1.5), 30);
   }
 }
+
+// Two FLAC songs joined by copying their sound: into a FLAC the muxer keeps
+// the first song's header, which states its 2 s alone, so that players stop
+// there though ffmpeg wrote both. Both songs stay, and an older output stays
+// in its place, each listed with what the header states; into Matroska the
+// same copy states all of it, and the songs go, or the older output gives
+// way.
+TEST_F(JoinVerdictTest, ACopiedJoinWhoseHeaderStatesLessThanWrittenKeepsItsFiles) {
+  const QByteArray song = Bytes(Make("made/song.flac", {"-f", "lavfi", "-i", "sine=d=2"}));
+  FormatProfile copied;
+  copied.AudioCodec = "copy";
+  Session::State().FormatProfilePath = SaveFormat(copied);
+  const QString headerShort =
+      "Se conservó: el encabezado del archivo nuevo indica 2,0 s de los 4,0 s que ffmpeg "
+      "escribió en él";
+  struct Case {
+    const char* extension;
+    bool replacing;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"flac", false, true},
+      {"flac", true, true},
+      {"mka", false, false},
+      {"mka", true, false},
+  };
+  for (const Case& c : cases) {
+    const QString folder = QString(c.extension) + (c.replacing ? "-replacing" : "-deleting");
+    SCOPED_TRACE(folder.toStdString());
+    Conversion::State().Choices.ExtensionText = c.extension;
+    Conversion::State().Choices.DeleteOriginals = !c.replacing;
+    Conversion::State().Choices.ReplaceFiles = c.replacing;
+    const QStringList files = {WriteFile(folder + "/a.flac", song),
+                               WriteFile(folder + "/b.flac", song)};
+    const QString output = folder + "." + c.extension;
+    const QByteArray older = "older";
+    if (c.replacing) WriteFile("out/" + output, older);
+    Join(files, output);
+    const std::string told = Described().join('\n').toStdString();
+    const QStringList keptFiles = c.replacing ? QStringList{Path("out/" + output)} : files;
+    EXPECT_EQ(KeptFor(headerShort), c.kept ? keptFiles : QStringList()) << told;
+    EXPECT_EQ(errors_.size(), c.kept ? keptFiles.size() : 0) << told;
+    if (c.replacing) {
+      EXPECT_EQ(Bytes(Path("out/" + output)) == older, c.kept);
+      EXPECT_EQ(QFile::exists(Path("out/" + folder + " (2)." + c.extension)), c.kept);
+    }
+    for (const QString& file : files)
+      EXPECT_EQ(QFile::exists(file), c.kept || c.replacing) << file.toStdString();
+    EmptyTrash();
+  }
+}
