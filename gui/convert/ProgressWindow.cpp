@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
 
 #include "core/convert/Conversion.h"
 #include "core/convert/ConversionState.h"
@@ -32,12 +35,17 @@ constexpr int ButtonWidth = 73;
 constexpr int ButtonHeight = 26;
 constexpr int ButtonGap = 4;
 // The error panel's description takes two rows, so that a kept file's reason
-// reads whole; its console box, and the least of it kept where the screen is
-// too low for the whole panel.
+// reads whole. Where the screen is too low for the whole panel, its list and
+// text boxes give up rows, each down to the least that still tells: a few
+// files, the start of the command, what the tool said last.
 constexpr int DescriptionHeight = 40;
 constexpr int BelowDescription = 160 + DescriptionHeight + 4;
+constexpr int FailedListHeight = 80;
+constexpr int FailedListLeastRows = 3;
+constexpr int FailedCommandHeight = 50;
+constexpr int FailedCommandLeastLines = 2;
 constexpr int FailedConsoleHeight = 46;
-constexpr int FailedConsoleLeast = 24;
+constexpr int FailedConsoleLeastLines = 3;
 constexpr int ErrorPanelHeight = ProgressWindow::TallHeight - 4 * Margin - ButtonHeight;
 // The status box reaches from under the stage box down to a gap above the buttons.
 constexpr int StatusTop = Margin + 104;
@@ -79,6 +87,20 @@ QPlainTextEdit* AddTextArea(QWidget* parent, const char* name, int top, int heig
 }
 
 void CaretToEnd(QLineEdit* box) { box->setCursorPosition(box->text().size()); }
+
+// The height that shows rows of the list's files whole, with room for the bar
+// that scrolls a long name sideways.
+int ListHeightFor(const QListWidget* list, int rows) {
+  const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+  const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  return 2 * list->frameWidth() + rows * row + bar;
+}
+
+// The height that shows lines of the box's text whole.
+int TextAreaHeightFor(const QPlainTextEdit* area, int lines) {
+  const int margin = qCeil(area->document()->documentMargin());
+  return 2 * area->frameWidth() + 2 * margin + lines * area->fontMetrics().lineSpacing();
+}
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -120,7 +142,7 @@ void ProgressWindow::CreateControls() {
   failedFilesLabel = AddLabel(errorPanel, "Label1", 0);
   failedFileList = new QListWidget(errorPanel);
   failedFileList->setObjectName("List1");
-  failedFileList->setGeometry(0, S(18), S(BoxWidth), S(80));
+  failedFileList->setGeometry(0, S(18), S(BoxWidth), S(FailedListHeight));
   failedStageLabel = AddLabel(errorPanel, "Label2", 102);
   failedStage = AddBox(errorPanel, "Text6", 118);
   failedStage->move(0, S(118));
@@ -129,7 +151,7 @@ void ProgressWindow::CreateControls() {
   failureDescription->setObjectName("Text7");
   failureDescription->setGeometry(0, S(160), S(BoxWidth), S(DescriptionHeight));
   failedCommandLabel = AddLabel(errorPanel, "Label4", BelowDescription);
-  failedCommand = AddTextArea(errorPanel, "Text8", BelowDescription + 16, 50);
+  failedCommand = AddTextArea(errorPanel, "Text8", BelowDescription + 16, FailedCommandHeight);
   failedConsoleLabel = AddLabel(errorPanel, "Label5", BelowDescription + 70);
   failedConsole = AddTextArea(errorPanel, "Text9", BelowDescription + 86, FailedConsoleHeight);
 }
@@ -164,9 +186,13 @@ void ProgressWindow::Load() {
   WidgetFactory::LetListScrollSideways(failedFileList);
 }
 
+// The buttons stand at the window's bottom, and where the window is too low
+// for its controls and scrolls them, under the lowest of them.
 void ProgressWindow::PlaceButtons() {
+  const QWidget* lowest = errorPanel->isHidden() ? static_cast<QWidget*>(consoleLine) : errorPanel;
+  const int top = qMax(height() - S(Margin + ButtonHeight), lowest->geometry().bottom() + 1);
   for (QPushButton* button : {stopButton, doneButton, showErrorsButton, forceStopButton})
-    button->move(button->x(), height() - S(Margin + ButtonHeight));
+    button->move(button->x(), top);
 }
 
 void ProgressWindow::resizeEvent(QResizeEvent* event) {
@@ -184,18 +210,40 @@ void ProgressWindow::ForceStop() {
 void ProgressWindow::Done() { close(); }
 
 // The panel opens on its first row, so that its boxes tell something before a
-// click. On a screen too low for it, its console box gives up the lines
-// lacking, down to a few; only past that does the window scroll.
+// click. On a screen too low for it, the list, then the command box, then the
+// console box give up what is lacking, each down to its least; only past that
+// does the window scroll.
 void ProgressWindow::ShowErrors() {
-  const int lacking = qMax(0, S(TallHeight) - ScreenFit::Room(this).height());
-  const int given = qMin(lacking, S(FailedConsoleHeight) - S(FailedConsoleLeast));
-  failedConsole->resize(failedConsole->width(), S(FailedConsoleHeight) - given);
-  errorPanel->resize(errorPanel->width(), S(ErrorPanelHeight) - given);
+  const int consoleLeast = TextAreaHeightFor(failedConsole, FailedConsoleLeastLines);
+  const int consoleWanted = qMax(S(FailedConsoleHeight), consoleLeast);
+  int height = S(TallHeight) + consoleWanted - S(FailedConsoleHeight);
+  int lacking = qMax(0, height - ScreenFit::Room(this).height());
+  const PanelPart parts[] = {
+      {failedFileList, S(FailedListHeight), ListHeightFor(failedFileList, FailedListLeastRows)},
+      {failedCommand, S(FailedCommandHeight),
+       TextAreaHeightFor(failedCommand, FailedCommandLeastLines)},
+      {failedConsole, consoleWanted, consoleLeast}};
+  for (const PanelPart& part : parts) {
+    const int given = qMin(lacking, qMax(0, part.wanted - part.least));
+    ResizeInErrorPanel(part.control, part.wanted - given);
+    lacking -= given;
+    height -= given;
+  }
+  errorPanel->resize(errorPanel->width(), height - (S(TallHeight) - S(ErrorPanelHeight)));
   errorPanel->setVisible(true);
-  resize(width(), S(TallHeight) - given);
+  resize(width(), height);
   if (failedFileList->selectedItems().isEmpty() && failedFileList->count() > 0)
     failedFileList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
   failedFileList->setFocus(Qt::OtherFocusReason);
+}
+
+// The controls under the one resized move with its bottom.
+void ProgressWindow::ResizeInErrorPanel(QWidget* control, int height) {
+  const int shift = height - control->height();
+  for (QWidget* below : errorPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (below->y() > control->y()) below->move(below->x(), below->y() + shift);
+  }
+  control->resize(control->width(), height);
 }
 
 void ProgressWindow::ShowSelectedFailure() {

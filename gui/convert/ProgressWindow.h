@@ -89,9 +89,18 @@ class ProgressWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A control of the error panel that gives up height where the screen is
+  // too low for the whole panel, down to its least.
+  struct PanelPart {
+    QWidget* control;
+    int wanted;
+    int least;
+  };
+
   void CreateControls();
   void WireControls();
   void PlaceButtons();
+  void ResizeInErrorPanel(QWidget* control, int height);
   void OnCurrentFileChanged();
   void OnConsoleLineChanged();
   void ShowHeldConsoleLine();

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
 
 #include "TestEnv.h"
 #include "WindowFit.h"
@@ -19,6 +21,7 @@
 #include "gui/convert/CommandViewerWindow.h"
 #include "gui/convert/ProgressWindow.h"
 #include "gui/frame/WrappingLineBox.h"
+#include "gui/ground/TextFit.h"
 
 namespace {
 
@@ -88,6 +91,87 @@ TEST_F(WindowPlaceTest, TheProgressWindowOpensCentredAndShowsItsErrorsWithoutScr
         << "the reason does not show whole";
     form->errorPanel->hide();
     form->close();
+  }
+}
+
+// The rows of the list that show whole.
+int RowsShown(const QListWidget* list) {
+  return list->viewport()->height() / list->sizeHintForRow(0);
+}
+
+// The lines of the box's text that show whole.
+int LinesShown(const QPlainTextEdit* box) {
+  const int margins = 2 * qCeil(box->document()->documentMargin());
+  return (box->viewport()->height() - margins) / box->fontMetrics().lineSpacing();
+}
+
+// The control lies within its parent's width.
+bool WithinParentsWidth(const QWidget* control) {
+  return control->x() >= 0 && control->geometry().right() < control->parentWidget()->width();
+}
+
+// Where the screen is too low for the whole error panel, its list of failed
+// files gives up rows first, so that the console box still shows what ffmpeg
+// said last; each box lies within the panel and the buttons under it. At the
+// desktop's font nothing gives up anything; at one and a half times it the
+// panel fits a laptop screen, and one whose panels take 68 px of it, without
+// scrolling; at twice it the window scrolls, the buttons under the panel.
+TEST_F(WindowPlaceTest, TheErrorPanelKeepsLinesOfTheConsoleWhereTheScreenIsLow) {
+  struct Screen {
+    const char* fontDpi;
+    int height;
+  };
+  if (!InScreenRun()) {
+    for (const Screen screen : {Screen{"96", 768}, Screen{"144", 768}, Screen{"144", 700},
+                                Screen{"192", 768}}) {
+      SCOPED_TRACE(std::string("QT_FONT_DPI=") + screen.fontDpi + ", " +
+                   std::to_string(screen.height) + " px high");
+      ScreenRun run;
+      run.fontDpi = screen.fontDpi;
+      run.screenHeight = screen.height;
+      RunOnLaptopScreen(Folder(), run);
+    }
+    return;
+  }
+  const int fontDpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+  MainWindow main;
+  main.show();
+  QApplication::processEvents();
+  QString console;
+  for (int line = 1; line <= 40; ++line) console += QString("ffmpeg's line %1\n").arg(line);
+  QList<Conversion::FailedStep> failures;
+  for (const char* file : {"/música/uma canção com um nome muito longo que não cabe na lista.wav",
+                           "/b.wav", "/c.wav", "/d.wav", "/e.wav", "/f.wav"})
+    failures.append({file, "Convertendo", "Erro ao converter", "ffmpeg -i a.wav b.mp3", console});
+  for (const char* language : {"<Portuguese>", "<Spanish>"}) {
+    SCOPED_TRACE(language);
+    Lang::LoadLanguage(language);
+    auto* form = new ProgressWindow;
+    form->Load();
+    form->ShowStarted();
+    form->ShowFinished(failures);
+    form->ShowErrors();
+    QApplication::processEvents();
+    EXPECT_EQ(Scrolls(form), fontDpi > 144);
+    EXPECT_GE(LinesShown(form->failedConsole), 3) << form->failedConsole->viewport()->height();
+    EXPECT_GE(LinesShown(form->failedCommand), 2) << form->failedCommand->viewport()->height();
+    EXPECT_GE(RowsShown(form->failedFileList), 3) << form->failedFileList->viewport()->height();
+    if (fontDpi == 96) EXPECT_EQ(form->height(), TextFit::Scaled(ProgressWindow::TallHeight));
+    for (QWidget* box : QList<QWidget*>{form->failedFileList, form->failedStage,
+                                        form->failureDescription, form->failedCommand,
+                                        form->failedConsole}) {
+      SCOPED_TRACE(box->objectName().toStdString());
+      EXPECT_TRUE(WithinParentsWidth(box)) << box->geometry().right();
+      EXPECT_TRUE(form->errorPanel->rect().contains(box->geometry()));
+    }
+    EXPECT_TRUE(WithinParentsWidth(form->errorPanel));
+    for (QPushButton* button : {form->doneButton, form->showErrorsButton}) {
+      EXPECT_GT(button->y(), form->errorPanel->geometry().bottom()) << button->y();
+      EXPECT_TRUE(Reachable(button, form));
+    }
+    form->errorPanel->hide();
+    form->close();
+    QApplication::processEvents();
   }
 }
 

@@ -32,11 +32,12 @@ bool ScrollsTo(const QScrollArea* area, const QRect& place) {
          area->verticalScrollBar()->maximum() >= place.bottom() + 1 - view.height();
 }
 
-QString ScreenDescription(bool windowFrameMargins) {
+QString ScreenDescription(const ScreenRun& run) {
   return QString(R"({"windowFrameMargins": %1, "screens": [{"name": "laptop", "x": 0, "y": 0,
-                    "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96,
+                    "width": 1366, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
                     "dpr": 1}]})")
-      .arg(windowFrameMargins ? "true" : "false");
+      .arg(run.windowFrameMargins ? "true" : "false")
+      .arg(run.screenHeight);
 }
 
 }  // namespace
@@ -181,7 +182,7 @@ void RunOnLaptopScreen(const QString& folder, const ScreenRun& run) {
   const QString config = folder + "/screen.json";
   QFile file(config);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(ScreenDescription(run.windowFrameMargins).toUtf8());
+  file.write(ScreenDescription(run).toUtf8());
   file.close();
   const ::testing::TestInfo* current = ::testing::UnitTest::GetInstance()->current_test_info();
   const QString test = run.test.isEmpty()

@@ -54,6 +54,7 @@ struct ScreenRun {
   const char* fontDpi = "144";       // QT_FONT_DPI; "" leaves the desktop's own
   const char* highDpiScaling = "0";  // QT_ENABLE_HIGHDPI_SCALING; "" leaves Qt's default
   bool windowFrameMargins = true;    // whether the platform tells a frame around windows
+  int screenHeight = 768;            // lower stands for a desktop whose panels take some of it
   QString test;                      // the gtest filter; empty runs the current test
 };
 
@@ -61,9 +62,10 @@ struct ScreenRun {
 bool InScreenRun();
 
 // Runs a test again in a test program of its own on an offscreen screen of
-// 1366x768 pixels, at 96 dpi, with the larger font the run asks for; the
-// screen is set where the platform starts, so the program is started anew for
-// it. The screen's description is written in folder.
+// 1366x768 pixels (or as high as the run asks), at 96 dpi, with the larger
+// font the run asks for; the screen is set where the platform starts, so the
+// program is started anew for it. The screen's description is written in
+// folder.
 void RunOnLaptopScreen(const QString& folder, const ScreenRun& run = {});
 
 }  // namespace window_fit
