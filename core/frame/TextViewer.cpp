@@ -183,10 +183,17 @@ QString KeptOutput::TakeNew(qsizetype most) {
 }
 
 bool RunCommand(const CommandLine::Command& command, KeptOutput& kept) {
+  bool saidSomething = false;
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
-      {.pipeline = {command}, .sink = [&kept](const QString& chunk) { kept.Add(chunk); }});
+      {.pipeline = {command}, .sink = [&kept, &saidSomething](const QString& chunk) {
+         saidSomething = saidSomething || !chunk.trimmed().isEmpty();
+         kept.Add(chunk);
+       }});
   if (run.result == ToolRunner::RunResult::Busy) return false;
-  const QString failure = Lang::TxtToolFailure(command.program, run);
+  QString failure = Lang::TxtToolFailure(command.program, run);
+  // The output is the answer: a tool that ended well without one still failed.
+  if (failure.isEmpty() && !run.stopped && !saidSomething)
+    failure = Lang::TxtToolSaidNothing(command.program);
   if (!failure.isEmpty()) kept.AddNote(failure);
   kept.Finish();
   return true;

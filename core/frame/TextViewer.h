@@ -89,9 +89,9 @@ class KeptOutput {
 };
 
 // Runs command with kept taking its output, and a note below it when the
-// command could not start or failed, so that a failure never passes for an
-// empty output; false, without running it, while another tool runs, which
-// the runner does not disturb.
+// command could not start, failed or ended well without a word, so that a
+// failure never passes for an empty output; false, without running it, while another tool runs,
+// which the runner does not disturb.
 bool RunCommand(const CommandLine::Command& command, KeptOutput& kept);
 // Runs command and gives what the viewer keeps of its output, all at once;
 // nothing while another tool runs.

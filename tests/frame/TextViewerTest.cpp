@@ -167,10 +167,12 @@ TEST_F(TextViewerTest, ACommandsOutputComesBackWithoutAWindow) {
   EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
 
-// A command that could not start or failed shows what it printed and a line
-// that says so below it, never an empty text; one that ended well, nothing more.
+// A command that could not start, failed or ended well without a word shows
+// what it printed and a line that says so below it, never an empty text; one
+// that ended well with an answer, nothing more.
 TEST_F(TextViewerTest, ACommandThatFailsIsSaidToHaveFailedBelowItsOutput) {
   const QString missing = Folder() + "/no such tool";
+  const QString saidNothing = QString::fromUtf8(" terminó con el código 0 sin escribir nada]\n");
   struct Case {
     const char* name;
     CommandLine::Command command;
@@ -178,15 +180,30 @@ TEST_F(TextViewerTest, ACommandThatFailsIsSaidToHaveFailedBelowItsOutput) {
     bool whole;
   } cases[] = {
       {"a missing tool", {missing, {"-h"}}, "[No se pudo iniciar " + missing + "]\n", true},
-      {"exit 3 without a word", {WriteTool("quiet", "exit 3\n"), {}},
-       QString::fromUtf8("[quiet terminó con el código 3]\n"), true},
-      {"half a line, then exit 1", {WriteTool("half", "printf 'usage: half'\nexit 1\n"), {}},
-       QString::fromUtf8("usage: half\n[half terminó con el código 1]\n"), true},
-      {"killed by a signal", {WriteTool("killed", "echo started\nkill -KILL $$\n"), {}},
-       QString::fromUtf8("started\n[killed terminó con el código 137]\n"), true},
-      {"ffmpeg given an option it does not know", {ffmpeg_, {"-no-such-option"}},
-       QString::fromUtf8("\n[ffmpeg terminó con el código 1]\n"), false},
-      {"nothing printed, exit 0", {WriteTool("silent", "exit 0\n"), {}}, "", true},
+      {"exit 3 without a word",
+       {WriteTool("quiet", "exit 3\n"), {}},
+       QString::fromUtf8("[quiet terminó con el código 3]\n"),
+       true},
+      {"half a line, then exit 1",
+       {WriteTool("half", "printf 'usage: half'\nexit 1\n"), {}},
+       QString::fromUtf8("usage: half\n[half terminó con el código 1]\n"),
+       true},
+      {"killed by a signal",
+       {WriteTool("killed", "echo started\nkill -KILL $$\n"), {}},
+       QString::fromUtf8("started\n[killed terminó con el código 137]\n"),
+       true},
+      {"ffmpeg given an option it does not know",
+       {ffmpeg_, {"-no-such-option"}},
+       QString::fromUtf8("\n[ffmpeg terminó con el código 1]\n"),
+       false},
+      {"nothing printed, exit 0",
+       {WriteTool("silent", "exit 0\n"), {}},
+       "[silent" + saidNothing,
+       true},
+      {"a blank line, exit 0",
+       {WriteTool("blank", "echo ' '\n"), {}},
+       " \n[blank" + saidNothing,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,6 +216,28 @@ TEST_F(TextViewerTest, ACommandThatFailsIsSaidToHaveFailedBelowItsOutput) {
       EXPECT_TRUE(output->contains("no-such-option")) << output->right(200).toStdString();
     }
   }
+}
+
+// The viewer of an ffmpeg that ends well without a word says so, and the
+// next look with a working ffmpeg shows its answer alone.
+TEST_F(TextViewerTest, TheViewerOfAToolThatSaysNothingSaysSoAndTheNextLookWorks) {
+  const QString silent = WriteTool("tools/ffmpeg", "exit 0\n");
+  QString shown;
+  for (const QString& tool : {silent, ffmpeg_}) {
+    SCOPED_TRACE(tool.toStdString());
+    shown.clear();
+    WhenShown([&](TextViewerWindow* viewer) {
+      shown = viewer->outputText->toPlainText();
+      viewer->close();
+    });
+    TextViewer::ShowCommandOutput({tool, {"-version"}}, nullptr);
+    if (tool == silent) {
+      EXPECT_EQ(shown, QString::fromUtf8("[ffmpeg terminó con el código 0 sin escribir nada]\n"));
+    }
+  }
+  EXPECT_TRUE(shown.startsWith("ffmpeg version")) << shown.left(80).toStdString();
+  EXPECT_FALSE(shown.contains(QString::fromUtf8("terminó"))) << shown.toStdString();
+  EXPECT_EQ(TextViewerWindow::Instance(), nullptr);
 }
 
 // While another tool has the runner the command does not run, and no output
