@@ -369,11 +369,25 @@ std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stop
   if (run.result != ToolRunner::RunResult::Ran || run.stopped) return std::nullopt;
   // ffmpeg tells an unknown muxer with code 0: any other code is a failure,
   // never a container without an extension.
+  const QString& program = help.front().program;
   if (run.exitCode != 0) {
-    if (failure) *failure = Lang::TxtToolFailure(help.front().program, run);
+    if (failure)
+      *failure = run.ends.isEmpty() ? Lang::TxtToolFailure(program, run)
+                                    : Lang::TxtToolEnded(program, run.ends.last());
     return std::nullopt;
   }
   const QString& output = run.output;
+  // Its help heads a muxer it knows with "Muxer <name> [...]:" and names one
+  // it does not: anything else is no answer, never a container without an
+  // extension.
+  if (!output.startsWith("Muxer " + name + " ") && !output.contains("\nMuxer " + name + " ") &&
+      !output.contains("Unknown format '" + name + "'")) {
+    if (failure)
+      *failure = output.trimmed().isEmpty()
+                     ? Lang::TxtToolSaidNothing(program)
+                     : Lang::TxtToolAnswerUnreadable(program, run.ends.value(0).lastWords);
+    return std::nullopt;
+  }
   const QString marker = QStringLiteral("\n    Common extensions: ");
   const qsizetype found = output.indexOf(marker);
   if (found < 0) return QString();

@@ -127,7 +127,8 @@ QString CollapseSpaces(const QString& text);
 // The first usual extension of the container named by a "-f value" option, as
 // the installed ffmpeg tells it; "" when it tells none, and nothing when
 // ffmpeg could not be asked, was stopped (then *stopped, when given, is true)
-// or failed (then *failure, when given, says how it ended).
+// or failed or gave an answer that is none (then *failure, when given, says
+// how it ended and what it said).
 std::optional<QString> GetMuxerExtension(const QString& formatOption, bool* stopped = nullptr,
                                          QString* failure = nullptr);
 

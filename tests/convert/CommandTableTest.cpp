@@ -636,8 +636,14 @@ TEST_F(CommandTableTest, AnFfmpegThatFailsToTellTheExtensionIsToldAsSuch) {
     const char* told;
   } cases[] = {
       {"exit 1 without a word", "exit 1\n", "ffmpeg terminó con el código 1"},
+      {"exit 1 with words", "echo 'Invalid argument' >&2; exit 1\n",
+       "ffmpeg terminó con el código 1 y dijo:\nInvalid argument"},
       {"killed by a signal", "kill -KILL $$\n", "ffmpeg terminó con el código 137"},
+      {"exit 0 without a word", "exit 0\n", "ffmpeg terminó con el código 0 sin escribir nada"},
+      {"exit 0 with garbage", "echo '<html>busy</html>'\n",
+       "ffmpeg terminó con el código 0, pero lo que dijo no se puede leer:\n<html>busy</html>"},
   };
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", c.body);
@@ -646,6 +652,11 @@ TEST_F(CommandTableTest, AnFfmpegThatFailsToTellTheExtensionIsToldAsSuch) {
     EXPECT_FALSE(Conversion::BuildCommandTable(""));
     EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(c.told)});
   }
+  // Nothing of the failures is kept: the working ffmpeg tells the extension.
+  FfmpegTools::State().FfmpegPath = ffmpeg;
+  const Conversion::TableBuild built = Conversion::BuildTable(Conversion::State().Choices, "");
+  EXPECT_EQ(built.Failure, Conversion::TableFailure::None);
+  EXPECT_EQ(Conversion::GetMuxerExtension("-f matroska"), "mkv");
 }
 
 }  // namespace
