@@ -115,6 +115,19 @@ QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::Run
   return {};
 }
 
+QString PlayFailure(const PlayCommand& command, const ToolRunner::RunOutcome& run) {
+  if (command.pipeMode) return PipeFailure(command.pipeline, run);
+  const CommandLine::Command& player = command.pipeline.front();
+  const QString failure = Lang::TxtToolFailure(player.program, run);
+  if (!failure.isEmpty() || run.result != ToolRunner::RunResult::Ran || run.stopped ||
+      run.ends.isEmpty())
+    return failure;
+  const QString said = WithoutStatusLines(run.ends.last().lastWords);
+  if (!CouldNotOpen(player, said)) return {};
+  // The window shows what it said above: the line that names the input is enough.
+  return Lang::TxtCouldNotPlay(player.program, said.trimmed().section('\n', -1));
+}
+
 bool PlayBeside(const CommandLine::Command& command, QObject* owner) {
   const bool started = ToolRunner::StartCompanion(
       command, owner, [command](const ToolRunner::ProcessEnd& end) {

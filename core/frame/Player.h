@@ -36,6 +36,14 @@ void PlayFile(const QStringList& files, const QString& params);
 // counts, but not when it failed only because the player was closed first.
 QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::RunOutcome& run);
 
+// How a play in the player window went wrong: in pipe mode as PipeFailure
+// tells it; else the player that could not start or failed, as
+// Lang::TxtToolFailure tells it, or that ended well with its input named on
+// its last line (it could not open it), as Lang::TxtCouldNotPlay tells it
+// with that line alone;
+// "" when it played.
+QString PlayFailure(const PlayCommand& command, const ToolRunner::RunOutcome& run);
+
 // Starts a player beside the windows, a companion of owner
 // (ToolRunner::StartCompanion), that nobody waits for. The user is told when
 // it could not start, and when it fails later (a code other than 0, a signal,

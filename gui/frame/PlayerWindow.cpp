@@ -67,9 +67,7 @@ void PlayerWindow::RunPlay(const Player::PlayCommand& command) {
     close();
     return;
   }
-  const QString failure = command.pipeMode
-                              ? Player::PipeFailure(command.pipeline, run)
-                              : Lang::TxtToolFailure(command.pipeline.front().program, run);
+  const QString failure = Player::PlayFailure(command, run);
   if (!failure.isEmpty()) ToolRunner::ShowNote(playerOutput, failure);
   stopButton->setEnabled(false);
   helpButton->setEnabled(false);

@@ -181,6 +181,33 @@ TEST_F(PlayerTest, AFailedPlayerSaysHowItEndedBelowItsOutput) {
   UseSilentPlayer();
 }
 
+// ffplay ends with code 0 when it cannot open its file: the window says below
+// its output that it could not play it, with its words, and the next play of
+// a file it can read ends without such a line.
+TEST_F(PlayerTest, APlayerThatCannotOpenItsFileSaysSoBelowItsOutput) {
+  const QString unreadable = WriteFile("bad.wav", "not a sound at all");
+  const QString sound = Make("a.wav", {"-f", "lavfi", "-i", "sine=d=0.2"});
+  QString shown;
+  When(Ended, [&] {
+    shown = PlayerWindow::Instance()->playerOutput->toPlainText();
+    PlayerWindow::Instance()->close();
+  });
+  Player::PlayFile({unreadable}, "-nodisp -autoexit");
+  EXPECT_TRUE(
+      shown.endsWith(QString::fromUtf8("[ffplay no pudo abrir lo que debía reproducir y dijo:\n") +
+                     unreadable + ": Invalid data found when processing input]"))
+      << shown.toStdString();
+
+  shown.clear();
+  When(Ended, [&] {
+    shown = PlayerWindow::Instance()->playerOutput->toPlainText();
+    PlayerWindow::Instance()->close();
+  });
+  Player::PlayFile({sound}, "-nodisp -autoexit");
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_FALSE(shown.contains('[' + QString::fromUtf8("ffplay"))) << shown.toStdString();
+}
+
 // Once ffplay has quit, the window takes the keyboard back from the player's
 // own window, and Escape closes it: a keyboard user needs no mouse.
 TEST_F(PlayerTest, AnEndedPlayTakesTheKeyboardAndEscapeClosesIt) {
