@@ -1,5 +1,6 @@
 #include "core/editing/EditPreview.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -41,6 +42,14 @@ QString FailureOf(const QString& program, const ToolRunner::RunOutcome& run) {
   return Lang::TxtToolEnded(program, run.ends.first());
 }
 
+// A grab that ended well without a frame: "" where ffmpeg says that it found
+// no picture there (past the file's end), else how it failed to answer.
+QString WithoutFrame(const QString& program, const QString& said) {
+  if (said.contains(QLatin1String("Output file is empty"))) return {};
+  return said.trimmed().isEmpty() ? Lang::TxtToolSaidNothing(program)
+                                  : Lang::TxtToolAnswerUnreadable(program, said);
+}
+
 }  // namespace
 
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText) {
@@ -54,8 +63,13 @@ Command FrameGrab(const QString& testFile, const QString& frameFile, const QStri
 RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText,
                      QString* failure) {
   const Command grab = FrameGrab(testFile, frameFile, seekText);
+  // A busy runner touches nothing: the frame shown stays.
+  if (ToolRunner::GetState() == ToolRunner::RunState::Idle) QFile::remove(frameFile);
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured({.pipeline = {grab}});
   if (failure) *failure = FailureOf(grab.program, run);
+  if (failure && run.result == ToolRunner::RunResult::Ran && !run.stopped && run.exitCode == 0 &&
+      QFileInfo(frameFile).size() == 0)
+    *failure = WithoutFrame(grab.program, run.ends.value(0).lastWords);
   return OutcomeOf(run.result, run.exitCode);
 }
 

@@ -38,9 +38,11 @@ enum class RunOutcome { Done, Failed, Busy };
 
 // One frame of the test file as a JPEG; seekText "" grabs the first frame.
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText);
-// Runs that grab: Done when ffmpeg ended well (the frame is in frameFile).
+// Runs that grab: Done when ffmpeg ended well (the frame is in frameFile,
+// where an earlier frame is gone first, so that none passes for this one).
 // When given, failure gets how a grab that was not stopped failed, with what
-// ffmpeg said last; "" otherwise.
+// ffmpeg said last, or that it ended well without a frame and without saying
+// that it found no picture there; "" otherwise.
 RunOutcome GrabFrame(const QString& testFile, const QString& frameFile, const QString& seekText,
                      QString* failure = nullptr);
 

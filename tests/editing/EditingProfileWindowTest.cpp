@@ -935,6 +935,45 @@ TEST_F(EditingProfileWindowTest, ABorderDetectionThatFailsSaysHowFfmpegEnded) {
   w->CancelExplorer();
 }
 
+// A frame grab whose ffmpeg ends well without a frame, and without saying
+// that it found no picture there, says how ffmpeg answered; the frame shown
+// before goes rather than pass for this place's. A failed one says how it
+// failed. The next grab, with ffmpeg working, shows the frame.
+TEST_F(EditingProfileWindowTest, AFrameGrabWithoutAFrameSaysHowFfmpegAnswered) {
+  UseFakePlayer();
+  Session::SetFiles({PaddedClip()});
+  EditingProfileWindow* w = OpenExplorerAt(1);
+  ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
+  ASSERT_TRUE(w->framePicture->HasPicture());
+  const QString ffmpeg = FfmpegTools::State().FfmpegPath;
+  const struct {
+    const char* name;
+    QByteArray body;
+    const char* shown;
+  } failures[] = {
+      {"exit 0 without a word", "exit 0\n", "ffmpeg terminó con el código 0 sin escribir nada"},
+      {"exit 0 with garbage", "echo '<html>busy</html>'\n",
+       "ffmpeg terminó con el código 0, pero lo que dijo no se puede leer:\n<html>busy</html>"},
+      {"exit 1 with words", "echo 'Invalid argument' >&2; exit 1\n",
+       "ffmpeg terminó con el código 1 y dijo:\nInvalid argument"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    FfmpegTools::State().FfmpegPath = WriteTool("tools/ffmpeg", failure.body);
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    emit w->timeLine->MouseUp(Qt::LeftButton, 0.5, 0.5);
+    EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(failure.shown)});
+    EXPECT_FALSE(w->framePicture->HasPicture());
+  }
+  FfmpegTools::State().FfmpegPath = ffmpeg;
+  ScriptedDialogs dialogs;
+  emit w->timeLine->MouseUp(Qt::LeftButton, 0.5, 0.5);
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('|').toStdString();
+  EXPECT_TRUE(w->framePicture->HasPicture());
+  w->CancelExplorer();
+}
+
 TEST_F(EditingProfileWindowTest, ACloseRequestClosesAnOpenPanelFirst) {
   EditingProfileWindow* w = Open();
   w->OpenTestFileChooser();
