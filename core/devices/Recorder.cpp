@@ -204,6 +204,22 @@ bool IsValidBufferSize(const QString& text) {
   return IsNumeric(text) && !text.contains('.') && !text.contains('-') && !text.contains(',');
 }
 
+namespace {
+
+// How a device listing that gave none ended, with what ffmpeg said last; ""
+// for a run that was stopped.
+QString ListingFailure(const QString& program, const ToolRunner::RunOutcome& run) {
+  if (run.result != ToolRunner::RunResult::Ran || run.stopped)
+    return Lang::TxtToolFailure(program, run);
+  if (run.exitCode != 0) return Lang::TxtToolEnded(program, run.ends.value(0));
+  const QString said = run.ends.value(0).lastWords;
+  return said.trimmed().isEmpty() ? Lang::TxtToolSaidNothing(program)
+                                  : Lang::TxtToolAnswerUnreadable(program, said);
+}
+
+}  // namespace
+
+// ffmpeg heads the sources of every input it has, whether it finds any or not.
 DeviceLists ListDevices() {
   DeviceLists lists;
   const ToolRunner::RunOutcome run =
@@ -212,9 +228,9 @@ DeviceLists ListDevices() {
     lists.RunnerBusy = true;
     return lists;
   }
-  // ffmpeg heads the sources of every input it has, whether it finds any or not.
   lists.Failed = run.result != ToolRunner::RunResult::Ran || (run.exitCode != 0 && !run.stopped) ||
                  !run.output.contains(SectionMarker);
+  if (lists.Failed) lists.Failure = ListingFailure(DeviceListCommand().program, run);
   if (!lists.Failed) ParseDeviceList(run.output, lists.Audio, lists.Video);
   return lists;
 }

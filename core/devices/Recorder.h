@@ -87,6 +87,8 @@ struct DeviceLists {
   bool RunnerBusy = false;
   // ffmpeg did not start, failed, or gave no listing: the lists say nothing.
   bool Failed = false;
+  // Failed: how ffmpeg ended and what it said last.
+  QString Failure;
   QStringList Audio;
   QStringList Video;
 };

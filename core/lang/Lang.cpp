@@ -339,7 +339,9 @@ QString TxtProbeAnswerUnreadable() { return DesktopText(33); }
 QString TxtProbeAnswerTooLong(qsizetype mostChars) {
   return DesktopText(50).arg(mostChars / 1000000);
 }
-void MsgDevicesUnlisted() { Box(DesktopText(34), kExclamation); }
+void MsgDevicesUnlisted(const QString& failure) {
+  Box(failure.isEmpty() ? DesktopText(34) : failure + '\n' + DesktopText(34), kExclamation);
+}
 QString TxtStreamFailed(int code) { return DesktopText(35).arg(code); }
 QString TxtToolFailure(const QString& program, const ToolRunner::RunOutcome& run) {
   if (run.result == ToolRunner::RunResult::NotStarted) return DesktopText(36).arg(program);

@@ -312,9 +312,10 @@ QString TxtProbeAnswerUnreadable();
 // millones de caracteres)", the reason given for an answer cut at the most
 // characters a run reads whole.
 QString TxtProbeAnswerTooLong(qsizetype mostChars);
-// With the exclamation icon, 34: "ffmpeg no pudo listar los dispositivos",
-// for a device listing that failed or could not be read.
-void MsgDevicesUnlisted();
+// With the exclamation icon, how ffmpeg failed (failure, as TxtToolEnded
+// gives it) and 34: "ffmpeg no pudo listar los dispositivos", for a device
+// listing that failed or could not be read.
+void MsgDevicesUnlisted(const QString& failure);
 // 35: "ffmpeg terminó con el código <code>: la transmisión falló".
 QString TxtStreamFailed(int code);
 // How a tool's run went wrong, for a box that shows its output: 36 "No se

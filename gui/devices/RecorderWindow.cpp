@@ -174,7 +174,7 @@ RecorderWindow::Listing RecorderWindow::ListDevices() {
     return Listing::RunnerBusy;
   }
   if (lists.Failed) {
-    Lang::MsgDevicesUnlisted();
+    Lang::MsgDevicesUnlisted(lists.Failure);
     return Listing::Failed;
   }
   audioDeviceCombo->clear();

@@ -221,8 +221,9 @@ TEST_F(RecorderTest, DeviceListsAreFilledFromTheListingWithNothingSelected) {
       "fixture/sources.txt",
       "Auto-detected sources for pulse:\n* default [Mic] (audio)\n  other.monitor [Out] (audio)\n"
       "Auto-detected sources for video4linux2,v4l2:\n  /dev/video0 [Camera] (video)\n");
-  FfmpegTools::State().FfmpegPath =
+  const QString lister =
       MadeExecutable(WriteFile("tools/ffmpeg", ("#!/bin/sh\ncat '" + listing + "'\n").toUtf8()));
+  FfmpegTools::State().FfmpegPath = lister;
   window_->audioDeviceCombo->addItem("stale");
   window_->ListDevices();
   ASSERT_EQ(window_->audioDeviceCombo->count(), 2);
@@ -232,27 +233,49 @@ TEST_F(RecorderTest, DeviceListsAreFilledFromTheListingWithNothingSelected) {
   ASSERT_EQ(window_->videoDeviceCombo->count(), 1);
   EXPECT_EQ(window_->videoDeviceCombo->itemText(0), "v4l2:/dev/video0");
 
-  // A listing that fails says so, and the lists keep what they had.
+  // A listing that fails says how ffmpeg ended and what it said, and the
+  // lists keep what they had.
+  const QString unlisted = QString::fromUtf8("\nffmpeg no pudo listar los dispositivos");
   const struct {
     const char* name;
     QString ffmpeg;
+    QString shown;
   } failures[] = {
-      {"ffmpeg missing", Folder() + "/tools/missing"},
+      {"ffmpeg missing", Folder() + "/tools/missing/ffmpeg",
+       "No se pudo iniciar " + Folder() + "/tools/missing/ffmpeg" + unlisted},
       {"exit 1 without a word",
-       MadeExecutable(WriteFile("tools/failing-ffmpeg", "#!/bin/sh\nexit 1\n"))},
-      {"garbage", MadeExecutable(WriteFile("tools/garbage-ffmpeg", "#!/bin/sh\necho '<html>'\n"))},
+       MadeExecutable(WriteFile("tools/failing/ffmpeg", "#!/bin/sh\nexit 1\n")),
+       QString::fromUtf8("ffmpeg terminó con el código 1") + unlisted},
+      {"exit 1 with words",
+       MadeExecutable(
+           WriteFile("tools/saying/ffmpeg", "#!/bin/sh\necho 'No such device' >&2\nexit 1\n")),
+       QString::fromUtf8("ffmpeg terminó con el código 1 y dijo:\nNo such device") + unlisted},
+      {"killed", MadeExecutable(WriteFile("tools/killed/ffmpeg", "#!/bin/sh\nkill -KILL $$\n")),
+       QString::fromUtf8("ffmpeg terminó con el código 137") + unlisted},
+      {"exit 0 without a word",
+       MadeExecutable(WriteFile("tools/silent/ffmpeg", "#!/bin/sh\nexit 0\n")),
+       QString::fromUtf8("ffmpeg terminó con el código 0 sin escribir nada") + unlisted},
+      {"garbage", MadeExecutable(WriteFile("tools/garbage/ffmpeg", "#!/bin/sh\necho '<html>'\n")),
+       QString::fromUtf8(
+           "ffmpeg terminó con el código 0, pero lo que dijo no se puede leer:\n<html>") +
+           unlisted},
   };
   for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
     FfmpegTools::State().FfmpegPath = failure.ffmpeg;
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
-    EXPECT_EQ(window_->ListDevices(), RecorderWindow::Listing::Failed) << failure.name;
-    EXPECT_EQ(dialogs.Messages(), QStringList{"ffmpeg no pudo listar los dispositivos"})
-        << failure.name;
-    EXPECT_EQ(window_->audioDeviceCombo->count(), 2) << failure.name;
-    EXPECT_EQ(window_->videoDeviceCombo->count(), 1) << failure.name;
-    EXPECT_FALSE(window_->listingFrame->isVisible()) << failure.name;
+    EXPECT_EQ(window_->ListDevices(), RecorderWindow::Listing::Failed);
+    EXPECT_EQ(dialogs.Messages(), QStringList{failure.shown});
+    EXPECT_EQ(window_->audioDeviceCombo->count(), 2);
+    EXPECT_EQ(window_->videoDeviceCombo->count(), 1);
+    EXPECT_FALSE(window_->listingFrame->isVisible());
   }
+  // The next listing, with ffmpeg working, fills the lists again.
+  FfmpegTools::State().FfmpegPath = lister;
+  window_->audioDeviceCombo->clear();
+  EXPECT_EQ(window_->ListDevices(), RecorderWindow::Listing::Listed);
+  EXPECT_EQ(window_->audioDeviceCombo->count(), 2);
 }
 
 TEST_F(RecorderTest, ListarDispositivosShowsTheListingThenRefillsTheLists) {
