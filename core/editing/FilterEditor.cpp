@@ -145,6 +145,19 @@ TestRefusal CheckTest(const TestSettings& settings) {
   return TestRefusal::Ready;
 }
 
+namespace {
+
+// How a test without the player failed: ffmpeg always prints the md5 it was
+// asked for, so one that ended well without a word failed too.
+QString Md5TestFailure(const QString& program, const ToolRunner::RunOutcome& run) {
+  const QString failure = Lang::TxtToolFailure(program, run);
+  if (!failure.isEmpty() || run.result != ToolRunner::RunResult::Ran || run.stopped) return failure;
+  return run.ends.value(0).lastWords.trimmed().isEmpty() ? Lang::TxtToolSaidNothing(program)
+                                                         : QString();
+}
+
+}  // namespace
+
 TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show) {
   const bool playMode = !settings.ffmpegOnly;
   const CommandLine::Pipeline command =
@@ -159,7 +172,7 @@ TestEnd RunTest(const TestSettings& settings, const ToolRunner::OutputSink& show
                                                        : ConsoleText::Display::Terminal});
   State().TestRunning = false;
   if (playMode) return {run.result, Player::PipeFailure(command, run), run.stopped};
-  return {run.result, Lang::TxtToolFailure(command.front().program, run), run.stopped};
+  return {run.result, Md5TestFailure(command.front().program, run), run.stopped};
 }
 
 }  // namespace FilterEditor

@@ -230,6 +230,10 @@ TEST_F(FilterEditorTest, AFailedTestWithoutThePlayerSaysHowItEnded) {
        "hflip", "frame=1", QString::fromUtf8("[ffmpeg terminó con el código 139]")},
       {"no ffmpeg that runs", WriteFile("unrunnable/ffmpeg", "not a program"), "hflip", "",
        "[No se pudo iniciar " + Folder() + "/unrunnable/ffmpeg]"},
+      {"exit 0 without a word", WriteTool("silent/ffmpeg", "exit 0\n"), "hflip", "",
+       QString::fromUtf8("[ffmpeg terminó con el código 0 sin escribir nada]")},
+      // The next test, with ffmpeg working, ends with its md5 and nothing below it.
+      {"the working ffmpeg", "", "hflip", "", ""},
   };
   const QString realFfmpeg = FfmpegTools::State().FfmpegPath;
   for (const Case& c : cases) {
@@ -245,6 +249,15 @@ TEST_F(FilterEditorTest, AFailedTestWithoutThePlayerSaysHowItEnded) {
     EXPECT_EQ(w->runPanel->title(), "Finalizado");
     QStringList lines = w->runOutput->toPlainText().split('\n');
     ASSERT_GE(lines.size(), 1);
+    if (c.note.isEmpty()) {
+      const QString shown = w->runOutput->toPlainText();
+      EXPECT_TRUE(shown.contains(
+          QRegularExpression("^[0-9a-f]{32}\\s*$", QRegularExpression::MultilineOption)))
+          << shown.toStdString();
+      EXPECT_FALSE(shown.contains("[ffmpeg")) << shown.toStdString();
+      delete window_;
+      continue;
+    }
     EXPECT_EQ(lines.takeLast(), c.note);
     if (!c.printedEnd.isEmpty()) {
       ASSERT_FALSE(lines.isEmpty());
