@@ -12,6 +12,7 @@
 #include "core/convert/MpegAudioBytes.h"
 #include "core/convert/OggBytes.h"
 #include "core/convert/TransportStreamBytes.h"
+#include "core/convert/WavPackBytes.h"
 
 namespace Conversion {
 
@@ -38,6 +39,7 @@ std::optional<bool> EndsCutShort(QIODevice& opened) {
   if (FlacBytes::Recognised(*head)) return FlacBytes::CutShort(bytes);
   if (AiffBytes::Recognised(*head)) return AiffBytes::CutShort(bytes);
   if (AuBytes::Recognised(*head)) return AuBytes::CutShort(bytes);
+  if (WavPackBytes::Recognised(*head)) return WavPackBytes::CutShort(bytes);
   if (DtsBytes::Recognised(*head)) return DtsBytes::CutShort(bytes);
   if (MpegAudioBytes::Recognised(*head)) return MpegAudioBytes::CutShort(bytes);
   if (OggBytes::Recognised(*head)) return OggBytes::CutShort(bytes);

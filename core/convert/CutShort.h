@@ -11,8 +11,8 @@ namespace Conversion {
 // or DTS stream stops inside one of its packets, pages or frames, or the
 // Ogg's last page does not close its stream; or a Windows Media file is
 // smaller than its header states, an AIFF or AU than the size of its sound
-// data, a FLAC holds fewer samples than its header counts: a download or a
-// recording that stopped. ffmpeg reads such a file to where it stops without
+// data, a FLAC or WavPack holds fewer samples than its header counts: a
+// download or a recording that stopped. ffmpeg reads such a file to where it stops without
 // a word, and states no length for it to fall short of, or one it takes
 // within a reading's allowance, so only the file's own end tells. False for
 // any other file; nothing where the file cannot be read, or changes size

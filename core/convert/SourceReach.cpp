@@ -17,8 +17,9 @@ constexpr double LeastTolerance = 0.25;
 // sound cut short.
 constexpr int FewPictures = 5;
 constexpr double MostForPictures = 2;
-// Two of the largest packets of sound (FLAC's).
-constexpr int FewSamples = 2 * 4096;
+// The last packet of sound, which ffmpeg's status time does not count, and
+// one more.
+constexpr int FewPackets = 2;
 
 // The option's name without a stream specifier ("-frames:v" is "-frames").
 QString OptionName(const QString& argument) { return argument.section(':', 0, 0); }
@@ -198,12 +199,12 @@ bool IsBarePictures(const QString& demuxer) {
 // seem: ffmpeg's status time is the start of the last packet it wrote, and
 // pictures are written in the order they decode, so the last picture and
 // those a decoder holds back for reordering may be missing from it (interval:
-// the longest time between two pictures); a packet of sound may hold up to
-// 4096 samples (sampleRate: the lowest rate). Never less than a quarter of a
+// the longest time between two pictures); so may a packet or two of sound
+// (soundPacket: the longest one may last). Never less than a quarter of a
 // second, which containers round to.
-double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRate) {
+double ToleranceFor(std::optional<double> interval, std::optional<double> soundPacket) {
   const double pictures = std::min(MostForPictures, FewPictures * interval.value_or(0));
-  const double sound = sampleRate ? double(FewSamples) / *sampleRate : 0;
+  const double sound = FewPackets * soundPacket.value_or(0);
   return std::max({LeastTolerance, pictures, sound});
 }
 
@@ -286,7 +287,7 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
   }
   SourceReading reading{read.Report.OutputSeconds(),
           described->Length,
-          ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate),
+          ToleranceFor(record.LongestFrameInterval, record.LongestSoundPacket),
           described->HoldsTime,
           described->LengthStated && described->TakesAllThatRuns,
           record.Damage.Met(input),

@@ -79,9 +79,9 @@ struct SourceReading {
 };
 
 // How far short of its source's length an output that holds all of it may
-// seem, after the longest time between its pictures and the lowest rate of
-// its sound.
-double ToleranceFor(std::optional<double> interval, std::optional<int> sampleRate);
+// seem, after the longest time between its pictures and the longest one of
+// its packets of sound may last.
+double ToleranceFor(std::optional<double> interval, std::optional<double> soundPacket);
 
 // The options ask for a part of the input or a new pace, so that the output
 // is meant to be shorter or longer than its source: a start, length, end,

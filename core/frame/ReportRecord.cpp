@@ -136,6 +136,13 @@ bool IsMovingPictures(const ReportedStream& stream) {
   return stream.Kind == QLatin1String("Video") && !stream.Still;
 }
 
+// The most samples a packet of this sound codec may hold: 4096 for most
+// (FLAC's largest block); a WavPack block is as long as its encoder likes,
+// up to the 150000 samples ffmpeg decodes.
+int MostSamplesPerPacket(const QString& codec) {
+  return codec == QLatin1String("wavpack") ? 150000 : 4096;
+}
+
 QList<Section> Sections(const QStringList& lines) {
   // The format's name ends at the first ", from '" (", to '"): the name
   // after it may hold such words, and is not searched again for them.
@@ -656,9 +663,13 @@ Record RecordOf(const QString& text, const QString& tagged) {
       if (IsMovingPictures(stream) && stream.PictureRate > 0)
         record.LongestFrameInterval =
             std::max(record.LongestFrameInterval.value_or(0), 1 / stream.PictureRate);
-      if (stream.Kind == QLatin1String("Audio") && stream.SampleRate > 0)
+      if (stream.Kind == QLatin1String("Audio") && stream.SampleRate > 0) {
         record.LowestSampleRate =
             std::min(record.LowestSampleRate.value_or(stream.SampleRate), stream.SampleRate);
+        record.LongestSoundPacket =
+            std::max(record.LongestSoundPacket.value_or(0),
+                     double(MostSamplesPerPacket(stream.Codec)) / stream.SampleRate);
+      }
     }
   }
   record.Damage = DamageByInput(tagged.split('\n', Qt::SkipEmptyParts),

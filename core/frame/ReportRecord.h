@@ -188,6 +188,9 @@ struct Record {
   // The lowest sample rate of the sound that the command read or wrote;
   // nothing when it read and wrote none.
   std::optional<int> LowestSampleRate;
+  // The longest, in seconds, that one packet of the sound the command read
+  // or wrote may last; nothing when it read and wrote none.
+  std::optional<double> LongestSoundPacket;
   InputsDamage Damage;
 
   // The input at this place; nothing when the report describes none.

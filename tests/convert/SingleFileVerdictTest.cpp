@@ -687,6 +687,47 @@ TEST_F(SingleFileVerdictTest, ASoundFileIsHeldToTheLengthItsHeaderStatesExactly)
   }
 }
 
+// A WavPack song, whose blocks ffmpeg writes a second long and whose first
+// block states how many samples the file holds: whole, copied into its own
+// kind or Matroska, or converted, it goes, though the last packet copied
+// starts a second before its end. Cut at a block's end, where nothing is
+// left half read, or inside a block, it stays, told as cut.
+TEST_F(SingleFileVerdictTest, AWavPackSongIsHeldToTheSamplesItsFirstBlockStates) {
+  const QByteArray whole =
+      Bytes(Make("made/song.wv", {"-f", "lavfi", "-i", "sine=d=4", "-c:a", "wavpack"}));
+  const qsizetype lastBlock = whole.lastIndexOf("wvpk");
+  ASSERT_GT(lastBlock, 0);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool copied;
+    QString extension;
+  };
+  const Case cases[] = {
+      {"whole, copied", whole, true, "wv"},
+      {"whole, copied into Matroska", whole, true, "mka"},
+      {"whole, converted", whole, false, "mka"},
+      {"cut at a block's end, copied", whole.left(lastBlock), true, "wv"},
+      {"cut at a block's end, converted", whole.left(lastBlock), false, "mka"},
+      {"cut inside a block, copied", whole.left(whole.size() * 6 / 10 | 1), true, "wv"},
+  };
+  const QString copyProfile = CopyProfile();
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::State().FormatProfilePath = c.copied ? copyProfile : QString();
+    Conversion::State().Choices.ExtensionText = c.extension;
+    const QString file = WriteFile(QString("in%1/song.wv").arg(++run), c.bytes);
+    Convert({file});
+    if (c.bytes == whole) {
+      ExpectGone(file);
+    } else {
+      ExpectKept(file, c.bytes, kKeptCutShort);
+    }
+    StartAfresh();
+  }
+}
+
 // A bare H.264 stream, whose length nothing states and whose pictures
 // nothing counts without decoding them: cut inside a picture and copied, it
 // stays as damaged, its pictures decoded to tell; whole, copied or

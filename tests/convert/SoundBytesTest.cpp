@@ -17,6 +17,7 @@
 #include "core/convert/DtsBytes.h"
 #include "core/convert/FileBytes.h"
 #include "core/convert/FlacBytes.h"
+#include "core/convert/WavPackBytes.h"
 
 using namespace Conversion;
 
@@ -205,6 +206,42 @@ TEST(SoundBytesTest, AnAusSoundDataIsHeldToTheSizeItsHeaderStates) {
   ExpectCuts(cases, AuBytes::CutShort);
   EXPECT_TRUE(AuBytes::Recognised(whole));
   EXPECT_FALSE(AuBytes::Recognised("FORM"));
+}
+
+QByteArray LittleEndian32(quint32 value) {
+  QByteArray bytes(4, 0);
+  qToLittleEndian(value, bytes.data());
+  return bytes;
+}
+
+// A WavPack block of this many bytes in all, from this sample on, holding
+// this many; the file's samples stated as given.
+QByteArray WavPackBlock(qsizetype size, quint32 place, quint32 samples, quint32 stated) {
+  const QByteArray header = "wvpk" + LittleEndian32(quint32(size - 8)) +
+                            QByteArray::fromHex("10040000") + LittleEndian32(stated) +
+                            LittleEndian32(place) + LittleEndian32(samples) + QByteArray(8, 0);
+  return Padded(header, size);
+}
+
+TEST(SoundBytesTest, WavPackBlocksAreHeldToTheSamplesTheFirstStates) {
+  const QByteArray first = WavPackBlock(300, 0, 1000, 3000);
+  const QByteArray blocks =
+      first + WavPackBlock(200, 1000, 1000, 0) + WavPackBlock(250, 2000, 1000, 0);
+  const QByteArray unstated = WavPackBlock(300, 0, 1000, 0xffffffff) +
+                              WavPackBlock(200, 1000, 1000, 0xffffffff);
+  const QList<BytesCase> cases = {
+      {"whole", blocks, false},
+      {"a tag after the blocks", blocks + "APETAGEX" + QByteArray(24, 0), false},
+      {"a byte short", blocks.chopped(1), true},
+      {"at a block's end, short of the samples stated", blocks.left(500), true},
+      {"inside a block's header", blocks.left(510), true},
+      {"inside the mark", blocks.left(502), true},
+      {"no count stated, at a block's end", unstated, false},
+      {"no count stated, inside a block", unstated.chopped(10), true},
+  };
+  ExpectCuts(cases, WavPackBytes::CutShort);
+  EXPECT_TRUE(WavPackBytes::Recognised(blocks));
+  EXPECT_FALSE(WavPackBytes::Recognised("fLaC"));
 }
 
 // Where each frame of the FLAC starts, as ffprobe reads its packets.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <optional>
+
+#include "core/convert/FileBytes.h"
+
+// A WavPack file (.wv): blocks one after another, each sized by its header,
+// which also states where in the sound the block starts, how many samples
+// it holds and, in the first, how many the whole file holds. Copied, its
+// packets may each last a second or more, so that only the bytes tell a
+// file cut at a block's end from a whole one.
+namespace Conversion::WavPackBytes {
+
+// The file's first bytes are a WavPack block's header.
+bool Recognised(QByteArrayView head);
+// A block runs past the file's end, or the blocks hold fewer samples than
+// the first states the file holds: its sound is cut. False where the blocks
+// end with the file, or before something else (a tag), holding every sample
+// stated or where no count is stated; nothing where the file cannot be read.
+std::optional<bool> CutShort(FileBytes& bytes);
+
+}  // namespace Conversion::WavPackBytes
