@@ -5,7 +5,6 @@
 #include "core/frame/Session.h"
 #include "core/ground/FileArguments.h"
 #include "core/ground/FileServices.h"
-#include "core/lang/Lang.h"
 
 namespace Conversion {
 
@@ -29,28 +28,22 @@ bool ConcatListText(const QStringList& files, QByteArray& text) {
   return true;
 }
 
-QString WriteConcatList() {
-  if (const QString unjoinable = UnjoinableFile(Session::Files()); !unjoinable.isEmpty()) {
-    Lang::MsgInvalidFileName(unjoinable);
-    return QString();
-  }
+ConcatListWrite WriteConcatList() {
+  if (const QString unjoinable = UnjoinableFile(Session::Files()); !unjoinable.isEmpty())
+    return {.Failure = ConcatListFailure::NameHoldsLineBreak, .File = unjoinable};
   const QString folder = Session::CreateTempFolder(false);
   const QString path = folder + "/concat.txt";
-  if (folder.isEmpty()) {
-    Lang::MsgCannotWriteFile(path);
-    return QString();
-  }
+  if (folder.isEmpty()) return {.Failure = ConcatListFailure::NotWritten, .File = path};
   QByteArray text;
   QFile file(path);
   if (!ConcatListText(Session::Files(), text) || !file.open(QIODevice::WriteOnly) ||
       file.write(text) != text.size() || !file.flush()) {
     file.close();
     FileServices::DeleteFolder(folder);
-    Lang::MsgCannotWriteFile(path);
-    return QString();
+    return {.Failure = ConcatListFailure::NotWritten, .File = path};
   }
   file.close();
-  return path;
+  return {.Path = path};
 }
 
 }  // namespace Conversion

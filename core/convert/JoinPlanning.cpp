@@ -5,7 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/convert/ConcatList.h"
 #include "core/convert/ConversionState.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
@@ -422,9 +421,10 @@ JoinInputs InputsOfTheJoin() {
   const JoinPlan plan = PlanJoin(sources);
   switch (plan.Way) {
     case JoinWay::Demuxer: {
-      const QString list = WriteConcatList();
-      if (list.isEmpty()) return {.Failure = JoinFailure::ListNotWritten};
-      return {.Inputs = {list}};
+      const ConcatListWrite list = WriteConcatList();
+      if (list.Failure != ConcatListFailure::None)
+        return {.Failure = JoinFailure::ListNotWritten, .List = list};
+      return {.Inputs = {list.Path}};
     }
     case JoinWay::Decode:
       if (HasOwnGraph(State().Commands))

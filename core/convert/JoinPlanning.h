@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/convert/CommandTable.h"
+#include "core/convert/ConcatList.h"
 #include "core/frame/FfmpegProbe.h"
 
 // How the files of "Archivo (concatenar)" are joined back to back so that
@@ -120,7 +121,7 @@ enum class JoinFailure {
   FfprobeNotFound,             // nothing can tell whether the files join whole
   Unjoinable,                  // File cannot be joined whole
   ComplexFilterOnDecodedJoin,  // the table runs a complex filter of its own on a decoded join
-  ListNotWritten,              // the concat list could not be written, as it has said
+  ListNotWritten,              // List: why the concat list could not be written
 };
 
 // The inputs of a joining run, or why there are none.
@@ -129,6 +130,7 @@ struct JoinInputs {
   JoinFailure Failure = JoinFailure::None;
   QString File;    // Unjoinable: the file
   QString Reason;  // Unjoinable: why ffprobe could not open it; "" when it could
+  ConcatListWrite List;
   bool operator==(const JoinInputs&) const = default;
 };
 

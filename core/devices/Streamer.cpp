@@ -11,8 +11,8 @@
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
 #include "core/ground/FileServices.h"
-#include "core/lang/Lang.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 
 namespace Streamer {
 
@@ -124,8 +124,9 @@ Conversion::StepCommand ProfileStreamCommand(const QString& loopOption,
 
 ListInput WriteListInput() {
   if (Session::FileCount() == 0) return {QString(), QString(), Refusal::NoFilesInList};
-  const QString list = Conversion::WriteConcatList();
-  if (list.isEmpty()) return {};
+  const Conversion::ConcatListWrite written = Conversion::WriteConcatList();
+  if (written.Failure != Conversion::ConcatListFailure::None) return {.List = written};
+  const QString& list = written.Path;
   // The concat demuxer refuses the list's absolute paths unless told they are
   // safe. Its own clock starts each file at its first picture shown, but the
   // start it reports counts the packets an MP4's edit list hides, and ffmpeg

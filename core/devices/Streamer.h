@@ -56,6 +56,7 @@ struct ListInput {
   QString InputArgs;  // "" when there is nothing to stream
   QString Folder;
   Refusal Refused = Refusal::None;
+  Conversion::ConcatListWrite List;  // why the list was not written
 };
 ListInput WriteListInput();
 

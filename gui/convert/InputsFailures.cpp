@@ -4,11 +4,21 @@
 
 namespace Conversion {
 
+void ShowConcatListFailure(const ConcatListWrite& list) {
+  switch (list.Failure) {
+    case ConcatListFailure::None:
+      return;
+    case ConcatListFailure::NameHoldsLineBreak:
+      return Lang::MsgInvalidFileName(list.File);
+    case ConcatListFailure::NotWritten:
+      return Lang::MsgCannotWriteFile(list.File);
+  }
+}
+
 void ShowJoinFailure(const JoinInputs& join) {
   switch (join.Failure) {
     case JoinFailure::None:
     case JoinFailure::Stopped:
-    case JoinFailure::ListNotWritten:
       return;
     case JoinFailure::FfprobeNotFound:
       return Lang::MsgFfprobeNotFound();
@@ -17,6 +27,8 @@ void ShowJoinFailure(const JoinInputs& join) {
       return Lang::MsgCannotReadFile(join.File, join.Reason);
     case JoinFailure::ComplexFilterOnDecodedJoin:
       return Lang::MsgComplexFilterOnDecodedJoin();
+    case JoinFailure::ListNotWritten:
+      return ShowConcatListFailure(join.List);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/convert/InputsFailures.h"
 #include "gui/devices/DeviceWindowClose.h"
 #include "gui/devices/FormatChoiceRow.h"
 #include "gui/formats/FormatEditorWindow.h"
@@ -103,6 +104,7 @@ void StreamerWindow::StreamFileList() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   const Streamer::ListInput input = Streamer::WriteListInput();
   ShowRefusal(input.Refused);
+  Conversion::ShowConcatListFailure(input.List);
   if (input.InputArgs.isEmpty()) return;
   ShowStreamer(input.InputArgs);
   FileServices::DeleteFolder(input.Folder);

@@ -575,6 +575,7 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
   const QString bad = WriteFile("in/bad.mp3", "this is no sound at all");
   const QString srt = WriteFile("in/a.srt", "1\n00:00:00,000 --> 00:00:01,000\nuno\n");
   const QString ass = Make("in/b.ass", {"-i", srt});
+  const QString broken = Tone("in/two\nlines.wav", 1, 44100, 2);
   struct Case {
     QStringList files;
     QString shown;
@@ -586,6 +587,8 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
            "\nNo existe el archivo o la carpeta: No such file or directory"},
       // Both open, but subtitles of two kinds are nothing the filter joins.
       {{srt, ass}, "No se pudo leer el archivo " + ass},
+      // Alike, but the concat list cannot carry the second name.
+      {{good, broken}, broken + " no es un nombre de archivo válido"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files.last().toStdString());
@@ -593,7 +596,7 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
     EXPECT_FALSE(Progress());
     EXPECT_FALSE(QFile::exists(Path("out/joined.mkv")));
   }
-  for (const QString& file : {good, bad, srt, ass}) EXPECT_TRUE(QFile::exists(file));
+  for (const QString& file : {good, bad, srt, ass, broken}) EXPECT_TRUE(QFile::exists(file));
   EXPECT_TRUE(Trashed().isEmpty());
 }
 
@@ -627,15 +630,15 @@ TEST_F(JoinTest, AJoinThatCannotRunTellsWhatFailedAndTheFileItNames) {
       {"a name the list cannot carry",
        {good, broken},
        "",
-       {.Failure = JoinFailure::ListNotWritten}},
+       {.Failure = JoinFailure::ListNotWritten,
+        .List = {.Failure = ConcatListFailure::NameHoldsLineBreak, .File = broken}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     List(c.files);
     FfmpegTools::State().FfprobePath =
         c.ffprobe.isEmpty() ? QStandardPaths::findExecutable("ffprobe") : c.ffprobe;
-    ScriptedDialogs dialogs;
-    if (c.expected.Failure == JoinFailure::ListNotWritten) dialogs.ExpectMessage();
+    ScriptedDialogs dialogs;  // none expected
     EXPECT_EQ(InputsOfTheJoin(), c.expected);
   }
 }

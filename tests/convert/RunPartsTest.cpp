@@ -396,7 +396,7 @@ TEST_F(RunPartsTest, ConcatListJoinsOddlyNamedFilesThroughTheRealDemuxer) {
         0);
   }
   ScriptedDialogs dialogs;
-  const QString list = WriteConcatList();
+  const QString list = WriteConcatList().Path;
   ASSERT_FALSE(list.isEmpty());
   EXPECT_TRUE(list.startsWith(Folder() + "/appfiles/temp/"));
   const QString out = Path("joined.wav");
@@ -422,7 +422,7 @@ TEST_F(RunPartsTest, ConcatListReadsAPictureNamedLikeASeriesItself) {
     SCOPED_TRACE(name.toStdString());
     Session::SetFiles({Path(name)});
     ScriptedDialogs dialogs;
-    const QString list = WriteConcatList();
+    const QString list = WriteConcatList().Path;
     ASSERT_FALSE(list.isEmpty());
     const QString out = Path("joined.bmp");
     ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i",
@@ -438,11 +438,18 @@ TEST_F(RunPartsTest, ConcatListWithALineBreakInANameNamesTheFileThatCannotBeJoin
   Session::AppendFiles({Touch("a.wav"), broken, Touch("d\re.wav")});
   EXPECT_EQ(UnjoinableFile(Session::Files()), broken);
   EXPECT_EQ(UnjoinableFile({Path("a.wav")}), QString());
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EXPECT_EQ(WriteConcatList(), QString());
-  EXPECT_EQ(dialogs.Messages(), QStringList{broken + " no es un nombre de archivo válido"});
+  ScriptedDialogs dialogs;  // none expected: the window that asked says why
+  EXPECT_EQ(WriteConcatList(),
+            (ConcatListWrite{.Failure = ConcatListFailure::NameHoldsLineBreak, .File = broken}));
   EXPECT_FALSE(QDir(Path("appfiles/temp")).exists());  // no working folder was made for it
+}
+
+TEST_F(RunPartsTest, ConcatListThatCannotBeWrittenNamesTheList) {
+  Session::AppendFiles({Touch("a.wav")});
+  WriteFile("appfiles/temp", "a file where the working folders go");
+  ScriptedDialogs dialogs;  // none expected
+  EXPECT_EQ(WriteConcatList(),
+            (ConcatListWrite{.Failure = ConcatListFailure::NotWritten, .File = "/concat.txt"}));
 }
 
 TEST_F(RunPartsTest, MoveTracksNamesTracksAfterTheTargetAndSkipsTakenNames) {

@@ -215,6 +215,33 @@ TEST_F(StreamerTest, AnEmptyListIsRefusedBeforeAnythingIsMade) {
   EXPECT_FALSE(QDir(Folder() + "/appfiles/temp").exists());
 }
 
+// A list the concat demuxer cannot be given is told, and no streamer opens.
+TEST_F(StreamerTest, AFileListThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char* name;
+    QString file;
+    bool blockedWorkingFolder;
+    QString message;
+  } cases[] = {
+      {"a name with a line break", Folder() + "/two\nlines.mkv", false,
+       Folder() + "/two\nlines.mkv no es un nombre de archivo válido"},
+      {"no working folder", Folder() + "/a.mkv", true,
+       "No se pudo escribir el archivo /concat.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session::RemoveAllFiles();
+    Session::AppendFiles({c.file});
+    if (c.blockedWorkingFolder) WriteFile("appfiles/temp", "a file where the folders go");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    StreamerWindow::StreamFileList();
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.message});
+    EXPECT_EQ(StreamerWindow::Instance(), nullptr);
+    EXPECT_FALSE(QFileInfo(Folder() + "/appfiles/temp").isDir());
+  }
+}
+
 TEST_F(StreamerTest, RefusesMissingAddressCountProfileAndFfmpeg) {
   FormatProfile external;
   external.VideoExtCodecName = "x265";
