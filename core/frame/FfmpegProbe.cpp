@@ -272,10 +272,4 @@ MediaInfo Summary(const ProbedFile& file) {
 
 MediaInfo ParseProbeOutput(const QString& json) { return Summary(ParseProbe(json)); }
 
-bool SaidUnreadable(const QString& path, const MediaInfo& info) {
-  if (info.ReadFailure.isEmpty()) return false;
-  Lang::MsgCannotReadFile(path, info.ReadFailure);
-  return true;
-}
-
 }  // namespace FfmpegProbe

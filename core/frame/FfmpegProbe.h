@@ -88,8 +88,5 @@ std::optional<MediaInfo> ProbeMedia(const QString& path);
 MediaInfo Summary(const ProbedFile& file);
 // Summary of ParseProbe.
 MediaInfo ParseProbeOutput(const QString& json);
-// When ffprobe could not read the file, says so with its reason, the file
-// named as given, and answers true; the caller then has nothing to show.
-bool SaidUnreadable(const QString& path, const MediaInfo& info);
 
 }  // namespace FfmpegProbe

@@ -61,6 +61,7 @@
 #include "gui/formats/FormatEditorWindow.h"
 #include "gui/frame/AboutBox.h"
 #include "gui/frame/LanguageWindow.h"
+#include "gui/frame/UnreadableFile.h"
 #include "gui/frame/WaitWindow.h"
 #include "gui/ground/AccessibleNames.h"
 #include "gui/ground/ModalWindow.h"

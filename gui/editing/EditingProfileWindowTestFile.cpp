@@ -25,6 +25,7 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ToolWait.h"
 
 using namespace EditingProfileWindowLayout;

@@ -21,6 +21,7 @@
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/formats/FormatEditorWindow.h"
+#include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ToolWait.h"
 
 // ffmpeg's help and the advanced option panels ------------------------------------------

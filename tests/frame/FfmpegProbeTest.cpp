@@ -10,6 +10,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
+#include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ConsoleBox.h"
 
 namespace {
