@@ -55,8 +55,8 @@ QString WithoutFrame(const QString& program, const QString& said) {
 Command FrameGrab(const QString& testFile, const QString& frameFile, const QString& seekText) {
   QStringList args;
   if (!seekText.isEmpty()) args << Opt().Seek << seekText;
-  args << FileArguments::Input(testFile) << Opt().Format << "mjpeg" << Opt().NoAudio << Opt().VideoFrames << "1"
-       << Opt().Overwrite << frameFile;
+  args << FileArguments::Input(testFile) << Opt().Format << "mjpeg" << Opt().NoAudio
+       << Opt().VideoFrames << "1" << Opt().Overwrite << frameFile;
   return {FfmpegTools::State().FfmpegPath, args};
 }
 
@@ -242,13 +242,13 @@ Pipeline EqualizerPipeline(const QString& testFile, const QString& chain) {
   return {{FfmpegTools::State().FfmpegPath, args}, {FfmpegTools::State().FfplayPath, {"pipe:0"}}};
 }
 
-RunOutcome PlayEqualized(const QString& testFile, const QString& chain) {
+RunOutcome PlayEqualized(const QString& testFile, const QString& chain, QString* failure) {
   const Pipeline pipeline = EqualizerPipeline(testFile, chain);
   const ToolRunner::RunOutcome run = ToolRunner::RunCaptured(
       {.pipeline = pipeline, .workDir = QFileInfo(FfmpegTools::State().FfmpegPath).path()});
-  const QString failure = Player::PipeFailure(pipeline, run);
-  if (failure.isEmpty()) return OutcomeOf(run.result, run.exitCode);
-  Lang::MsgToolFailure(failure);
+  const QString failed = Player::PipeFailure(pipeline, run);
+  if (failure) *failure = failed;
+  if (failed.isEmpty()) return OutcomeOf(run.result, run.exitCode);
   return RunOutcome::Failed;
 }
 

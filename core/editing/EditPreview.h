@@ -124,8 +124,9 @@ QString EqualizerChain(const std::array<QString, 10>& frequencies,
                        const std::array<QString, 10>& widths, const std::array<QString, 10>& gains);
 // ffmpeg applies the chain and pipes the result into ffplay.
 Pipeline EqualizerPipeline(const QString& testFile, const QString& chain);
-// Runs that pipeline and returns when the player has closed; a failure of
-// either tool is told to the user, with what it said (Player::PipeFailure).
-RunOutcome PlayEqualized(const QString& testFile, const QString& chain);
+// Runs that pipeline and returns when the player has closed. When given,
+// failure gets how either tool failed, with what it said
+// (Player::PipeFailure); "" otherwise.
+RunOutcome PlayEqualized(const QString& testFile, const QString& chain, QString* failure = nullptr);
 
 }  // namespace EditPreview

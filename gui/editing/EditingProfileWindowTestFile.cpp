@@ -191,8 +191,7 @@ void EditingProfileWindow::OnTestFileTextEdited() {
 
 void EditingProfileWindow::OnListedTestFileChosen() {
   const int index = testFileCombo->currentIndex();
-  if (index >= 0 && index < Session::Files().size())
-    LoadTestFile(Session::Files()[index]);
+  if (index >= 0 && index < Session::Files().size()) LoadTestFile(Session::Files()[index]);
 }
 
 void EditingProfileWindow::BrowseForTestFile() {
@@ -224,10 +223,12 @@ void EditingProfileWindow::PlayEqualized(const QString& chain) {
   equalizerPanel->setEnabled(false);
   waitPanel->show();
   waitPanel->raise();
-  EditPreview::PlayEqualized(testFile, chain);
+  QString failure;
+  EditPreview::PlayEqualized(testFile, chain, &failure);
   waitPanel->hide();
   equalizerPanel->setEnabled(true);
   SetSubPanelControlsEnabled(true);
+  if (!failure.isEmpty()) Lang::MsgToolFailure(failure);
 }
 
 void EditingProfileWindow::Preview() {

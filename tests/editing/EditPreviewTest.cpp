@@ -321,6 +321,24 @@ TEST_F(EditPreviewTest, TheAuditionPlaysTheTestFileItselfFromThePositionAsked) {
   EXPECT_TRUE(output.contains("Input #0, wav, from '" + odd + "'")) << output.toStdString();
 }
 
+// An equalised play whose ffmpeg fails opens no box: the caller gets how
+// ffmpeg ended and what it said, and a play that works gives nothing.
+TEST_F(EditPreviewTest, AFailedEqualisedPlayGivesHowFfmpegFailed) {
+  UseFakePlayer();
+  using EditPreview::RunOutcome;
+  const QString clip = AudioClip();
+  ScriptedDialogs dialogs;  // none expected
+  QString failure;
+  EXPECT_EQ(
+      EditPreview::PlayEqualized(clip, "equalizer=f=31:width_type=o:width=1:gain=1000", &failure),
+      RunOutcome::Failed);
+  EXPECT_TRUE(failure.startsWith("ffmpeg terminó con el código ")) << failure.toStdString();
+  EXPECT_TRUE(failure.contains("Error initializing filter 'equalizer'")) << failure.toStdString();
+  EXPECT_EQ(EditPreview::PlayEqualized(clip, QString(), &failure), RunOutcome::Done);
+  EXPECT_EQ(failure, QString());
+  EXPECT_TRUE(dialogs.Shown().isEmpty());
+}
+
 TEST_F(EditPreviewTest, TheEqualiserPreviewPipesRawMediaIntoThePlayer) {
   UseFakePlayer();
   const QString clip = VideoClip();
