@@ -4,9 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/ground/Dialogs.h"
-#include "core/lang/Lang.h"
-
 namespace EditFields {
 
 QString SingleText(float value) {
@@ -85,10 +82,5 @@ const std::array<SizePreset, 15> SizePresets = {{
     {"1920x1200", 1920, 1200},
     {"2560x1600", 2560, 1600},
 }};
-
-void ShowOverflowError() {
-  Dialogs::MsgBox("Error 6\nDesbordamiento", {Dialogs::Buttons::Ok, Dialogs::Icon::Stop},
-                  Lang::BoxTitle());
-}
 
 }  // namespace EditFields

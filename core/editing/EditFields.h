@@ -52,8 +52,4 @@ struct SizePreset {
 };
 extern const std::array<SizePreset, 15> SizePresets;
 
-// The report of an error that the program did not expect: "Error " and its
-// number, a line break and its description, with the stop icon.
-void ShowOverflowError();
-
 }  // namespace EditFields

@@ -270,6 +270,7 @@ void MsgFiltersMissing(const QString& list) { Box(LineText(67) + kLineBreak + li
 void MsgFfmpegError(const QString& errorText) {
   Box(LineText(120) + kLineBreak + errorText, kStop);
 }
+void MsgOverflow() { Box("Error 6\nDesbordamiento", kStop); }
 
 void MsgHowToStopFfplay() { Show(53, kPlain); }
 void MsgConfirmParamChanges() { Show(526, kPlain); }

@@ -172,6 +172,10 @@ void MsgEditProfileNotFound(const QString& name);
 void MsgFiltersMissing(const QString& list);
 // 120: "Error en ffmpeg:" + line break + errorText
 void MsgFfmpegError(const QString& errorText);
+// With the stop icon and no line of the tables, "Error 6" + line break +
+// "Desbordamiento" in every language: a number too big for its field,
+// reported as an error the program did not expect.
+void MsgOverflow();
 
 // Message boxes of other styles: 53 and 526 plain OK, 108 information icon, 92 the stop
 // icon with a loaded table and the information icon in Spanish.

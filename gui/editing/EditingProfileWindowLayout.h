@@ -8,6 +8,7 @@
 
 #include "core/editing/EditFields.h"
 #include "core/editing/EditingProfileEditor.h"
+#include "core/lang/Lang.h"
 #include "gui/ground/TextFit.h"
 #include "gui/ground/WidgetFactory.h"
 
@@ -93,7 +94,7 @@ inline void SetIndex(QComboBox* combo, int index) {
 // Stores a box's accepted text in its field, or reports a number too big.
 inline void Apply(const EditFields::FieldChange& change, QString* field) {
   if (change.outcome == EditFields::Outcome::Store) *field = change.text;
-  if (change.outcome == EditFields::Outcome::Overflow) EditFields::ShowOverflowError();
+  if (change.outcome == EditFields::Outcome::Overflow) Lang::MsgOverflow();
 }
 
 }  // namespace EditingProfileWindowLayout

@@ -238,6 +238,9 @@ const Row kRows[] = {
         "MsgFfmpegError", [] { Lang::MsgFfmpegError("ARG"); }, "L120\nARG", "Error en ffmpeg:\nARG",
         kStop),
     Message(
+        "MsgOverflow", [] { Lang::MsgOverflow(); }, "Error 6\nDesbordamiento",
+        "Error 6\nDesbordamiento", kStop),
+    Message(
         "MsgHowToStopFfplay", [] { Lang::MsgHowToStopFfplay(); }, "L53",
         "Para detener el proceso cierre la ventana de ffplay ó finalice ffplay desde el "
         "administrador de tareas",
