@@ -152,9 +152,16 @@ QStringList CopyProbedValues(FormatProfile& profile, const QList<ProbedValue>& v
 // included) replaced in place by the tag as one word, or the option and tag
 // added at the end.
 QString SetTagOption(const QString& extraParams, const QString& option, const QString& tag);
-// CopyProbedValues on CurrentFormat and a rebuild of the rows, then a message
-// naming the lines not copied; false (after a message) when no line is ticked.
-bool ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked);
+// What an import of probed values did: nothing when no line was ticked,
+// else the lines not copied because their values are no plain word.
+struct ProbedImport {
+  bool NothingTicked = false;
+  QStringList Refused;
+  bool operator==(const ProbedImport&) const = default;
+};
+// CopyProbedValues on CurrentFormat and a rebuild of the rows, unless no
+// line is ticked.
+ProbedImport ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked);
 
 // External codecs ------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include "core/formats/FormatEditor.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/CommandLine.h"
-#include "core/lang/Lang.h"
 
 namespace FormatEditor {
 
@@ -193,15 +192,11 @@ QStringList CopyProbedValues(FormatProfile& profile, const QList<ProbedValue>& v
   return refused;
 }
 
-bool ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked) {
-  if (!ticked.contains(true)) {
-    Lang::MsgSelectOption();
-    return false;
-  }
+ProbedImport ImportProbedValues(const QList<ProbedValue>& values, const QList<bool>& ticked) {
+  if (!ticked.contains(true)) return {.NothingTicked = true};
   const QStringList refused = CopyProbedValues(State().CurrentFormat, values, ticked);
   BuildCategoryParams(State().CurrentCategory);
-  if (!refused.isEmpty()) Lang::MsgProbedValuesNotWords(refused);
-  return true;
+  return {.Refused = refused};
 }
 
 }  // namespace FormatEditor

@@ -231,7 +231,10 @@ void FormatEditorWindow::OnTickAllClicked() {
 }
 
 void FormatEditorWindow::ImportProbedValues() {
-  if (!FormatEditor::ImportProbedValues(probedValues, ProbeTicks())) return;
+  const FormatEditor::ProbedImport done =
+      FormatEditor::ImportProbedValues(probedValues, ProbeTicks());
+  if (done.NothingTicked) return Lang::MsgSelectOption();
+  if (!done.Refused.isEmpty()) Lang::MsgProbedValuesNotWords(done.Refused);
   tickAllCheck->setChecked(false);
   ClosePanel(filePanel);
 }

@@ -690,6 +690,47 @@ TEST_F(FormatEditorWindowTest, FileImportListsTheProbedClipAndCopiesTheTickedLin
   EXPECT_TRUE(window.acceptButton->isEnabled());
 }
 
+// An import with no line ticked asks for one and keeps the list open; a
+// value that is no plain word is named as not imported, and the rest go in.
+TEST_F(FormatEditorWindowTest, FileImportAsksForALineAndNamesTheValuesNotImported) {
+  const QString clip = Folder() + "/clip.w'v";
+  QProcess make;
+  make.start(
+      QStandardPaths::findExecutable("ffmpeg"),
+      {"-v", "error", "-f", "lavfi", "-i", "sine=d=1", "-c:a", "flac", "-f", "matroska", clip});
+  ASSERT_TRUE(make.waitForFinished(30000));
+  ASSERT_EQ(make.exitCode(), 0);
+  FfmpegTools::State().FfprobePath = QStandardPaths::findExecutable("ffprobe");
+  FormatEditorWindow& window = Open();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(Dialogs::Kind::OpenFile, QStringList({clip}));
+    window.importFromFileAction->trigger();
+  }
+  FfmpegTools::State().FfprobePath.clear();
+  ASSERT_TRUE(window.filePanel->isVisible());
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    window.importProbedButton->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Seleccione alguna opción de la lista"});
+  }
+  EXPECT_TRUE(window.filePanel->isVisible());
+  window.probeList->item(1)->setCheckState(Qt::Checked);
+  window.probeList->item(11)->setCheckState(Qt::Checked);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage();
+    window.importProbedButton->click();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"Estos valores del archivo no se importaron porque no son una sola "
+                          "palabra:\nFile extension: w'v"});
+  }
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioCodec, "flac");
+  EXPECT_NE(FormatEditor::State().CurrentFormat.Extension, "w'v");
+  EXPECT_FALSE(window.filePanel->isVisible());
+}
+
 // Without ffprobe the import says so before a file is asked for: a list of
 // empty values would import a blank profile.
 TEST_F(FormatEditorWindowTest, FileImportWithoutFfprobeSaysSoAndListsNothing) {

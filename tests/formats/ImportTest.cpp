@@ -119,14 +119,11 @@ TEST_F(Import, ProbedValuesThatAreNoPlainWordAreRefusedByName) {
   FormatEditor::State().CurrentFormat.AudioCodec = "kept";
   FormatEditor::State().CurrentFormat.Extension = "mp4";
   FormatEditor::State().CurrentFormat.OutputExtraParams = "-vtag x";
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, QList<bool>(15, true)));
-  EXPECT_EQ(dialogs.Messages(),
-            QStringList({"Estos valores del archivo no se importaron porque no son una sola "
-                         "palabra:\nAudio codec: aac -t 1\nAudio sample rate (hz): 44100'\n"
-                         "Video size (width x height, pixels): 320 -anx240\n"
-                         "Video pixel format: yuv420p\n\nFile extension: mkv\n"}));
+  ScriptedDialogs dialogs;  // none expected: the window says which were refused
+  EXPECT_EQ(FormatEditor::ImportProbedValues(values, QList<bool>(15, true)).Refused,
+            QStringList({"Audio codec: aac -t 1", "Audio sample rate (hz): 44100'",
+                         "Video size (width x height, pixels): 320 -anx240",
+                         "Video pixel format: yuv420p\n", "File extension: mkv\n"}));
   const FormatProfile& profile = FormatEditor::State().CurrentFormat;
   EXPECT_EQ(profile.AudioCodec, "kept");
   EXPECT_EQ(profile.SampleRate, "");
@@ -158,12 +155,13 @@ class ProbedImport : public Import {
     return FfmpegProbe::ProbeMedia(path);
   }
   // Every line ticked and imported into the profile being edited; the
-  // lines named as not copied.
+  // lines not copied.
   QStringList ImportAll(const QList<FormatEditor::ProbedValue>& values) {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    EXPECT_TRUE(FormatEditor::ImportProbedValues(values, QList<bool>(15, true)));
-    return dialogs.Messages();
+    ScriptedDialogs dialogs;  // none expected
+    const FormatEditor::ProbedImport done =
+        FormatEditor::ImportProbedValues(values, QList<bool>(15, true));
+    EXPECT_FALSE(done.NothingTicked);
+    return done.Refused;
   }
 };
 
@@ -182,10 +180,7 @@ TEST_F(ProbedImport, AFilesExtensionThatIsNoPlainWordIsNotTaken) {
         FormatEditor::ProbedValues(*info, Folder() + "/" + name);
     const QString extension = QFileInfo(name).suffix();
     EXPECT_EQ(values[11].line, "File extension: " + extension);
-    EXPECT_EQ(ImportAll(values),
-              QStringList({"Estos valores del archivo no se importaron porque no son una sola "
-                           "palabra:\nFile extension: " +
-                           extension}));
+    EXPECT_EQ(ImportAll(values), QStringList({"File extension: " + extension}));
     EXPECT_EQ(FormatEditor::State().CurrentFormat.Extension, "mp3");
     EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioCodec, "pcm_s16le");
     EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputContainer, "wav");
@@ -206,7 +201,7 @@ TEST_F(ProbedImport, ACodecTagWithABlankIsCopiedWholeAsOneWord) {
   FormatEditor::State().CurrentFormat.OutputExtraParams = "-vtag old -map 0";
   QList<bool> ticked(15, false);
   ticked[0] = ticked[14] = true;
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
+  ASSERT_EQ(FormatEditor::ImportProbedValues(values, ticked), FormatEditor::ProbedImport{});
   EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputContainer, "mov");
   EXPECT_EQ(FormatEditor::State().CurrentFormat.OutputExtraParams, "-vtag 'raw ' -map 0");
 }
@@ -236,7 +231,7 @@ TEST_F(ProbedImport, ProbedLinesOfARealClipCopyOnlyTickedNonEmptyValues) {
   FormatEditor::State().CurrentFormat.OutputExtraParams = "-map 0";
   QList<bool> ticked(15, false);
   for (int line : {0, 1, 5, 7, 11, 14}) ticked[line] = true;
-  ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
+  ASSERT_EQ(FormatEditor::ImportProbedValues(values, ticked), FormatEditor::ProbedImport{});
   const FormatProfile& profile = FormatEditor::State().CurrentFormat;
   EXPECT_EQ(profile.OutputContainer, "mov");
   EXPECT_EQ(profile.AudioCodec, "kept");
@@ -271,7 +266,7 @@ TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
         FormatEditor::ProbedValues(FfmpegProbe::ProbeMedia(c.path).value(), c.path);
     QList<bool> ticked(15, false);
     ticked[7] = ticked[12] = true;  // the size and the aspect
-    ASSERT_TRUE(FormatEditor::ImportProbedValues(values, ticked));
+    ASSERT_EQ(FormatEditor::ImportProbedValues(values, ticked), FormatEditor::ProbedImport{});
     Conversion::FormatStatus status = Conversion::FormatStatus::ReadError;
     const CompiledFormat compiled =
         Conversion::CompileFormat(FormatEditor::State().CurrentFormat, status);
@@ -299,12 +294,15 @@ TEST_F(Import, AProfileImportedFromAClipConvertsItAsShown) {
   FfmpegTools::State().FfprobePath.clear();
 }
 
-TEST_F(Import, NoTickedLineAsksForOne) {
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EXPECT_FALSE(FormatEditor::ImportProbedValues(
-      FormatEditor::ProbedValues(MediaInfo(), Folder() + "/a.mp4"), QList<bool>(15, false)));
-  EXPECT_EQ(dialogs.Messages(), QStringList({"Seleccione alguna opción de la lista"}));
+TEST_F(Import, NoTickedLineImportsNothing) {
+  MediaInfo info;
+  info.AudioCodec = "flac";
+  FormatEditor::State().CurrentFormat.AudioCodec = "kept";
+  ScriptedDialogs dialogs;  // none expected: the window asks for a line
+  EXPECT_EQ(FormatEditor::ImportProbedValues(FormatEditor::ProbedValues(info, Folder() + "/a.mp4"),
+                                             QList<bool>(15, false)),
+            FormatEditor::ProbedImport{.NothingTicked = true});
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioCodec, "kept");
 }
 
 }  // namespace
