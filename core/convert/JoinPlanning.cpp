@@ -16,25 +16,7 @@ namespace Conversion {
 
 namespace {
 
-// A stream as the join compares it: the picture's size as stored.
-JoinStream ReadStream(const FfmpegProbe::ProbedStream& probed) {
-  JoinStream stream;
-  stream.Index = probed.Index;
-  stream.Type = probed.Type;
-  stream.Codec = probed.Codec;
-  stream.SampleRate = probed.SampleRate;
-  stream.Channels = probed.Channels;
-  stream.ChannelLayout = probed.ChannelLayout;
-  if (!probed.Width.isEmpty() && !probed.Height.isEmpty())
-    stream.Size = probed.Width + "x" + probed.Height;
-  stream.PixelFormat = probed.PixelFormat;
-  stream.FrameRate = probed.FrameRate;
-  stream.SampleAspect = probed.SampleAspect;
-  stream.Turn = probed.Turn;
-  stream.Picture = probed.Picture;
-  stream.TimeBase = probed.TimeBase;
-  return stream;
-}
+using FfmpegProbe::ProbedStream;
 
 // "n:d" or "n/d" with both above 0, as "n/d"; else the fallback.
 QString Ratio(const QString& text, const QString& fallback) {
@@ -45,11 +27,11 @@ QString Ratio(const QString& text, const QString& fallback) {
 
 // What the concat demuxer copies as it is, and so needs alike in every file.
 // A sample shape ffprobe does not know counts as square.
-bool SameForTheDemuxer(const JoinStream& a, const JoinStream& b) {
+bool SameForTheDemuxer(const ProbedStream& a, const ProbedStream& b) {
   return a.Type == b.Type && a.Codec == b.Codec && a.SampleRate == b.SampleRate &&
-         a.Channels == b.Channels && a.Size == b.Size && a.PixelFormat == b.PixelFormat &&
-         a.Turn == b.Turn && Ratio(a.SampleAspect, "1/1") == Ratio(b.SampleAspect, "1/1") &&
-         a.TimeBase == b.TimeBase;
+         a.Channels == b.Channels && a.Width == b.Width && a.Height == b.Height &&
+         a.PixelFormat == b.PixelFormat && a.Turn == b.Turn &&
+         Ratio(a.SampleAspect, "1/1") == Ratio(b.SampleAspect, "1/1") && a.TimeBase == b.TimeBase;
 }
 
 // How far from 0 a clock may start and the demuxer still leave no gap worth
@@ -63,17 +45,17 @@ bool StartsAtFirstTimestamp(const QString& format) {
 }
 
 // The streams the concat filter joins: pictures that move, and sounds.
-QList<JoinStream> Content(const JoinSource& source, const QString& type) {
-  QList<JoinStream> streams;
-  for (const JoinStream& stream : source.Streams)
+QList<ProbedStream> Content(const JoinSource& source, const QString& type) {
+  QList<ProbedStream> streams;
+  for (const ProbedStream& stream : source.Streams)
     if (stream.Type == type && !stream.Picture) streams << stream;
   return streams;
 }
 
 // The first file's picture or sound that every other is made like.
-std::optional<JoinStream> FirstContent(const QList<JoinSource>& sources, const QString& type) {
+std::optional<ProbedStream> FirstContent(const QList<JoinSource>& sources, const QString& type) {
   for (const JoinSource& source : sources) {
-    const QList<JoinStream> streams = Content(source, type);
+    const QList<ProbedStream> streams = Content(source, type);
     if (!streams.isEmpty()) return streams.first();
   }
   return std::nullopt;
@@ -81,11 +63,9 @@ std::optional<JoinStream> FirstContent(const QList<JoinSource>& sources, const Q
 
 QString Seconds(double seconds) { return QString::number(seconds, 'f', 6); }
 
-bool OnItsSide(const JoinStream& stream) { return stream.Turn % 180 == 90; }
-
 // "a<separator>b" as "b<separator>a" when the picture stands on its side.
-QString AsShown(const JoinStream& stream, const QString& pair, QChar separator) {
-  return OnItsSide(stream)
+QString AsShown(const ProbedStream& stream, const QString& pair, QChar separator) {
+  return stream.OnItsSide()
              ? pair.section(separator, 1, 1) + separator + pair.section(separator, 0, 0)
              : pair;
 }
@@ -113,12 +93,12 @@ struct PictureShape {
   QString Width, Height, Aspect, Rate;
   bool UnlikeRates = false;
 
-  PictureShape(const JoinStream& first, const QList<JoinStream>& others)
-      : Width(AsShown(first, first.Size, 'x').section('x', 0, 0)),
-        Height(AsShown(first, first.Size, 'x').section('x', 1, 1)),
+  PictureShape(const ProbedStream& first, const QList<ProbedStream>& others)
+      : Width(first.OnItsSide() ? first.Height : first.Width),
+        Height(first.OnItsSide() ? first.Width : first.Height),
         Aspect(Ratio(AsShown(first, first.SampleAspect, ':'), "1/1")),
         Rate(Ratio(first.FrameRate, "25/1")) {
-    for (const JoinStream& other : others)
+    for (const ProbedStream& other : others)
       if (std::abs(RateValue(other.FrameRate) - RateValue(Rate)) > 1e-6) UnlikeRates = true;
   }
 
@@ -126,7 +106,7 @@ struct PictureShape {
   // its pixels. One shaped otherwise (an anamorphic clip beside a square
   // one) is fitted as shown: made square, fitted into the first picture as
   // shown, then given the first picture's pixels and sample shape.
-  QString Fit(const JoinStream& stream) const {
+  QString Fit(const ProbedStream& stream) const {
     const QString own = Ratio(AsShown(stream, stream.SampleAspect, ':'), "1/1");
     // The last picture passes as it is: a still has no other.
     const QString paced = UnlikeRates ? ",fps=" + Rate + ":eof_action=pass" : QString();
@@ -150,7 +130,7 @@ struct PictureShape {
 struct SoundShape {
   QString Rate, Layout;
 
-  explicit SoundShape(const JoinStream& first)
+  explicit SoundShape(const ProbedStream& first)
       : Rate(first.SampleRate.isEmpty() ? QStringLiteral("44100") : first.SampleRate),
         Layout(!first.ChannelLayout.isEmpty() ? first.ChannelLayout
                : !first.Channels.isEmpty()    ? first.Channels + "c"
@@ -178,7 +158,7 @@ struct Segments {
       if (take.Pictures) Pictures = std::max(Pictures, Content(source, "video").size());
       if (take.Sounds) Sounds = std::max(Sounds, Content(source, "audio").size());
     }
-    QList<JoinStream> pictures;
+    QList<ProbedStream> pictures;
     for (const JoinSource& source : sources) pictures << Content(source, "video");
     if (const auto first = FirstContent(sources, "video")) Picture.emplace(*first, pictures);
     if (const auto first = FirstContent(sources, "audio")) Sound.emplace(*first);
@@ -195,10 +175,10 @@ struct Segments {
 // of its segment, pictures first, go into labels.
 QStringList SegmentChains(const JoinSource& source, int input, const Segments& shape,
                           QStringList& labels) {
-  const QList<JoinStream> videos = Content(source, "video");
-  const QList<JoinStream> audios = Content(source, "audio");
+  const QList<ProbedStream> videos = Content(source, "video");
+  const QList<ProbedStream> audios = Content(source, "audio");
   const QString tag = QString::number(input);
-  const auto stream = [&](const JoinStream& read) {
+  const auto stream = [&](const ProbedStream& read) {
     return Label(tag + ":" + QString::number(read.Index));
   };
   QStringList chains;
@@ -337,8 +317,7 @@ JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& pr
   JoinSource source{file, false, -1, {}, {}, {}};
   if (probed.Streams.isEmpty()) return source;
   source.Read = true;
-  for (const FfmpegProbe::ProbedStream& stream : probed.Streams)
-    source.Streams << ReadStream(stream);
+  source.Streams = probed.Streams;
   const std::optional<double> seconds = probed.Seconds();
   if (seconds && *seconds >= 0) source.Duration = *seconds;
   source.Format = probed.FormatName;

@@ -23,30 +23,12 @@
 // its own length. ffmpeg's report then tells each file's reading apart.
 namespace Conversion {
 
-// One stream of a file, as ffprobe reports it.
-struct JoinStream {
-  int Index = 0;
-  QString Type;  // "audio", "video", "subtitle", ...
-  QString Codec;
-  QString SampleRate;
-  QString Channels;
-  QString ChannelLayout;
-  QString Size;  // "160x120"
-  QString PixelFormat;
-  QString FrameRate;     // "25/1"
-  QString SampleAspect;  // "1:1"
-  int Turn = 0;          // degrees clockwise that stand the picture upright: 0, 90, 180 or 270
-  bool Picture = false;  // a still (cover art) beside the content
-  QString TimeBase;      // "1/12800"
-  bool operator==(const JoinStream&) const = default;
-};
-
 // One file of the list, as ffprobe reports it.
 struct JoinSource {
   QString File;
-  bool Read = false;     // ffprobe could open it
-  double Duration = -1;  // seconds; below 0 when ffprobe tells none
-  QList<JoinStream> Streams;
+  bool Read = false;                         // ffprobe could open it
+  double Duration = -1;                      // seconds; below 0 when ffprobe tells none
+  QList<FfmpegProbe::ProbedStream> Streams;  // as ffprobe reports them
   QString Format;  // the demuxer's name: "mov,mp4,m4a,3gp,3g2,mj2", "matroska,webm", ...
   std::optional<double> Start;  // seconds of its clock at its first moment, where it tells
   bool operator==(const JoinSource&) const = default;
@@ -60,7 +42,8 @@ JoinSource ReadJoinSource(const QString& file, const FfmpegProbe::ProbedFile& pr
 
 // True when the concat demuxer can copy other's streams after first's: the
 // same streams in the same order, each with the same codec, sample rate,
-// channels, picture size, pixel format, sample shape, turn and time base.
+// channels, picture size as stored, pixel format, sample shape, turn and
+// time base.
 bool JoinsAsItIs(const JoinSource& first, const JoinSource& other);
 // True when the concat demuxer puts other right after the file before it:
 // both in the same container, and other's clock starting near 0, or none

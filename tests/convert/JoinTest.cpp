@@ -32,6 +32,7 @@
 #include "gui/app/ConversionStarter.h"
 
 using namespace Conversion;
+using FfmpegProbe::ProbedStream;
 
 namespace {
 
@@ -947,8 +948,8 @@ TEST_F(JoinTest, AFileThatCannotBeOpenedWhenTheRunReadsItFailsTheStep) {
   }
 }
 
-JoinStream Sound(int index, const QString& codec, const QString& rate, const QString& channels) {
-  JoinStream stream;
+ProbedStream Sound(int index, const QString& codec, const QString& rate, const QString& channels) {
+  ProbedStream stream;
   stream.Index = index;
   stream.Type = "audio";
   stream.Codec = codec;
@@ -957,19 +958,20 @@ JoinStream Sound(int index, const QString& codec, const QString& rate, const QSt
   return stream;
 }
 
-JoinStream Picture(int index, const QString& codec, const QString& size, bool still = false) {
-  JoinStream stream;
+ProbedStream Picture(int index, const QString& codec, const QString& size, bool still = false) {
+  ProbedStream stream;
   stream.Index = index;
   stream.Type = "video";
   stream.Codec = codec;
-  stream.Size = size;
+  stream.Width = size.section('x', 0, 0);
+  stream.Height = size.section('x', 1, 1);
   stream.PixelFormat = "yuv420p";
   stream.Picture = still;
   return stream;
 }
 
-JoinStream Subtitle(int index) {
-  JoinStream stream;
+ProbedStream Subtitle(int index) {
+  ProbedStream stream;
   stream.Index = index;
   stream.Type = "subtitle";
   stream.Codec = "subrip";
@@ -1040,13 +1042,13 @@ TEST_F(JoinTest, TheRowsThatReadTheFilesJoinThemThroughTheGraph) {
 }
 
 TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
-  const JoinStream pcm = Sound(0, "pcm_s16le", "44100", "2");
-  const JoinStream mpeg4 = Picture(0, "mpeg4", "160x120");
-  JoinStream portrait = mpeg4;
+  const ProbedStream pcm = Sound(0, "pcm_s16le", "44100", "2");
+  const ProbedStream mpeg4 = Picture(0, "mpeg4", "160x120");
+  ProbedStream portrait = mpeg4;
   portrait.Turn = 270;
-  JoinStream square = mpeg4;
+  ProbedStream square = mpeg4;
   square.SampleAspect = "1:1";
-  JoinStream anamorphic = mpeg4;
+  ProbedStream anamorphic = mpeg4;
   anamorphic.SampleAspect = "4:3";
   struct Case {
     const char* name;
@@ -1054,7 +1056,7 @@ TEST_F(JoinTest, HowFilesJoinFollowsWhatFfprobeSaysOfEach) {
     JoinWay way;
     QString culprit;
   };
-  JoinStream rescaled = mpeg4;
+  ProbedStream rescaled = mpeg4;
   rescaled.TimeBase = "1/90000";
   const auto late = [](JoinSource source, const QString& format, std::optional<double> start) {
     source.Format = format;
@@ -1169,7 +1171,8 @@ TEST_F(JoinTest, FfprobesReportIsReadStreamByStream) {
   ASSERT_EQ(source.Streams.size(), 2);
   EXPECT_EQ(source.Streams[0].Type, "video");
   EXPECT_EQ(source.Streams[0].Codec, "mpeg4");
-  EXPECT_EQ(source.Streams[0].Size, "160x120");
+  EXPECT_EQ(source.Streams[0].Width, "160");
+  EXPECT_EQ(source.Streams[0].Height, "120");
   EXPECT_EQ(source.Streams[0].PixelFormat, "yuv420p");
   EXPECT_EQ(source.Streams[0].FrameRate, "10/1");
   EXPECT_EQ(source.Streams[1].Type, "audio");
@@ -1221,7 +1224,8 @@ TEST_F(JoinTest, FfprobesReportTellsHowFarAPictureIsTurned) {
     EXPECT_EQ(c.source.Streams[0].Turn, c.turn);
   }
   // The size stays as stored: that is what the concat demuxer copies.
-  EXPECT_EQ(cases[1].source.Streams[0].Size, "320x240");
+  EXPECT_EQ(cases[1].source.Streams[0].Width, "320");
+  EXPECT_EQ(cases[1].source.Streams[0].Height, "240");
 }
 
 }  // namespace
