@@ -61,7 +61,7 @@ class ConversionRun::Batch : public RunPort {
                                  const ToolRunner::ChunkSink& sink = {}) override {
     return RunFollowed(command, pipe, sink, {});
   }
-  const FfmpegReport::Log& Log() const override { return *log_; }
+  FfmpegReport::Log& Log() override { return *log_; }
   ReportedRun RunReported(const CommandLine::Command& command) override;
   void StageStarted(const QString& caption, bool stopEnabled) override {
     emit run_.StageStarted(caption, stopEnabled);
@@ -180,7 +180,10 @@ void ConversionRun::Batch::AddError(const FailedStep& error) {
   emit run_.Failed(error, failures_);
 }
 
+// The reports' folder goes before the run tells its end, the window
+// answering while the file system frees the last report.
 void ConversionRun::Batch::End() {
+  log_->Remove();
   log_.reset();
   const bool stopped = run_.stopRequested_;
   State().Running = false;

@@ -26,7 +26,7 @@ class RunPort {
   virtual ToolRunner::RunOutcome RunTool(const CommandLine::Command& command, bool pipe,
                                          const ToolRunner::ChunkSink& sink = {}) = 0;
   // Where ffmpeg reports each step.
-  virtual const FfmpegReport::Log& Log() const = 0;
+  virtual FfmpegReport::Log& Log() = 0;
   // Runs an ffmpeg step with an input pipe, as RunTool does, whose report
   // Log() has attached; the report is read as ffmpeg writes it. read: what
   // it says; nothing when it cannot be read, or the run was stopped before

@@ -324,7 +324,7 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   // ffmpeg's own report logs a write it could not finish whatever log level
   // the profile's options ask of the console; at the verbose level it also
   // counts what went into the file.
-  const FfmpegReport::Log log(FfmpegReport::VerboseLevel);
+  FfmpegReport::Log log(FfmpegReport::VerboseLevel);
   // The step's last argument is its output.
   const QString outputFile = step.Command.arguments.value(step.Command.arguments.size() - 1);
   CommandLine::Command command = step.Command;

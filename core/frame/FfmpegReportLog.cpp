@@ -1,11 +1,10 @@
 #include "core/frame/FfmpegReportLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "core/frame/Session.h"
-#include "core/ground/FileServices.h"
 
 namespace FfmpegReport {
 
@@ -30,15 +29,23 @@ QString EnvironmentEntry(const QString& file, int level) {
 Log::Log(int level) : folder_(MakeFolder()), level_(level) {}
 
 Log::~Log() {
-  if (!folder_.isEmpty()) FileServices::DeleteFolder(folder_);
+  if (!folder_.isEmpty()) removal_.Remove(folder_);
 }
 
-void Log::Attach(CommandLine::Command& command, bool tagLevels) const {
+void Log::Attach(CommandLine::Command& command, bool tagLevels) {
   if (folder_.isEmpty()) return;
-  QFile::remove(File());
+  if (reports_ > 0) removal_.Remove(File());
+  ++reports_;
   command.environment << EnvironmentEntry(File(), level_);
   if (tagLevels) command.arguments << QStringLiteral("-loglevel") << QStringLiteral("+level");
 }
+
+void Log::Remove() {
+  if (!folder_.isEmpty()) removal_.Remove(std::exchange(folder_, QString()));
+  removal_.Finish();
+}
+
+QString Log::File() const { return folder_ + "/ffmpeg-" + QString::number(reports_) + ".log"; }
 
 std::optional<Reading> Log::Read() const { return Follow().Finish(); }
 

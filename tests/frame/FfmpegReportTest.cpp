@@ -16,6 +16,7 @@
 #include "core/frame/FfmpegValues.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ConsoleText.h"
+#include "core/ground/FileServices.h"
 #include "core/ground/ToolRunner.h"
 
 namespace {
@@ -563,6 +564,56 @@ TEST_F(FfmpegReportTest, AReportReadAsFfmpegWritesItReadsAsItReadsWhole) {
   growingFile.close();
   EXPECT_EQ(grows.Finish(), followed);
   EXPECT_FALSE(FfmpegReport::Follower("").Finish());
+}
+
+// Each step's report has a name of its own in the log's folder, so that the
+// one before it is removed aside while the next step runs; the folder goes
+// with the last report when the log is removed, or else with the log.
+TEST_F(FfmpegReportTest, EachStepsReportHasItsOwnNameAndTheFolderGoesWithTheLog) {
+  const QString one = Tone("one.wav", "1");
+  const QString two = Tone("two.wav", "2");
+  const auto reportOf = [](const CommandLine::Command& command) {
+    return command.environment.filter("FFREPORT=").value(0).section("file='", 1).section(
+        "':level=", 0, 0);
+  };
+  const auto nullCommand = [](const QString& input) {
+    return CommandLine::Command{"/usr/bin/ffmpeg", {"-nostdin", "-i", input, "-f", "null", "-"}};
+  };
+  QString folder;
+  {
+    FfmpegReport::Log log(FfmpegReport::VerboseLevel);
+    QStringList reports;
+    for (const QString& input : {one, two}) {
+      CommandLine::Command command = nullCommand(input);
+      log.Attach(command, true);
+      reports << reportOf(command);
+      const ToolRunner::RunOutcome run =
+          ToolRunner::RunCaptured({.pipeline = {command}, .workDir = Folder()});
+      ASSERT_EQ(run.result, ToolRunner::RunResult::Ran);
+      const std::optional<FfmpegReport::Reading> read = log.Read();
+      ASSERT_TRUE(read);
+      EXPECT_EQ(InputLength(read->Record, 0), input == one ? 1.0 : 2.0);
+    }
+    ASSERT_NE(reports[0], reports[1]);
+    folder = QFileInfo(reports[0]).path();
+    EXPECT_EQ(QFileInfo(reports[1]).path(), folder);
+    EXPECT_TRUE(FileServices::FileExists(reports[1]));
+    log.Remove();
+    EXPECT_FALSE(FileServices::NameTaken(folder)) << "the reports' folder stayed";
+    CommandLine::Command after = nullCommand(one);
+    log.Attach(after);
+    EXPECT_TRUE(after.environment.isEmpty()) << "a report asked for after its folder went";
+    EXPECT_FALSE(log.Read());
+  }
+  {
+    FfmpegReport::Log log;
+    CommandLine::Command command = nullCommand(one);
+    log.Attach(command);
+    folder = QFileInfo(reportOf(command)).path();
+    ToolRunner::RunCaptured({.pipeline = {command}, .workDir = Folder()});
+    EXPECT_TRUE(FileServices::FileExists(reportOf(command)));
+  }
+  EXPECT_FALSE(FileServices::NameTaken(folder)) << "the log left its folder";
 }
 
 // A report reads the same wherever the pieces it comes in fall. A tag in

@@ -8,6 +8,7 @@
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "core/ground/FileServices.h"
+#include "core/ground/RemovalWorker.h"
 
 namespace {
 
@@ -159,6 +160,40 @@ TEST_F(FileServicesTest, SizesAreSixtyFourBit) {
   file.close();
   EXPECT_EQ(FileServices::FileSize(path), qint64(3) << 30);
   EXPECT_EQ(FileServices::FileSize(Folder() + "/missing"), 0);
+}
+
+// The removal worker removes what it is given, files and folders with all
+// they hold, and nothing a link in them leads to; Finish returns once all is
+// done, and a worker that goes does what it was given first.
+TEST_F(FileServicesTest, TheRemovalWorkerRemovesWhatItIsGivenAndNoMore) {
+  const QString kept = Folder() + "/kept";
+  QDir().mkpath(kept);
+  WriteFile("kept/mine.txt", "stays");
+  const auto makeFolder = [this](const QString& name) {
+    QDir().mkpath(Folder() + "/" + name + "/inner");
+    WriteFile(name + "/inner/report.log", QByteArray(1 << 20, 'r'));
+    WriteFile(name + "/a file", "x");
+    EXPECT_TRUE(QFile::link(Folder() + "/kept", Folder() + "/" + name + "/link to kept"));
+    return Folder() + "/" + name;
+  };
+  const QString file = Folder() + "/ffmpeg-1.log";
+  WriteFile("ffmpeg-1.log", "report");
+  const QString folder = makeFolder("reports");
+  {
+    RemovalWorker removal;
+    removal.Remove(file);
+    removal.Remove(folder);
+    removal.Remove(Folder() + "/never was");
+    removal.Finish();
+    EXPECT_FALSE(FileServices::NameTaken(file));
+    EXPECT_FALSE(FileServices::NameTaken(folder));
+    removal.Finish();
+    removal.Remove(makeFolder("more reports"));
+    removal.Remove(makeFolder("and more"));
+  }
+  EXPECT_FALSE(FileServices::NameTaken(Folder() + "/more reports"));
+  EXPECT_FALSE(FileServices::NameTaken(Folder() + "/and more"));
+  EXPECT_TRUE(FileServices::FileExists(kept + "/mine.txt"));
 }
 
 }  // namespace
