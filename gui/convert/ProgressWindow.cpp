@@ -101,6 +101,12 @@ int TextAreaHeightFor(const QPlainTextEdit* area, int lines) {
   const int margin = qCeil(area->document()->documentMargin());
   return 2 * area->frameWidth() + 2 * margin + lines * area->fontMetrics().lineSpacing();
 }
+
+// An empty box is left alone: clearing it again still lays it out and tells
+// a screen reader of a change.
+void ClearBox(QLineEdit* box) {
+  if (!box->text().isEmpty()) box->clear();
+}
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -262,10 +268,13 @@ void ProgressWindow::ShowStarted() {
   show();
 }
 
+// A new input's lines wait for the box's rest: an input done sooner, as each
+// of a batch of small files is, leaves the box as it was.
 void ProgressWindow::ShowInput(int index, int count, const QString& file) {
   currentFile->setText(file);
   fileCounter->setText(QString::number(index) + "/" + QString::number(count));
-  stage->clear();
+  ClearBox(stage);
+  consoleLineRest_.start();
 }
 
 void ProgressWindow::ShowStage(const QString& caption, bool stopEnabled) {
@@ -274,9 +283,9 @@ void ProgressWindow::ShowStage(const QString& caption, bool stopEnabled) {
 }
 
 // ffmpeg prints its lines faster than anyone reads them, and laying out each
-// in the wrapping box cost a batch of small files more than all its other
-// work: the box takes a line, then rests, and shows the newest line that came
-// meanwhile once it rests no more.
+// in the wrapping box (and telling a screen reader of it) cost a batch of
+// small files more than all its other work: the box takes a line, then rests,
+// and shows the newest line that came meanwhile once it rests no more.
 void ProgressWindow::ShowConsoleLine(const QString& line) {
   if (consoleLineRest_.isActive()) {
     heldConsoleLine_ = line;
@@ -294,7 +303,7 @@ void ProgressWindow::ShowHeldConsoleLine() {
 }
 
 void ProgressWindow::ShowInputEnded() {
-  stage->clear();
+  ClearBox(stage);
   heldConsoleLine_.reset();
   if (!consoleLine->text().isEmpty()) consoleLine->clear();
 }

@@ -150,6 +150,34 @@ TEST_F(ProgressWindowTest, TheStatusBoxShowsABurstOfLinesOnceAndThenItsNewest) {
   EXPECT_EQ(shown, (QStringList{"frame=0", "frame=999", "", "Input #0, matroska,webm"}));
 }
 
+// Each of a batch of small files is done before the status box has rested:
+// its lines never show, so that the box is neither laid out nor read out to a
+// screen reader for each file; the file and its place are.
+TEST_F(ProgressWindowTest, SmallInputsLeaveTheStatusBoxAlone) {
+  QStringList shown;
+  QObject::connect(form_->consoleLine, &QPlainTextEdit::textChanged,
+                   [&] { shown << form_->consoleLine->text(); });
+  int files = 0;
+  QObject::connect(form_->currentFile, &QLineEdit::textChanged, [&] { ++files; });
+  const int inputs = 3;
+  for (int i = 0; i < inputs; ++i) {
+    form_->ShowInput(i, inputs, QString("/media/clip %1.mkv").arg(i));
+    form_->ShowStage("Convirtiendo", true);
+    for (int k = 0; k < 20; ++k) form_->ShowConsoleLine(QString("frame=%1").arg(k));
+    form_->ShowInputEnded();
+  }
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+  EXPECT_EQ(files, inputs);
+  EXPECT_TRUE(form_->stage->text().isEmpty());
+
+  // A longer one shows its newest line once the box has rested.
+  form_->ShowInput(inputs, inputs, "/media/long.mkv");
+  form_->ShowConsoleLine("frame=1");
+  form_->ShowConsoleLine("frame=2");
+  ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, QStringList{"frame=2"});
+}
+
 TEST_F(ProgressWindowTest, ACloseDuringARunIsRefusedWithAMessage) {
   Conversion::State().Running = true;
   ScriptedDialogs dialogs;
