@@ -361,7 +361,7 @@ SourceReading SourceJudgement::ReadAlone(const QString& file, const QList<int>& 
   // A file renamed over the source since it was staged is not what the steps read.
   if (ran.result != ToolRunner::RunResult::Ran || !read || !input_.Staged.Unchanged(file))
     return {};
-  const SourceReading reading = ReadingOf(*read, 0);
+  const SourceReading reading = AloneReadingOf(*read);
   // Subtitles alone are no stream the null muxer takes: ffmpeg refuses them.
   if (!reading.Timed) return reading;
   if (ran.exitCode != 0 || !read->Report.Summarised()) return {};

@@ -193,6 +193,18 @@ bool IsBarePictures(const QString& demuxer) {
   return demuxers.contains(demuxer);
 }
 
+// A bare stream of pictures decoded whole, of which fewer pictures came than
+// its parser gave packets: a picture cut short, as at a stopped copy's end,
+// made none, though its decoder said no more than a warning. (A part asked
+// leaves packets read past its end undecoded.)
+bool PicturesUnmade(const FfmpegReport::ReportedInput& input) {
+  return std::any_of(
+      input.Tallies.begin(), input.Tallies.end(), [&](const FfmpegReport::StreamTally& stream) {
+        return input.Taken.contains(stream.Stream) && stream.Kind == QLatin1String("video") &&
+               stream.Frames && *stream.Frames < stream.Packets;
+      });
+}
+
 }  // namespace
 
 // How far short of its source's length an output that holds all of it may
@@ -299,6 +311,13 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
           0,
           std::nullopt};
   reading.BarePictures = IsBarePictures(described->Demuxer);
+  return reading;
+}
+
+SourceReading AloneReadingOf(const FfmpegReport::Reading& read) {
+  SourceReading reading = ReadingOf(read, 0);
+  const FfmpegReport::ReportedInput* described = read.Record.Input(0);
+  if (reading.BarePictures && described && PicturesUnmade(*described)) reading.Damaged = true;
   return reading;
 }
 

@@ -120,6 +120,10 @@ CommandLine::Command ReadAloneCommand(const QString& ffmpeg, const QString& file
 // and whether it is stated, whether it holds time, the streams taken, damage
 // met, and a tolerance after the step's pictures and sound.
 SourceReading ReadingOf(const FfmpegReport::Reading& read, int input);
+// The same of a file read alone and whole, its only input: a bare stream of
+// pictures of which its decoder made fewer pictures than it read packets
+// was met damaged.
+SourceReading AloneReadingOf(const FfmpegReport::Reading& read);
 
 // What the ffmpeg steps of one input of a run tell of how far they got.
 class StepsReach {

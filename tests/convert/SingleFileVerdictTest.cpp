@@ -764,6 +764,57 @@ TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutShortStays) {
   }
 }
 
+// Bare MPEG-4 and MPEG-2 streams of pictures cut a few bytes past the start
+// of a picture, as a stopped copy may leave them: the decoder only warns,
+// and makes no picture of it, so that it gives one picture fewer than its
+// packets. Copied (MPEG-4) or converted, each stays as damaged; whole, each
+// goes.
+TEST_F(SingleFileVerdictTest, ABareStreamOfPicturesCutJustInsideAPictureStays) {
+  const QStringList pictures = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4"};
+  struct Kind {
+    const char* name;
+    QString file;
+    // What starts each picture.
+    QByteArray start;
+    // MPEG-2 packets without times are no copy Matroska takes.
+    bool copies = true;
+  };
+  const Kind kinds[] = {
+      {"MPEG-4", Make("made/clip.m4v", pictures + QStringList{"-c:v", "mpeg4", "-f", "m4v"}),
+       QByteArray("\x00\x00\x01\xb6", 4)},
+      {"MPEG-2",
+       Make("made/clip.m2v", pictures + QStringList{"-c:v", "mpeg2video", "-f", "mpeg2video"}),
+       QByteArray("\x00\x00\x01\x00", 4), false},
+  };
+  const QString copyProfile = CopyProfile();
+  Conversion::State().Choices.ExtensionText = "mkv";
+  int run = 0;
+  for (const Kind& kind : kinds) {
+    const QByteArray whole = Bytes(kind.file);
+    const qsizetype picture = whole.indexOf(kind.start, whole.size() * 8 / 10);
+    ASSERT_GT(picture, 0) << kind.name;
+    const QByteArray cut = whole.left(picture + 5);
+    for (const bool isCut : {false, true}) {
+      for (const bool copied : {true, false}) {
+        if (copied && !kind.copies) continue;
+        SCOPED_TRACE(std::string(kind.name) + (isCut ? ", cut" : ", whole") +
+                     (copied ? ", copied" : ", converted"));
+        Session::State().FormatProfilePath = copied ? copyProfile : QString();
+        const QByteArray bytes = isCut ? cut : whole;
+        const QString file =
+            WriteFile(QString("in%1/%2").arg(++run).arg(QFileInfo(kind.file).fileName()), bytes);
+        Convert({file});
+        if (isCut) {
+          ExpectKept(file, bytes, kKeptDamaged);
+        } else {
+          ExpectGone(file);
+        }
+        StartAfresh();
+      }
+    }
+  }
+}
+
 // A file that keeps only its first bytes once its first piece is read, as
 // a tag editor rewriting it in place or a download started over leaves it.
 class ShrinkingFile : public QFile {
