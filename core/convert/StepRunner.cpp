@@ -235,7 +235,7 @@ void StepRunner::NoteStepDone(int row, const StepCommand& step, const QStringLis
   const FfmpegReport::ReportedOutput* written = record.Output(0);
   input_.OutputStreams =
       written && record.ReadsOneWay ? written->Streams : QList<FfmpegReport::ReportedStream>();
-  input_.OutputTolerance = ToleranceFor(record.LongestFrameInterval, record.LowestSampleRate);
+  input_.OutputTolerance = ToleranceFor(record.LongestFrameInterval, record.LongestSoundPacket);
 }
 
 // A program or transport stream, or a raw stream of pictures: one quick look

@@ -664,8 +664,6 @@ Record RecordOf(const QString& text, const QString& tagged) {
         record.LongestFrameInterval =
             std::max(record.LongestFrameInterval.value_or(0), 1 / stream.PictureRate);
       if (stream.Kind == QLatin1String("Audio") && stream.SampleRate > 0) {
-        record.LowestSampleRate =
-            std::min(record.LowestSampleRate.value_or(stream.SampleRate), stream.SampleRate);
         record.LongestSoundPacket =
             std::max(record.LongestSoundPacket.value_or(0),
                      double(MostSamplesPerPacket(stream.Codec)) / stream.SampleRate);

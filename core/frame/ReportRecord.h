@@ -185,9 +185,6 @@ struct Record {
   // command read or wrote (a cover picture is none); nothing when it read
   // and wrote none.
   std::optional<double> LongestFrameInterval;
-  // The lowest sample rate of the sound that the command read or wrote;
-  // nothing when it read and wrote none.
-  std::optional<int> LowestSampleRate;
   // The longest, in seconds, that one packet of the sound the command read
   // or wrote may last; nothing when it read and wrote none.
   std::optional<double> LongestSoundPacket;

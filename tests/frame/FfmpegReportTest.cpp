@@ -265,7 +265,9 @@ TEST_F(FfmpegReportTest, ARunsRecordTellsEachInputAndOutputApart) {
   EXPECT_EQ(record.Output(1)->Muxer, "image2");
   EXPECT_FALSE(record.Output(1)->HoldsTime);
   EXPECT_TRUE(record.OutputHoldsTime());
-  EXPECT_EQ(record.LowestSampleRate, 8000);
+  // Its sound at 8000 Hz, in packets of at most 4096 samples.
+  ASSERT_TRUE(record.LongestSoundPacket);
+  EXPECT_NEAR(*record.LongestSoundPacket, 4096.0 / 8000, 1e-9);
   ASSERT_TRUE(record.LongestFrameInterval);
   EXPECT_NEAR(*record.LongestFrameInterval, 0.1, 1e-9);
 }
