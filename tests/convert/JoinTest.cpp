@@ -78,8 +78,19 @@ ConversionChoices JoinAndDeleteOriginals() {
   return choices;
 }
 
+// A sound that joins, a file that is no sound, subtitles of two kinds, and a
+// sound whose name holds a line break.
+struct UnjoinableFiles {
+  QString good, bad, srt, ass, broken;
+};
+
 class JoinTest : public ConversionFixture {
  protected:
+  UnjoinableFiles FilesThatCannotBeJoined() {
+    const QString srt = WriteFile("in/a.srt", "1\n00:00:00,000 --> 00:00:01,000\nuno\n");
+    return {Tone("in/good.wav", 1, 44100, 2), WriteFile("in/bad.mp3", "this is no sound at all"),
+            srt, Make("in/b.ass", {"-i", srt}), Tone("in/two\nlines.wav", 1, 44100, 2)};
+  }
   JoinTest() : ConversionFixture(JoinAndDeleteOriginals()) {}
   void SetUp() override {
     ConversionFixture::SetUp();
@@ -572,11 +583,7 @@ TEST_F(JoinTest, EditListClipsJoinWithEveryPictureAtItsTime) {
 // A file that cannot be joined stops the join before anything is written,
 // and the message names it, with ffprobe's reason when it could not open it.
 TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
-  const QString good = Tone("in/good.wav", 1, 44100, 2);
-  const QString bad = WriteFile("in/bad.mp3", "this is no sound at all");
-  const QString srt = WriteFile("in/a.srt", "1\n00:00:00,000 --> 00:00:01,000\nuno\n");
-  const QString ass = Make("in/b.ass", {"-i", srt});
-  const QString broken = Tone("in/two\nlines.wav", 1, 44100, 2);
+  const auto [good, bad, srt, ass, broken] = FilesThatCannotBeJoined();
   struct Case {
     QStringList files;
     QString shown;
@@ -604,11 +611,7 @@ TEST_F(JoinTest, AFileThatCannotBeJoinedIsNamedAndNothingIsWritten) {
 // A join that cannot run says so without a word of its own: what failed,
 // and the file and ffprobe's reason that the window's words name.
 TEST_F(JoinTest, AJoinThatCannotRunTellsWhatFailedAndTheFileItNames) {
-  const QString good = Tone("in/good.wav", 1, 44100, 2);
-  const QString bad = WriteFile("in/bad.mp3", "this is no sound at all");
-  const QString srt = WriteFile("in/a.srt", "1\n00:00:00,000 --> 00:00:01,000\nuno\n");
-  const QString ass = Make("in/b.ass", {"-i", srt});
-  const QString broken = Tone("in/two\nlines.wav", 1, 44100, 2);
+  const auto [good, bad, srt, ass, broken] = FilesThatCannotBeJoined();
   struct Case {
     const char* name;
     QStringList files;
