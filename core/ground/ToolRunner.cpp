@@ -22,8 +22,6 @@ using enum RunState;
 namespace {
 
 constexpr qint64 ChunkBytes = 10240;
-// How often the work beside a run looks for a new piece while the tool runs.
-constexpr int FollowIntervalMs = 100;
 
 // Every tool leads a process group of its own, so that a stop, a kill, a
 // pause or a resume reaches whatever the tool started itself (a shell's
@@ -249,7 +247,14 @@ class Run : public QObject {
     }
     ends_[k] = {process->exitStatus() == QProcess::CrashExit, process->exitCode(), lastWords_[k]};
     ++finishedCount_;
-    if (Done()) loop_.quit();
+    if (Done()) {
+      loop_.quit();
+    } else if (request_.follow && finishedCount_ == processes_.size() && !followDone_) {
+      // The rest of the work is done now, not after the wait meant for a
+      // tool still writing: in a batch of short files that wait was most
+      // of the time between one file and the next.
+      follow_.start(0);
+    }
   }
 
   // Every process has ended and the work beside the run is done, or is to
@@ -269,7 +274,7 @@ class Run : public QObject {
       loop_.quit();
       return;
     }
-    follow_.start(found || ended ? 0 : FollowIntervalMs);
+    follow_.start(found || ended ? 0 : request_.followEveryMs);
   }
 
   // A pipeline whose later program cannot start: the ones already started go.

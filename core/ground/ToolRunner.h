@@ -63,6 +63,9 @@ struct RunRequest {
   // program is closing (the outcome's stopped), and the windows answer
   // between its pieces meanwhile.
   FollowWork follow{};
+  // How long the work waits, while the tool runs, after a piece that found
+  // nothing; once the tool has ended it goes on at once.
+  int followEveryMs = 100;
 };
 
 enum class RunResult : uint8_t {

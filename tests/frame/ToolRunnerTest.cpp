@@ -357,6 +357,25 @@ TEST_F(ToolRunnerRun, WorkBesideARunIsDoneWhenTheRunReturnsOrAStopEndsIt) {
   EXPECT_GE(calls, 100);
 }
 
+// Once the tool has ended, the rest of the work is done at once, not after
+// the wait meant for a tool that is still writing (here, one far longer than
+// the test may last).
+TEST_F(ToolRunnerRun, WorkBesideARunGoesOnAtOnceWhenTheToolEnds) {
+  int calls = 0;
+  const HangGuard guard("work beside an ended tool left for its wait", 120000);
+  ASSERT_EQ(Run({.pipeline = {{"/bin/sh", {"-c", "sleep 0.5"}}},
+                 .workDir = Folder(),
+                 .follow =
+                     [&calls] {
+                       ++calls;
+                       return false;
+                     },
+                 .followEveryMs = 3600000}),
+            RunResult::Ran);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GE(calls, 1);
+}
+
 TEST_F(ToolRunnerRun, ASecondRunWhileOneRunsIsRefusedAsBusy) {
   RunOutcome second{RunResult::Ran, "untouched", 42};
   bool shown = false;
