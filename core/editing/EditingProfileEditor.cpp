@@ -9,7 +9,6 @@
 #include "core/ground/FilterDef.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
-#include "core/lang/Lang.h"
 
 namespace EditingProfileEditor {
 
@@ -63,23 +62,29 @@ void Reset() {
   State().ScratchMode = false;
 }
 
-void OpenProfile(const QString& path) {
-  if (!State().ScratchMode && !CloseProfile()) return;
+EditorFiles::Outcome OpenProfile(const QString& path, const EditorFiles::AskSave& askSave) {
+  // What the close met stays told, whatever the open meets after it.
+  EditorFiles::Outcome opened;
+  if (!State().ScratchMode) {
+    opened = CloseProfile(askSave);
+    if (!opened.done) return opened;
+    opened.done = false;
+  }
   QString file = path;
   if (file.isEmpty()) file = AskProfilePath(DataFolderManager::Mode::Open);
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return opened;
 
   if (FileServices::FileExists(file)) {
     // Read into a copy, so that a damaged file leaves the editor as it was.
     EditProfileRec read;
     if (RecordFile::Read(file, read) != RecordFile::Result::Ok) {
-      Lang::MsgCannotReadFile(file);
-      return;
+      opened.failures.append({EditorFiles::Failed::ReadFile, file});
+      return opened;
     }
     State().CurrentProfile = read;
   } else if (!QFileInfo(file).completeBaseName().isEmpty()) {
-    Lang::MsgFileNotFound(QFileInfo(file).completeBaseName());
-    return;
+    opened.failures.append({EditorFiles::Failed::FindFile, QFileInfo(file).completeBaseName()});
+    return opened;
   } else {
     State().CurrentProfile = EditProfileRec();
   }
@@ -89,40 +94,47 @@ void OpenProfile(const QString& path) {
   }
   NormalizeEqualizer();
   RecordToForm();
+  opened.done = true;
+  return opened;
 }
 
-bool SaveProfile(const QString& path) {
+EditorFiles::Outcome SaveProfile(const QString& path) {
   QString file = path;
   if (file.isEmpty()) file = AskProfilePath(DataFolderManager::Mode::SaveAs);
-  if (file.isEmpty()) return false;
+  if (file.isEmpty()) return {};
 
+  EditorFiles::Outcome saved;
   const QString folder = ProfileFolder();
-  if (!QDir().mkpath(folder)) Lang::MsgCannotCreateDir(folder);
+  if (!QDir().mkpath(folder)) saved.failures.append({EditorFiles::Failed::MakeFolder, folder});
   if (RecordFile::Write(file, State().CurrentProfile) != RecordFile::Result::Ok) {
-    Lang::MsgCannotWriteFile(file);
-    return false;
+    saved.failures.append({EditorFiles::Failed::WriteFile, file});
+    return saved;
   }
   if (!State().ScratchMode) State().CurrentPath = file;
   // In scratch mode a save to another file is an export: the scratch
   // profile's saved copy stays where it was.
   if (!State().ScratchMode || file == State().CurrentPath)
     State().SavedProfile = State().CurrentProfile;
-  return true;
+  saved.done = true;
+  return saved;
 }
 
-bool CloseProfile() {
+EditorFiles::Outcome CloseProfile(const EditorFiles::AskSave& askSave) {
+  EditorFiles::Outcome closed{true};
   if (IsDirty()) {
-    const Dialogs::Button answer =
-        Lang::AskSaveChanges(QFileInfo(State().CurrentPath).completeBaseName());
-    if (answer == Dialogs::Button::Cancel) return false;
-    if (answer == Dialogs::Button::Yes && !SaveProfile(State().CurrentPath)) return false;
+    const Dialogs::Button answer = askSave(QFileInfo(State().CurrentPath).completeBaseName());
+    if (answer == Dialogs::Button::Cancel) return {};
+    if (answer == Dialogs::Button::Yes) {
+      closed = SaveProfile(State().CurrentPath);
+      if (!closed.done) return closed;
+    }
   }
   State().CurrentProfile = EditProfileRec();
   State().SavedProfile = EditProfileRec();
   State().CurrentPath.clear();
   NormalizeEqualizer();
   RecordToForm();
-  return true;
+  return closed;
 }
 
 bool IsDirty() {

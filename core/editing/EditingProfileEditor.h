@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/ground/EditProfileRec.h"
+#include "core/ground/EditorFiles.h"
 
 // The editing profile being edited in the editing-profile window: the record
 // with its saved copy, its file, and the life cycle shared by every editor of
@@ -43,13 +44,19 @@ void NormalizeEqualizer(EditProfileRec& profile);
 void Reset();
 
 // Opens a profile into the editor; "" asks through the file manager. Outside
-// scratch mode the profile being edited is closed first (with the question).
-void OpenProfile(const QString& path);
-// Writes the current profile; "" asks for a name. False when nothing was written.
-bool SaveProfile(const QString& path);
-// Offers to save a changed profile, then empties the editor. False when the
+// scratch mode the profile being edited is closed first (with askSave). Done
+// when a profile was put in place; a profile that is missing or cannot be
+// read is a failure (by its base name, or its path) and changes nothing.
+[[nodiscard]] EditorFiles::Outcome OpenProfile(const QString& path,
+                                               const EditorFiles::AskSave& askSave);
+// Writes the current profile; "" asks for a name. Done when it was written.
+// A profile folder that cannot be made is a failure, but the write is still
+// tried: the file may lie elsewhere.
+[[nodiscard]] EditorFiles::Outcome SaveProfile(const QString& path);
+// When the profile changed, asks askSave with the file's base name whether to
+// save it (Cancel keeps it open), then empties the editor. Done unless the
 // user cancelled or the save failed.
-bool CloseProfile();
+[[nodiscard]] EditorFiles::Outcome CloseProfile(const EditorFiles::AskSave& askSave);
 bool IsDirty();
 // Back to the saved copy; the window shows it again.
 void UndoChanges();

@@ -24,6 +24,7 @@
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
+#include "gui/frame/EditorFileFailures.h"
 #include "gui/frame/ScreenFit.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
@@ -65,7 +66,8 @@ void EditingProfileWindow::ShowEditor(const QString& name, bool scratchMode) {
     EditingProfileEditor::State().CurrentPath = ScratchProfilePath();
   }
   if (!name.isEmpty()) {
-    EditingProfileEditor::OpenProfile(ProfileFolder() + "/" + QString(name).remove('*') + ".qep");
+    EditorFiles::Told(EditingProfileEditor::OpenProfile(
+        ProfileFolder() + "/" + QString(name).remove('*') + ".qep", Lang::AskSaveChanges));
   } else {
     // No file is read: the new window shows the profile held here.
     NormalizeEqualizer();
@@ -330,7 +332,7 @@ bool EditingProfileWindow::MayClose() {
     CloseSubPanel();
     return false;
   }
-  return EditingProfileEditor::CloseProfile();
+  return EditorFiles::Told(EditingProfileEditor::CloseProfile(Lang::AskSaveChanges));
 }
 
 void EditingProfileWindow::OnClosed() {
@@ -348,20 +350,29 @@ void EditingProfileWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void EditingProfileWindow::OpenProfile() { EditingProfileEditor::OpenProfile(QString()); }
-void EditingProfileWindow::SaveProfile() {
-  EditingProfileEditor::SaveProfile(EditingProfileEditor::State().CurrentPath);
+void EditingProfileWindow::OpenProfile() {
+  EditorFiles::Told(EditingProfileEditor::OpenProfile(QString(), Lang::AskSaveChanges));
 }
 
-void EditingProfileWindow::SaveProfileAs() { EditingProfileEditor::SaveProfile(QString()); }
+void EditingProfileWindow::SaveProfile() {
+  EditorFiles::Told(EditingProfileEditor::SaveProfile(EditingProfileEditor::State().CurrentPath));
+}
+
+void EditingProfileWindow::SaveProfileAs() {
+  EditorFiles::Told(EditingProfileEditor::SaveProfile(QString()));
+}
 
 void EditingProfileWindow::DiscardChanges() { EditingProfileEditor::UndoChanges(); }
 
-void EditingProfileWindow::CloseProfile() { EditingProfileEditor::CloseProfile(); }
+void EditingProfileWindow::CloseProfile() {
+  EditorFiles::Told(EditingProfileEditor::CloseProfile(Lang::AskSaveChanges));
+}
 
 void EditingProfileWindow::Exit() { close(); }
 
-void EditingProfileWindow::LoadProfile() { EditingProfileEditor::OpenProfile(QString()); }
+void EditingProfileWindow::LoadProfile() {
+  EditorFiles::Told(EditingProfileEditor::OpenProfile(QString(), Lang::AskSaveChanges));
+}
 
 void EditingProfileWindow::Cancel() {
   EditingProfileEditor::UndoChanges();
@@ -369,7 +380,9 @@ void EditingProfileWindow::Cancel() {
 }
 
 void EditingProfileWindow::Accept() {
-  if (EditingProfileEditor::SaveProfile(EditingProfileEditor::State().CurrentPath)) close();
+  if (EditorFiles::Told(
+          EditingProfileEditor::SaveProfile(EditingProfileEditor::State().CurrentPath)))
+    close();
 }
 
 // Filling from the record ------------------------------------------------

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "EditingFixture.h"
+#include "SaveQuestions.h"
 #include "core/editing/EditingProfileEditor.h"
 #include "core/ground/FilterDef.h"
 #include "core/ground/ProgramFolder.h"
@@ -10,6 +11,8 @@
 namespace {
 
 using Dialogs::Kind;
+using EditorFiles::Failed;
+using EditorFiles::Outcome;
 
 class EditingProfileEditorTest : public EditingTest {
  protected:
@@ -31,6 +34,11 @@ class EditingProfileEditorTest : public EditingTest {
     EditingProfileEditor::NormalizeEqualizer(profile);
     return profile;
   }
+  // Opens with an editor that has nothing to save: no question is expected.
+  static Outcome Open(const QString& path) {
+    SaveQuestions none;
+    return EditingProfileEditor::OpenProfile(path, none.Ask());
+  }
 };
 
 TEST_F(EditingProfileEditorTest, OpeningAProfileMakesItTheSavedCopyWithEqualiserDefaults) {
@@ -39,7 +47,7 @@ TEST_F(EditingProfileEditorTest, OpeningAProfileMakesItTheSavedCopyWithEqualiser
   stored.Equalizer[1] = "abc";
   stored.Equalizer[4] = "-3.5";
   const QString path = WriteProfile("loud", stored);
-  EditingProfileEditor::OpenProfile(path);
+  ASSERT_EQ(Open(path), Outcome{true});
   EXPECT_EQ(EditingProfileEditor::State().CurrentPath, path);
   EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Volume, "150");
   EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Equalizer[1], "0");
@@ -51,33 +59,29 @@ TEST_F(EditingProfileEditorTest, OpeningAProfileMakesItTheSavedCopyWithEqualiser
 }
 
 TEST_F(EditingProfileEditorTest, AMissingNamedProfileIsReportedAndTheScratchOneIsEmpty) {
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EditingProfileEditor::OpenProfile(ProfilePath("gone"));
-  EXPECT_EQ(dialogs.Messages(), QStringList{"No se encuentra el archivo gone"});
+  ScriptedDialogs dialogs;  // none expected: the window says what failed
+  EXPECT_EQ(Open(ProfilePath("gone")), (Outcome{false, {{Failed::FindFile, "gone"}}}));
   EXPECT_TRUE(EditingProfileEditor::State().CurrentPath.isEmpty());
 
-  EditingProfileEditor::OpenProfile(EditingProfileEditor::ScratchProfilePath());
+  EXPECT_EQ(Open(EditingProfileEditor::ScratchProfilePath()), Outcome{true});
   EXPECT_EQ(EditingProfileEditor::State().CurrentProfile, Defaults());
   EXPECT_EQ(EditingProfileEditor::State().CurrentPath, EditingProfileEditor::ScratchProfilePath());
 }
 
 TEST_F(EditingProfileEditorTest, ADamagedFileIsReportedAndLeavesTheEditorAsItWas) {
   const QString good = WriteProfile("good", WithVolume("80"));
-  EditingProfileEditor::OpenProfile(good);
+  ASSERT_EQ(Open(good), Outcome{true});
   const QString bad = WriteFile("appfiles/editp/bad.qep", QByteArray(2, '\xff') + "xx");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
+  ScriptedDialogs dialogs;  // none expected
   EditingProfileEditor::State().ScratchMode = true;
-  EditingProfileEditor::OpenProfile(bad);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo leer el archivo " + bad});
+  EXPECT_EQ(Open(bad), (Outcome{false, {{Failed::ReadFile, bad}}}));
   EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Volume, "80");
 }
 
 TEST_F(EditingProfileEditorTest, AnyChangeEvenOfCaseMakesTheProfileDirtyAndUndoRestoresIt) {
   EditProfileRec stored;
   stored.OutputParams = "-map 0";
-  EditingProfileEditor::OpenProfile(WriteProfile("p", stored));
+  ASSERT_EQ(Open(WriteProfile("p", stored)), Outcome{true});
   EditingProfileEditor::State().CurrentProfile.OutputParams = "-MAP 0";
   EXPECT_TRUE(EditingProfileEditor::IsDirty());
   EditingProfileEditor::UndoChanges();
@@ -92,9 +96,9 @@ TEST_F(EditingProfileEditorTest, AnyChangeEvenOfCaseMakesTheProfileDirtyAndUndoR
 TEST_F(EditingProfileEditorTest, SavingWritesTheRecordAndCreatesTheFolder) {
   EditingProfileEditor::State().CurrentProfile.Filters = {1, {"a", "b", "c"}};
   const QString path = ProfilePath("three");
-  ASSERT_TRUE(EditingProfileEditor::SaveProfile(path));
+  ASSERT_EQ(EditingProfileEditor::SaveProfile(path), Outcome{true});
   EditingProfileEditor::State().CurrentProfile.Filters = {1, {"a"}};
-  ASSERT_TRUE(EditingProfileEditor::SaveProfile(path));
+  ASSERT_EQ(EditingProfileEditor::SaveProfile(path), Outcome{true});
   EXPECT_EQ(EditingProfileEditor::State().CurrentPath, path);
   EXPECT_EQ(QFileInfo(path).size(), 129);
   EditProfileRec read;
@@ -107,12 +111,37 @@ TEST_F(EditingProfileEditorTest, AFailedWriteIsReportedAndMovesNeitherPathNorSav
   const QString blocked = ProfilePath("blocked");
   QDir().mkpath(blocked);  // a folder where the file should go
   EditingProfileEditor::State().CurrentProfile.Volume = "90";
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EXPECT_FALSE(EditingProfileEditor::SaveProfile(blocked));
-  EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo escribir el archivo " + blocked});
+  ScriptedDialogs dialogs;  // none expected
+  EXPECT_EQ(EditingProfileEditor::SaveProfile(blocked),
+            (Outcome{false, {{Failed::WriteFile, blocked}}}));
   EXPECT_TRUE(EditingProfileEditor::State().CurrentPath.isEmpty());
   EXPECT_TRUE(EditingProfileEditor::IsDirty());
+}
+
+// The profiles' folder that cannot be made is told, and the write is still
+// tried; a close or an open whose save fails stops there, with what the save
+// met, and keeps the profile being edited.
+TEST_F(EditingProfileEditorTest, FailuresNameTheFolderAndTheFileInTheOrderMet) {
+  WriteFile("appfiles/editp", "a file where the profiles' folder should be");
+  const QString folder = EditingProfileEditor::ProfileFolder();
+  const QString inside = ProfilePath("clip");
+  const QString elsewhere = Folder() + "/clip.qep";
+  const Outcome unwritten{false, {{Failed::MakeFolder, folder}, {Failed::WriteFile, inside}}};
+  ScriptedDialogs dialogs;  // none expected: the window says what failed
+  EditingProfileEditor::State().CurrentProfile.Volume = "90";
+  EXPECT_EQ(EditingProfileEditor::SaveProfile(inside), unwritten);
+  EXPECT_EQ(EditingProfileEditor::SaveProfile(elsewhere),
+            (Outcome{true, {{Failed::MakeFolder, folder}}}));
+  EXPECT_EQ(EditingProfileEditor::State().CurrentPath, elsewhere);
+
+  EditingProfileEditor::State().CurrentPath = inside;
+  EditingProfileEditor::State().CurrentProfile.Volume = "120";
+  SaveQuestions questions({Dialogs::Button::Yes, Dialogs::Button::Yes});
+  EXPECT_EQ(EditingProfileEditor::CloseProfile(questions.Ask()), unwritten);
+  EXPECT_EQ(EditingProfileEditor::OpenProfile(elsewhere, questions.Ask()), unwritten);
+  EXPECT_EQ(questions.Asked(), QStringList(2, "clip"));
+  EXPECT_EQ(EditingProfileEditor::State().CurrentPath, inside);
+  EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Volume, "120");
 }
 
 TEST_F(EditingProfileEditorTest, ClosingAChangedProfileAsksAndFollowsTheAnswer) {
@@ -126,12 +155,12 @@ TEST_F(EditingProfileEditorTest, ClosingAChangedProfileAsksAndFollowsTheAnswer) 
               {Dialogs::Button::Yes, true, "120"}};
   for (const auto& row : rows) {
     WriteProfile("clip", EditProfileRec{});
-    EditingProfileEditor::OpenProfile(path);
+    ASSERT_EQ(Open(path), Outcome{true});
     EditingProfileEditor::State().CurrentProfile.Volume = "120";
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(row.answer);
-    EXPECT_EQ(EditingProfileEditor::CloseProfile(), row.closed);
-    EXPECT_EQ(dialogs.Messages(), QStringList{"El archivo clip ha cambiado, ¿guardar cambios?"});
+    ScriptedDialogs dialogs;  // none expected: the window asks
+    SaveQuestions questions({row.answer});
+    EXPECT_EQ(EditingProfileEditor::CloseProfile(questions.Ask()), Outcome{row.closed});
+    EXPECT_EQ(questions.Asked(), QStringList{"clip"});
     EditProfileRec onDisk;
     RecordFile::Read(path, onDisk);
     EXPECT_EQ(onDisk.Volume, row.stored);
@@ -147,24 +176,23 @@ TEST_F(EditingProfileEditorTest, ClosingAChangedProfileAsksAndFollowsTheAnswer) 
 
 TEST_F(EditingProfileEditorTest, InScratchModeOpensAreChangesAndOtherSavesAreExports) {
   const QString other = WriteProfile("other", WithVolume("60"));
-  EditingProfileEditor::OpenProfile(EditingProfileEditor::ScratchProfilePath());
+  ASSERT_EQ(Open(EditingProfileEditor::ScratchProfilePath()), Outcome{true});
   EditingProfileEditor::State().ScratchMode = true;
-  EditingProfileEditor::OpenProfile(other);
+  ASSERT_EQ(Open(other), Outcome{true});
   EXPECT_EQ(EditingProfileEditor::State().CurrentPath, EditingProfileEditor::ScratchProfilePath());
   EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Volume, "60");
   EXPECT_TRUE(EditingProfileEditor::IsDirty());
 
   const QString exported = ProfilePath("exported");
-  ASSERT_TRUE(EditingProfileEditor::SaveProfile(exported));
+  ASSERT_EQ(EditingProfileEditor::SaveProfile(exported), Outcome{true});
   EXPECT_TRUE(QFile::exists(exported));
   EXPECT_EQ(EditingProfileEditor::State().CurrentPath, EditingProfileEditor::ScratchProfilePath());
   EXPECT_TRUE(EditingProfileEditor::IsDirty());
 
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage(Dialogs::Button::No);
+  SaveQuestions questions({Dialogs::Button::No});
   EditingProfileEditor::State().CurrentPath.clear();
-  EXPECT_TRUE(EditingProfileEditor::CloseProfile());
-  EXPECT_EQ(dialogs.Messages(), QStringList{"El archivo ha cambiado, ¿guardar cambios?"});
+  EXPECT_EQ(EditingProfileEditor::CloseProfile(questions.Ask()), Outcome{true});
+  EXPECT_EQ(questions.Asked(), QStringList{""});
 }
 
 TEST_F(EditingProfileEditorTest, HexColoursReadEachPairUpToItsFirstNonHexCharacter) {
@@ -217,17 +245,15 @@ TEST_F(EditingProfileEditorTest, EachProfilePutInPlaceIsAnnounced) {
                    &EditingProfileEditor::Notifier::ProfileReplaced, &listener,
                    [&] { ++announced; });
   EditingProfileEditor::State().ScratchMode = true;
-  EditingProfileEditor::OpenProfile(WriteProfile("good", WithVolume("80")));
+  ASSERT_EQ(Open(WriteProfile("good", WithVolume("80"))), Outcome{true});
   EXPECT_EQ(announced, 1);
   const QString bad = WriteFile("appfiles/editp/bad.qep", QByteArray(2, '\xff') + "xx");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EditingProfileEditor::OpenProfile(bad);
+  EXPECT_FALSE(Open(bad).done);
   EXPECT_EQ(announced, 1);
   EditingProfileEditor::State().CurrentProfile.Volume = "90";
   EditingProfileEditor::UndoChanges();
   EXPECT_EQ(announced, 2);
-  EditingProfileEditor::CloseProfile();
+  ASSERT_EQ(EditingProfileEditor::CloseProfile(SaveQuestions().Ask()), Outcome{true});
   EXPECT_EQ(announced, 3);
 }
 

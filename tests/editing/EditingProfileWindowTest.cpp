@@ -32,6 +32,7 @@
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
 #include "core/ground/ToolRunner.h"
+#include "core/lang/Lang.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/UnitPicture.h"
 #include "gui/frame/PlayerWindow.h"
@@ -163,7 +164,8 @@ TEST_F(EditingProfileWindowTest, APlaceWithoutAPictureClearsTheView) {
     }
     ASSERT_EQ(dialogs.Shown().size(), 1);
     EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
-    EXPECT_TRUE(dialogs.Shown()[0].text.startsWith(c.told)) << dialogs.Shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Shown()[0].text.startsWith(c.told))
+        << dialogs.Shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs.Shown()[0].text.contains(c.said)) << dialogs.Shown()[0].text.toStdString();
   }
 }
@@ -323,7 +325,7 @@ TEST_F(EditingProfileWindowTest, AnOpenedProfileFillsEveryPanelWithoutWritingBac
   EditingProfileWindow* w = Open();
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  EditingProfileEditor::OpenProfile(path);
+  ASSERT_TRUE(EditingProfileEditor::OpenProfile(path, Lang::AskSaveChanges).done);
   EXPECT_EQ(dialogs.Messages(), QStringList{"Los siguientes filtros no se encuentran:\ngone"});
   EXPECT_EQ(w->startPosition->text(), "10");
   EXPECT_TRUE(w->durationOption->isChecked());
@@ -842,8 +844,8 @@ TEST_F(EditingProfileWindowTest, BorderDetectionPressedAgainWhileItRunsSaysNothi
 // meanwhile could play nothing and never close, as it would wait for the
 // frame grab to end and the frame grab for it.
 TEST_F(EditingProfileWindowTest, PlayPressedWhileAFrameIsTakenOpensNoPlayer) {
-  Session::SetFiles({
-      MakeClip("pictures.mkv", {"testsrc=size=128x96:rate=10"}, {"-t", "2", "-c:v", "ffv1"})});
+  Session::SetFiles(
+      {MakeClip("pictures.mkv", {"testsrc=size=128x96:rate=10"}, {"-t", "2", "-c:v", "ffv1"})});
   UseFakePlayer();
   EditingProfileWindow* w = OpenExplorerAt(0);
   ASSERT_TRUE(w->explorerPanel->isVisibleTo(w));
@@ -1033,6 +1035,29 @@ TEST_F(EditingProfileWindowTest, ScratchModeAcceptWritesTheScratchProfile) {
   EXPECT_EQ(written.Volume, "90");
   EXPECT_FALSE(EditingProfileEditor::State().ScratchMode);
   EXPECT_TRUE(EditingProfileEditor::State().CurrentPath.isEmpty());
+  EXPECT_FALSE(EditingProfileWindow::Instance());
+}
+
+// A profile that cannot be written says why, the folder first, and the
+// window stays open with the changes.
+TEST_F(EditingProfileWindowTest, ScratchModeAcceptThatCannotWriteSaysWhyAndStaysOpen) {
+  WriteFile("appfiles/editp", "a file where the profiles' folder should be");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage().ExpectMessage();
+  QTimer::singleShot(0, [] {
+    EditingProfileWindow* w = EditingProfileWindow::Instance();
+    ASSERT_TRUE(w);
+    w->volumePercent->setText("90");
+    w->acceptButton->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(EditingProfileEditor::State().CurrentProfile.Volume, "90");
+    w->cancelButton->click();
+  });
+  EditingProfileWindow::ShowEditor("*", true);
+  EXPECT_EQ(dialogs.Messages(),
+            (QStringList{
+                "No se pudo crear el directorio " + EditingProfileEditor::ProfileFolder(),
+                "No se pudo escribir el archivo " + EditingProfileEditor::ScratchProfilePath()}));
   EXPECT_FALSE(EditingProfileWindow::Instance());
 }
 
