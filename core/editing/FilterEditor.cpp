@@ -34,13 +34,16 @@ void Reset() {
 
 QString FilterFolder() { return ProgramFolder::AppFiles("filters"); }
 
-void OpenFilter(const QString& name) {
-  if (IsDirty() && !CloseFilter()) return;
+EditorFiles::Outcome OpenFilter(const QString& name, const EditorFiles::AskSave& askSave) {
+  if (IsDirty()) {
+    const EditorFiles::Outcome closed = CloseFilter(askSave);
+    if (!closed.done) return closed;
+  }
   QString path;
   if (name.isEmpty()) {
     path = DataFolderManager::ShowFileManager(FilterFolder(), "qfl", DataFolderManager::Mode::Open,
                                               true);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return {};
   } else {
     path = FilterFolder() + "/" + name + ".qfl";
   }
@@ -48,14 +51,13 @@ void OpenFilter(const QString& name) {
   // a pipe or a device is refused there.
   RecordFile::CreateEmpty(path);
   FilterDef read;
-  if (RecordFile::Read(path, read) != RecordFile::Result::Ok) {
-    Lang::MsgCannotReadFile(path);
-    return;
-  }
+  if (RecordFile::Read(path, read) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::ReadFile, path}}};
   State().SavedFilter = read;
   State().CurrentFilter = State().SavedFilter;
   State().CurrentPath = path;
   ShowFilter();
+  return {true};
 }
 
 bool IsDirty() {
@@ -64,38 +66,36 @@ bool IsDirty() {
          State().CurrentFilter.Type != State().SavedFilter.Type;
 }
 
-bool SaveFilter(bool saveAs) {
+EditorFiles::Outcome SaveFilter(bool saveAs) {
   QString path = State().CurrentPath;
   if (saveAs || path.isEmpty()) {
     path = DataFolderManager::ShowFileManager(FilterFolder(), "qfl",
                                               DataFolderManager::Mode::SaveAs, true);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) return {};
   }
-  if (!QDir().mkpath(FilterFolder())) {
-    Lang::MsgCannotCreateDir(FilterFolder());
-    return false;
-  }
-  if (RecordFile::Write(path, State().CurrentFilter) != RecordFile::Result::Ok) {
-    Lang::MsgCannotWriteFile(path);
-    return false;
-  }
+  if (!QDir().mkpath(FilterFolder()))
+    return {false, {{EditorFiles::Failed::MakeFolder, FilterFolder()}}};
+  if (RecordFile::Write(path, State().CurrentFilter) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::WriteFile, path}}};
   State().SavedFilter = State().CurrentFilter;
   State().CurrentPath = path;
-  return true;
+  return {true};
 }
 
-bool CloseFilter() {
+EditorFiles::Outcome CloseFilter(const EditorFiles::AskSave& askSave) {
   if (IsDirty()) {
-    const Dialogs::Button answer =
-        Lang::AskSaveChanges(QFileInfo(State().CurrentPath).completeBaseName());
-    if (answer == Dialogs::Button::Cancel) return false;
-    if (answer == Dialogs::Button::Yes && !SaveFilter(false)) return false;
+    const Dialogs::Button answer = askSave(QFileInfo(State().CurrentPath).completeBaseName());
+    if (answer == Dialogs::Button::Cancel) return {};
+    if (answer == Dialogs::Button::Yes) {
+      const EditorFiles::Outcome saved = SaveFilter(false);
+      if (!saved.done) return saved;
+    }
   }
   State().CurrentPath.clear();
   State().CurrentFilter = FilterDef();
   State().SavedFilter = FilterDef();
   ShowFilter();
-  return true;
+  return {true};
 }
 
 void TakeControls(const FilterDef& filter) {

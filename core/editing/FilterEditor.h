@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/ground/CommandLine.h"
+#include "core/ground/EditorFiles.h"
 #include "core/ground/FilterDef.h"
 #include "core/ground/ToolRunner.h"
 
@@ -34,15 +35,19 @@ void Reset();
 // appfiles/filters under the program folder.
 QString FilterFolder();
 
-// Opens a filter by name; "" asks through the file manager. A name whose file
-// is missing gives an empty file of that name.
-void OpenFilter(const QString& name);
+// Opens a filter by name; "" asks through the file manager. A changed filter
+// is closed first (with askSave). A name whose file is missing gives an empty
+// file of that name. Done when a filter was put in place; a file that cannot
+// be read is a failure by its path and changes nothing.
+[[nodiscard]] EditorFiles::Outcome OpenFilter(const QString& name,
+                                              const EditorFiles::AskSave& askSave);
 bool IsDirty();
-// Saves; saveAs always asks for a name. False when nothing was written.
-bool SaveFilter(bool saveAs);
-// Offers to save a changed filter and empties the editor; false on Cancel or
-// a failed save.
-bool CloseFilter();
+// Saves; saveAs always asks for a name. Done when it was written.
+[[nodiscard]] EditorFiles::Outcome SaveFilter(bool saveAs);
+// When the filter changed, asks askSave with the file's base name whether to
+// save it (Cancel keeps it open), then empties the editor. Done unless the
+// user cancelled or the save failed.
+[[nodiscard]] EditorFiles::Outcome CloseFilter(const EditorFiles::AskSave& askSave);
 // Takes what the window's controls say into the current filter unless
 // Loading is set.
 void TakeControls(const FilterDef& filter);

@@ -24,6 +24,7 @@
 #include "core/ground/ConsoleText.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/EditorFileFailures.h"
 #include "gui/ground/AccessibleNames.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/MainWindowLink.h"
@@ -55,7 +56,7 @@ FilterEditorWindow* FilterEditorWindow::Instance() { return g_instance.data(); }
 void FilterEditorWindow::ShowEditor(const QString& name) {
   auto* window = new FilterEditorWindow;
   window->Load();
-  if (!name.isEmpty()) FilterEditor::OpenFilter(name);
+  if (!name.isEmpty()) EditorFiles::Told(FilterEditor::OpenFilter(name, Lang::AskSaveChanges));
   QPointer<FilterEditorWindow> alive(window);
   ModalWindow::Run(window);
   if (alive) delete alive.data();
@@ -309,14 +310,19 @@ void FilterEditorWindow::BackFromRunPanel() {
 void FilterEditorWindow::OnParametersEdited() { StoreControls(); }
 void FilterEditorWindow::OnMultiInputToggled() { StoreControls(); }
 void FilterEditorWindow::OnTypeChosen() { StoreControls(); }
-void FilterEditorWindow::OpenFilter() { FilterEditor::OpenFilter(QString()); }
-void FilterEditorWindow::SaveFilter() { FilterEditor::SaveFilter(false); }
-void FilterEditorWindow::SaveFilterAs() { FilterEditor::SaveFilter(true); }
+void FilterEditorWindow::OpenFilter() {
+  EditorFiles::Told(FilterEditor::OpenFilter(QString(), Lang::AskSaveChanges));
+}
+
+void FilterEditorWindow::SaveFilter() { EditorFiles::Told(FilterEditor::SaveFilter(false)); }
+void FilterEditorWindow::SaveFilterAs() { EditorFiles::Told(FilterEditor::SaveFilter(true)); }
 void FilterEditorWindow::UndoChanges() { FilterEditor::UndoChanges(); }
-void FilterEditorWindow::CloseFilter() { FilterEditor::CloseFilter(); }
+void FilterEditorWindow::CloseFilter() {
+  EditorFiles::Told(FilterEditor::CloseFilter(Lang::AskSaveChanges));
+}
 
 void FilterEditorWindow::Exit() {
-  if (FilterEditor::CloseFilter()) Unload();
+  if (EditorFiles::Told(FilterEditor::CloseFilter(Lang::AskSaveChanges))) Unload();
 }
 
 void FilterEditorWindow::AddTestFiles() {
@@ -406,7 +412,7 @@ bool FilterEditorWindow::MayClose() {
     BackFromRunPanel();
     return false;
   }
-  return FilterEditor::CloseFilter();
+  return EditorFiles::Told(FilterEditor::CloseFilter(Lang::AskSaveChanges));
 }
 
 void FilterEditorWindow::closeEvent(QCloseEvent* event) {

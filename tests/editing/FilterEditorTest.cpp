@@ -19,6 +19,7 @@
 #include "EditingFixture.h"
 #include "HangGuard.h"
 #include "Keyboard.h"
+#include "SaveQuestions.h"
 #include "core/editing/FilterEditor.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
@@ -33,6 +34,8 @@
 namespace {
 
 using Dialogs::Kind;
+using EditorFiles::Failed;
+using EditorFiles::Outcome;
 
 class FilterEditorTest : public EditingTest {
  protected:
@@ -94,7 +97,7 @@ TEST_F(FilterEditorTest, OpeningAMissingNameLeavesAnEmptyFileOfThatName) {
   FilterEditorWindow* w = Open();
   w->parameters->setPlainText("stale");
   FilterEditor::State().CurrentFilter = FilterEditor::State().SavedFilter;
-  FilterEditor::OpenFilter("nuevo");
+  ASSERT_EQ(FilterEditor::OpenFilter("nuevo", SaveQuestions().Ask()), Outcome{true});
   EXPECT_TRUE(QFile::exists(FilterPath("nuevo")));
   EXPECT_EQ(FilterEditor::State().CurrentPath, FilterPath("nuevo"));
   EXPECT_EQ(FilterEditor::State().CurrentFilter, FilterDef());
@@ -107,13 +110,17 @@ TEST_F(FilterEditorTest, OpeningAPipeOrADeviceSaysItCannotBeRead) {
   QDir().mkpath(FilterEditor::FilterFolder());
   ASSERT_EQ(mkfifo(QFile::encodeName(FilterPath("pipe")).constData(), 0600), 0);
   ASSERT_TRUE(QFile::link("/dev/zero", FilterPath("zero")));
-  Open();
   for (const QString name : {"pipe", "zero"}) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage();
+    When(
+        [] {
+          return FilterEditorWindow::Instance() && FilterEditorWindow::Instance()->isVisible();
+        },
+        [] { FilterEditorWindow::Instance()->close(); });
     {
       const HangGuard guard("opening the filter " + name.toStdString());
-      FilterEditor::OpenFilter(name);
+      FilterEditorWindow::ShowEditor(name);
     }
     EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo leer el archivo " + FilterPath(name)});
     EXPECT_EQ(FilterEditor::State().CurrentPath, "");
@@ -126,7 +133,7 @@ TEST_F(FilterEditorTest, EditsUndoSaveAndTheCloseQuestion) {
   WriteFile("appfiles/filters/eco.qfl",
             RecordFile::Encode(FilterDef{FilterType::Audio, false, "aecho=0.8:0.9:1000:0.3"}));
   FilterEditorWindow* w = Open();
-  FilterEditor::OpenFilter("eco");
+  ASSERT_EQ(FilterEditor::OpenFilter("eco", SaveQuestions().Ask()), Outcome{true});
   EXPECT_EQ(w->parameters->toPlainText(), "aecho=0.8:0.9:1000:0.3");
   EXPECT_FALSE(FilterEditor::IsDirty());
   w->typeCombo->setCurrentIndex(int(FilterType::Complex));
@@ -143,14 +150,39 @@ TEST_F(FilterEditorTest, EditsUndoSaveAndTheCloseQuestion) {
   w->parameters->setPlainText("aecho=1");
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage(Dialogs::Button::Cancel).ExpectMessage(Dialogs::Button::Yes);
-  EXPECT_FALSE(FilterEditor::CloseFilter());
-  EXPECT_TRUE(FilterEditor::CloseFilter());
+  w->closeAction->trigger();
+  EXPECT_EQ(FilterEditor::State().CurrentPath, FilterPath("eco"));
+  EXPECT_EQ(FilterEditor::State().CurrentFilter.Params, "aecho=1");
+  w->closeAction->trigger();
   EXPECT_EQ(dialogs.Messages(), QStringList(2, "El archivo eco ha cambiado, ¿guardar cambios?"));
   FilterDef saved;
   ASSERT_EQ(RecordFile::Read(FilterPath("eco"), saved), RecordFile::Result::Ok);
   EXPECT_EQ(saved.Params, "aecho=1");
   EXPECT_TRUE(FilterEditor::State().CurrentPath.isEmpty());
   EXPECT_EQ(FilterEditor::State().CurrentFilter, FilterDef());
+}
+
+// What failed names what the words need: the filters' folder that cannot be
+// made, the file that cannot be written; a close whose save fails stops there
+// and keeps the filter.
+TEST_F(FilterEditorTest, FailuresNameTheFolderOrTheFile) {
+  ScriptedDialogs dialogs;               // none expected: the window says what failed
+  QDir().mkpath(FilterPath("carpeta"));  // a folder where the file should go
+  FilterEditor::State().CurrentPath = FilterPath("carpeta");
+  FilterEditor::State().CurrentFilter.Params = "vflip";
+  EXPECT_EQ(FilterEditor::SaveFilter(false),
+            (Outcome{false, {{Failed::WriteFile, FilterPath("carpeta")}}}));
+  SaveQuestions questions({Dialogs::Button::Yes});
+  EXPECT_EQ(FilterEditor::CloseFilter(questions.Ask()),
+            (Outcome{false, {{Failed::WriteFile, FilterPath("carpeta")}}}));
+  EXPECT_EQ(questions.Asked(), QStringList{"carpeta"});
+  EXPECT_EQ(FilterEditor::State().CurrentFilter.Params, "vflip");
+
+  QDir(FilterEditor::FilterFolder()).removeRecursively();
+  WriteFile("appfiles/filters", "a file where the filters' folder should be");
+  EXPECT_EQ(FilterEditor::SaveFilter(false),
+            (Outcome{false, {{Failed::MakeFolder, FilterEditor::FilterFolder()}}}));
+  EXPECT_TRUE(FilterEditor::IsDirty());
 }
 
 TEST_F(FilterEditorTest, TabLeavesTheParametersBoxUntouched) {
