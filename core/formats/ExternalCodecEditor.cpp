@@ -74,45 +74,42 @@ QString CodecFolder() { return ProgramFolder::AppFiles("ecodec"); }
 
 // Record life cycle ---------------------------------------------------------
 
-bool SaveCodec(const QString& path) {
+EditorFiles::Outcome SaveCodec(const QString& path) {
   QString target = path;
   if (target.isEmpty()) {
     target = DataFolderManager::ShowFileManager(CodecFolder(), Extension(State().CurrentIsVideo),
                                                 DataFolderManager::Mode::SaveAs, true);
-    if (target.isEmpty()) return false;
+    if (target.isEmpty()) return {};
   }
-  if (!FileServices::FolderExists(CodecFolder()) && !QDir().mkpath(CodecFolder())) {
-    Lang::MsgCannotCreateDir(CodecFolder());
-    return false;
-  }
-  if (RecordFile::Write(target, State().CurrentCodec) != RecordFile::Result::Ok) {
-    Lang::MsgCannotWriteFile(target);
-    return false;
-  }
+  if (!FileServices::FolderExists(CodecFolder()) && !QDir().mkpath(CodecFolder()))
+    return {false, {{EditorFiles::Failed::MakeFolder, CodecFolder()}}};
+  if (RecordFile::Write(target, State().CurrentCodec) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::WriteFile, target}}};
   State().SavedCodec = State().CurrentCodec;
   State().CurrentPath = target;
   emit Events().CodecSaved();
-  return true;
+  return {true};
 }
 
-void OpenCodec(bool isVideo, const QString& name) {
-  if (!CloseCodec()) return;
+EditorFiles::Outcome OpenCodec(bool isVideo, const QString& name,
+                               const EditorFiles::AskSave& askSave) {
+  const EditorFiles::Outcome closed = CloseCodec(askSave);
+  if (!closed.done) return closed;
   const QString extension = Extension(isVideo);
   const QString path = name.isEmpty()
                            ? DataFolderManager::ShowFileManager(CodecFolder(), extension,
                                                                 DataFolderManager::Mode::Open, true)
                            : CodecFolder() + "/" + name + "." + extension;
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return {};
   // A named file that is missing opens as a new definition that saves under its name.
   ExtCodecDef read;
-  if (FileServices::FileExists(path) && RecordFile::Read(path, read) != RecordFile::Result::Ok) {
-    Lang::MsgCannotReadFile(path);
-    return;
-  }
+  if (FileServices::FileExists(path) && RecordFile::Read(path, read) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::ReadFile, path}}};
   State().CurrentCodec = std::move(read);
   MarkSaved();
   State().CurrentPath = path;
   RecordToControls();
+  return {true};
 }
 
 bool IsDirty() {
@@ -127,12 +124,14 @@ bool IsDirty() {
   return !SameRows(c.Params, s.Params);
 }
 
-bool CloseCodec() {
+EditorFiles::Outcome CloseCodec(const EditorFiles::AskSave& askSave) {
   if (IsDirty()) {
-    const Dialogs::Button answer =
-        Lang::AskSaveChanges(QFileInfo(State().CurrentPath).completeBaseName());
-    if (answer != Dialogs::Button::Yes && answer != Dialogs::Button::No) return false;
-    if (answer == Dialogs::Button::Yes && !SaveCodec(State().CurrentPath)) return false;
+    const Dialogs::Button answer = askSave(QFileInfo(State().CurrentPath).completeBaseName());
+    if (answer != Dialogs::Button::Yes && answer != Dialogs::Button::No) return {};
+    if (answer == Dialogs::Button::Yes) {
+      const EditorFiles::Outcome saved = SaveCodec(State().CurrentPath);
+      if (!saved.done) return saved;
+    }
   }
   State().CurrentPath.clear();
   State().CurrentCodec = ExtCodecDef();
@@ -141,7 +140,7 @@ bool CloseCodec() {
   RecordToControls();
   emit Events().CodecClosed();
   TextViewer::CloseViewer();
-  return true;
+  return {true};
 }
 
 void UndoChanges() {
@@ -247,17 +246,14 @@ bool ParamLabelExists(const QString& label) {
   return false;
 }
 
-bool AcceptParameter(const ParamForm& form) {
+LabelRefusal AcceptParameter(const ParamForm& form) {
   const QString& label = form.Label;
   if (label.isEmpty() ||
       ((label.contains('<') || label.contains('>')) && !IsRequiredLabel(label))) {
-    Lang::MsgInvalidTag();
-    return false;
+    return LabelRefusal::Invalid;
   }
-  if (label.compare(form.LabelBefore, Qt::CaseInsensitive) != 0 && ParamLabelExists(label)) {
-    Lang::MsgTagExists();
-    return false;
-  }
+  if (label.compare(form.LabelBefore, Qt::CaseInsensitive) != 0 && ParamLabelExists(label))
+    return LabelRefusal::Taken;
   QList<ExtCodecParam>& rows = State().CurrentCodec.Params.Items;
   if (State().EditIndex < 0 || State().EditIndex >= rows.size()) {
     rows.append(ExtCodecParam());
@@ -272,7 +268,7 @@ bool AcceptParameter(const ParamForm& form) {
   row.Suggested = kept.Suggested ? form.Suggested : QString();
   row.OnlySuggested = kept.Suggested && form.OnlySuggested;
   emit Events().RowsChanged(State().EditIndex);
-  return true;
+  return LabelRefusal::None;
 }
 
 int DeleteParameter(int selected) {
@@ -312,30 +308,28 @@ QString SetExecutable(const QString& chosen) {
   return State().CurrentCodec.ExePath;
 }
 
-void ImportFromFormat(bool isVideo) {
-  if (!CloseCodec()) return;
+EditorFiles::Outcome ImportFromFormat(bool isVideo, const EditorFiles::AskSave& askSave) {
+  const EditorFiles::Outcome closed = CloseCodec(askSave);
+  if (!closed.done) return closed;
   const QString path = DataFolderManager::ShowFileManager(ProgramFolder::AppFiles("formats"), "qfm",
                                                           DataFolderManager::Mode::Open, true);
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return {};
   FormatProfile profile;
-  if (RecordFile::Read(path, profile) != RecordFile::Result::Ok) {
-    Lang::MsgCannotReadFile(path);
-    return;
-  }
+  if (RecordFile::Read(path, profile) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::ReadFile, path}}};
   State().ImportedVideo = isVideo;
   ChooseType(isVideo);
   emit Events().TypeImported();
   State().CurrentPath.clear();
-  if ((isVideo ? profile.VideoExtCodecName : profile.AudioExtCodecName).isEmpty()) {
-    Lang::MsgNoExtCodecInfo();
-    return;
-  }
+  if ((isVideo ? profile.VideoExtCodecName : profile.AudioExtCodecName).isEmpty())
+    return {false, {{EditorFiles::Failed::FindCodec}}};
   State().CurrentCodec = isVideo ? profile.VideoExtCodec : profile.AudioExtCodec;
   MarkSaved();
   for (QString& value : State().CurrentCodec.Values.Items) value.clear();
   ClearParamValues();
   State().SavedCodec = State().CurrentCodec;
   RecordToControls();
+  return {true};
 }
 
 ExtractRefusal FfmpegOptionsFrom(const QString& path, QString& options, QString& extension) {
@@ -378,15 +372,12 @@ ExtractRefusal TakeFfmpegOptions(const QString& path) {
   return ExtractRefusal::None;
 }
 
-CommandLine::Command ProgramDocumentationCommand() {
-  if (State().CurrentCodec.ExePath.isEmpty()) {
-    Lang::MsgNoExecutable();
-    return {};
-  }
-  const QString arguments = Lang::InputDocParams();
+DocumentationCommand ProgramDocumentationCommand(const std::function<QString()>& askArguments) {
+  if (State().CurrentCodec.ExePath.isEmpty()) return {.noProgram = true};
+  const QString arguments = askArguments();
   if (arguments.isEmpty()) return {};
-  return {Session::ResolveAppPath(State().CurrentCodec.ExePath),
-          CommandLine::SplitCommandLine(arguments)};
+  return {.command = {Session::ResolveAppPath(State().CurrentCodec.ExePath),
+                      CommandLine::SplitCommandLine(arguments)}};
 }
 
 CommandLine::Command FfmpegHelpCommand() {

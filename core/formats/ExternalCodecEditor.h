@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 
 #include "core/ground/CommandLine.h"
+#include "core/ground/EditorFiles.h"
 #include "core/ground/ExtCodecDef.h"
 
 // The external codec editor's module: the definition being edited, its saved
@@ -43,15 +46,19 @@ void Reset();
 QString CodecFolder();
 
 // Writes the current definition to path, or to a file the user names when
-// path is empty. True when written.
-bool SaveCodec(const QString& path);
-// Closes the current definition, then reads appfiles/ecodec/<name>.qca (audio)
-// or .qcv (video), or a file the user picks when name is empty.
-void OpenCodec(bool isVideo, const QString& name);
+// path is empty. Done when written.
+[[nodiscard]] EditorFiles::Outcome SaveCodec(const QString& path);
+// Closes the current definition (with askSave), then reads
+// appfiles/ecodec/<name>.qca (audio) or .qcv (video), or a file the user picks
+// when name is empty. Done when a definition was put in place; a file that
+// cannot be read is a failure by its path.
+[[nodiscard]] EditorFiles::Outcome OpenCodec(bool isVideo, const QString& name,
+                                             const EditorFiles::AskSave& askSave);
 bool IsDirty();
-// Offers to save a changed definition, then starts a new empty one. False
-// when the user cancelled or the save failed.
-bool CloseCodec();
+// When the definition changed, asks askSave with the file's base name whether
+// to save it (only Yes and No go on), then starts a new empty one. Done
+// unless the user cancelled or the save failed.
+[[nodiscard]] EditorFiles::Outcome CloseCodec(const EditorFiles::AskSave& askSave);
 void UndoChanges();
 void MarkSaved();
 // A definition without rows gets "<InFile>" and "<OutFile>".
@@ -99,9 +106,15 @@ QString SuggestedLines(const QString& stored);
 QString SuggestedToStore(const QString& lines);
 // True when a row has this label, ignoring letter case.
 bool ParamLabelExists(const QString& label);
-// Validates the frame and stores the row at EditIndex (or a new last row).
-// False, after the message, when the label is refused.
-bool AcceptParameter(const ParamForm& form);
+// Why the frame's label is refused.
+enum class LabelRefusal : uint8_t {
+  None,
+  Invalid,  // empty, or with < or > outside the two file rows' labels
+  Taken,    // another row has it, ignoring letter case
+};
+// Validates the frame and stores the row at EditIndex (or a new last row),
+// unless the label is refused.
+[[nodiscard]] LabelRefusal AcceptParameter(const ParamForm& form);
 // Each acts on the row selected in the parameter list and gives the row to
 // select afterwards (-1 = none).
 int DeleteParameter(int selected);
@@ -115,8 +128,13 @@ int KeptSelection(int selected, int count);
 // Takes the encoder program the user chose; returns the path as stored
 // (relative to the program folder when inside it).
 QString SetExecutable(const QString& chosen);
-// Takes the audio or video codec embedded in a format profile.
-void ImportFromFormat(bool isVideo);
+// Closes the current definition (with askSave), then takes the audio or
+// video codec embedded in a format profile the user picks. Done when a
+// definition was taken; a profile that cannot be read is a failure by its
+// path, and one without such a codec a failure of its own (the type is then
+// chosen all the same).
+[[nodiscard]] EditorFiles::Outcome ImportFromFormat(bool isVideo,
+                                                    const EditorFiles::AskSave& askSave);
 // Why a format profile cannot give the ffmpeg section its options.
 enum class ExtractRefusal {
   None,
@@ -131,10 +149,17 @@ enum class ExtractRefusal {
 ExtractRefusal FfmpegOptionsFrom(const QString& path, QString& options, QString& extension);
 // Takes the extraction options of the profile at path into the ffmpeg section.
 ExtractRefusal TakeFfmpegOptions(const QString& path);
-// The commands behind "Documentación interna del ejecutable" (the arguments
-// the user types, split as a shell splits words) and "Ayuda de ffmpeg"; one
-// without a program after the message, or when the user gave no arguments.
-CommandLine::Command ProgramDocumentationCommand();
+// The command behind "Documentación interna del ejecutable": the definition's
+// program with the arguments askArguments gives (split as a shell splits
+// words). No command when the user gave no arguments, and when there is no
+// program to ask about (noProgram; askArguments is not called).
+struct DocumentationCommand {
+  bool noProgram = false;
+  CommandLine::Command command{};
+};
+DocumentationCommand ProgramDocumentationCommand(const std::function<QString()>& askArguments);
+// The command behind "Ayuda de ffmpeg"; one without a program after the
+// message.
 CommandLine::Command FfmpegHelpCommand();
 
 // The codec definition being edited, its copy as saved, its file and the row being edited.

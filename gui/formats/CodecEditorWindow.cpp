@@ -23,6 +23,7 @@
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/EditorFileFailures.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/TextFit.h"
@@ -245,20 +246,26 @@ QWidget* CodecEditorWindow::CreateParameterFrame() {
 }
 
 void CodecEditorWindow::WireControls() {
-  connect(openAudioAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::OpenCodec(false, QString()); });
-  connect(openVideoAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::OpenCodec(true, QString()); });
-  connect(importAudioAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::ImportFromFormat(false); });
-  connect(importVideoAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::ImportFromFormat(true); });
-  connect(saveAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::SaveCodec(ExternalCodecEditor::State().CurrentPath); });
+  connect(openAudioAction, &QAction::triggered, this, [] {
+    EditorFiles::Told(ExternalCodecEditor::OpenCodec(false, QString(), Lang::AskSaveChanges));
+  });
+  connect(openVideoAction, &QAction::triggered, this, [] {
+    EditorFiles::Told(ExternalCodecEditor::OpenCodec(true, QString(), Lang::AskSaveChanges));
+  });
+  connect(importAudioAction, &QAction::triggered, this, [] {
+    EditorFiles::Told(ExternalCodecEditor::ImportFromFormat(false, Lang::AskSaveChanges));
+  });
+  connect(importVideoAction, &QAction::triggered, this, [] {
+    EditorFiles::Told(ExternalCodecEditor::ImportFromFormat(true, Lang::AskSaveChanges));
+  });
+  connect(saveAction, &QAction::triggered, this, [] {
+    EditorFiles::Told(ExternalCodecEditor::SaveCodec(ExternalCodecEditor::State().CurrentPath));
+  });
   connect(saveAsAction, &QAction::triggered, this,
-          [] { ExternalCodecEditor::SaveCodec(QString()); });
+          [] { EditorFiles::Told(ExternalCodecEditor::SaveCodec(QString())); });
   connect(undoChangesAction, &QAction::triggered, this, [] { ExternalCodecEditor::UndoChanges(); });
-  connect(closeAction, &QAction::triggered, this, [] { ExternalCodecEditor::CloseCodec(); });
+  connect(closeAction, &QAction::triggered, this,
+          [] { EditorFiles::Told(ExternalCodecEditor::CloseCodec(Lang::AskSaveChanges)); });
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
   connect(programDocumentationAction, &QAction::triggered, this,
           &CodecEditorWindow::ShowProgramDocumentation);
@@ -557,8 +564,14 @@ void CodecEditorWindow::AcceptParameter() {
   form.Default = paramDefault->text();
   form.Suggested = ExternalCodecEditor::SuggestedToStore(suggestedValues->toPlainText());
   form.OnlySuggested = onlySuggestedCheck->isChecked();
-  if (!ExternalCodecEditor::AcceptParameter(form)) return;
-  ShowParameterFrame(false);
+  switch (ExternalCodecEditor::AcceptParameter(form)) {
+    case ExternalCodecEditor::LabelRefusal::None:
+      return ShowParameterFrame(false);
+    case ExternalCodecEditor::LabelRefusal::Invalid:
+      return Lang::MsgInvalidTag();
+    case ExternalCodecEditor::LabelRefusal::Taken:
+      return Lang::MsgTagExists();
+  }
 }
 
 void CodecEditorWindow::CancelParameter() { ShowParameterFrame(false); }
@@ -574,8 +587,11 @@ void CodecEditorWindow::SetMenusEnabled(bool enabled) {
 
 void CodecEditorWindow::ShowProgramDocumentation() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const CommandLine::Command command = ExternalCodecEditor::ProgramDocumentationCommand();
-  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  const ExternalCodecEditor::DocumentationCommand documentation =
+      ExternalCodecEditor::ProgramDocumentationCommand(Lang::InputDocParams);
+  if (documentation.noProgram) return Lang::MsgNoExecutable();
+  if (!documentation.command.program.isEmpty())
+    TextViewer::ShowCommandOutput(documentation.command, this);
 }
 
 void CodecEditorWindow::ShowFfmpegHelp() {
@@ -597,7 +613,7 @@ bool CodecEditorWindow::MayClose() {
     Lang::MsgConfirmParamChanges();
     return false;
   }
-  return ExternalCodecEditor::CloseCodec();
+  return EditorFiles::Told(ExternalCodecEditor::CloseCodec(Lang::AskSaveChanges));
 }
 
 void CodecEditorWindow::closeEvent(QCloseEvent* event) {
@@ -615,14 +631,14 @@ void CodecEditorWindow::ShowEditor(const QString& name, bool isVideo) {
   // The file manager's "Editar" reaches here while the editor is already up
   // (it is the editor's own open dialog): the file opens in that window.
   if (CodecEditorWindow::Instance()) {
-    if (!name.isEmpty()) OpenCodec(isVideo, name);
+    if (!name.isEmpty()) EditorFiles::Told(OpenCodec(isVideo, name, Lang::AskSaveChanges));
     return;
   }
   QPointer<CodecEditorWindow> window = new CodecEditorWindow;
   window->Load();
   MarkSaved();
   if (!name.isEmpty()) {
-    OpenCodec(isVideo, name);
+    EditorFiles::Told(OpenCodec(isVideo, name, Lang::AskSaveChanges));
   } else {
     RecordToControls();
   }

@@ -165,7 +165,7 @@ TEST_F(CodecEditorWindowTest, TabLeavesTheAboutAndSuggestedValuesBoxesUntouched)
 
 TEST_F(CodecEditorWindowTest, TheParameterFrameBlocksTheMenusAndTheCloseUntilItEnds) {
   ScriptedDialogs dialogs;
-  dialogs.ExpectMessage().ExpectMessage();
+  dialogs.ExpectMessage().ExpectMessage().ExpectMessage().ExpectMessage();
   WithEditor("", false, [&](CodecEditorWindow* w) {
     w->paramList->setCurrentRow(-1);
     w->EditSelectedParameter();
@@ -180,6 +180,11 @@ TEST_F(CodecEditorWindowTest, TheParameterFrameBlocksTheMenusAndTheCloseUntilItE
     EXPECT_TRUE(w->isVisible()) << "confirm or discard the row first";
 
     w->paramLabel->setText("a<b");
+    w->acceptParamButton->click();
+    EXPECT_TRUE(w->paramFrame->isVisible());
+    w->paramLabel->setText("<infile>");
+    w->acceptParamButton->click();
+    w->paramLabel->setText("<OutFile>");
     w->acceptParamButton->click();
     EXPECT_TRUE(w->paramFrame->isVisible());
 
@@ -199,7 +204,9 @@ TEST_F(CodecEditorWindowTest, TheParameterFrameBlocksTheMenusAndTheCloseUntilItE
   });
   EXPECT_EQ(dialogs.Messages(),
             (QStringList{"Confirme ó descarte los cambios en el parámetro antes de salir",
-                         "Debe ingresar una etiqueta que no contenga los caracteres < >"}));
+                         "Debe ingresar una etiqueta que no contenga los caracteres < >",
+                         "Debe ingresar una etiqueta que no contenga los caracteres < >",
+                         "Ya existe un parámetro con esa etiqueta"}));
   EXPECT_EQ(dialogs.Shown().first().style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::None}));
 }

@@ -1,6 +1,7 @@
 #include <QDir>
 
 #include "CodecTestSupport.h"
+#include "SaveQuestions.h"
 #include "core/formats/ExternalCodecEditor.h"
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegTools.h"
@@ -9,6 +10,9 @@ namespace {
 
 using namespace codec_test;
 using Dialogs::Kind;
+using EditorFiles::Failed;
+using EditorFiles::Outcome;
+using ExternalCodecEditor::LabelRefusal;
 
 class ExternalCodecEditorTest : public TestEnv {
  protected:
@@ -21,11 +25,14 @@ class ExternalCodecEditorTest : public TestEnv {
     ExternalCodecEditor::Reset();
     TestEnv::TearDown();
   }
-  // Puts a definition in appfiles/ecodec and opens it by name.
-  void OpenSaved(const QString& fileName, const ExtCodecDef& codec) {
+  // Puts a definition in appfiles/ecodec and opens it by name, the question
+  // before, if any, answered by askSave.
+  void OpenSaved(const QString& fileName, const ExtCodecDef& codec,
+                 const EditorFiles::AskSave& askSave = SaveQuestions().Ask()) {
     WriteRecord(Codecs + "/" + fileName, codec);
-    ExternalCodecEditor::OpenCodec(fileName.endsWith(".qcv"),
-                                   QFileInfo(fileName).completeBaseName());
+    ASSERT_EQ(ExternalCodecEditor::OpenCodec(fileName.endsWith(".qcv"),
+                                             QFileInfo(fileName).completeBaseName(), askSave),
+              Outcome{true});
   }
   QString Codecs;
 };
@@ -61,10 +68,10 @@ TEST_F(ExternalCodecEditorTest, ListenersHearWhatTheEditorWindowMustShowAgain) {
 
   ExternalCodecEditor::ParamForm form = ExternalCodecEditor::ParamFormFor(-1);
   form.Label = "Quality";
-  ASSERT_TRUE(ExternalCodecEditor::AcceptParameter(form));
+  ASSERT_EQ(ExternalCodecEditor::AcceptParameter(form), LabelRefusal::None);
   ExternalCodecEditor::ChooseType(true);
-  ASSERT_TRUE(ExternalCodecEditor::SaveCodec(Codecs + "/enc.qca"));
-  ExternalCodecEditor::OpenCodec(false, "enc");
+  ASSERT_EQ(ExternalCodecEditor::SaveCodec(Codecs + "/enc.qca"), Outcome{true});
+  ASSERT_EQ(ExternalCodecEditor::OpenCodec(false, "enc", SaveQuestions().Ask()), Outcome{true});
   // Closing empties the window first, then folds its sections.
   EXPECT_EQ(heard, QStringList({"rows, select 2", "type, options 10", "saved", "record, options 6",
                                 "closed", "record, options 6"}));
@@ -137,14 +144,15 @@ TEST_F(ExternalCodecEditorTest, SaveWritesTheRecordWholeAndAShorterOneLeavesNoTa
   ExternalCodecEditor::State().CurrentCodec = LameCodec();
   ExternalCodecEditor::State().CurrentCodec.About = QString(300, 'x');
   const QString path = Codecs + "/lame.qca";
-  ASSERT_TRUE(ExternalCodecEditor::SaveCodec(path));
+  ASSERT_EQ(ExternalCodecEditor::SaveCodec(path), Outcome{true});
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, path);
   EXPECT_FALSE(ExternalCodecEditor::IsDirty());
   EXPECT_EQ(ReadRecord<ExtCodecDef>(path), ExternalCodecEditor::State().CurrentCodec);
 
   ExternalCodecEditor::State().CurrentCodec.About = "short";
   EXPECT_TRUE(ExternalCodecEditor::IsDirty());
-  ASSERT_TRUE(ExternalCodecEditor::SaveCodec(ExternalCodecEditor::State().CurrentPath));
+  ASSERT_EQ(ExternalCodecEditor::SaveCodec(ExternalCodecEditor::State().CurrentPath),
+            Outcome{true});
   EXPECT_EQ(FileBytes(path), RecordFile::Encode(ExternalCodecEditor::State().CurrentCodec));
 }
 
@@ -152,7 +160,7 @@ TEST_F(ExternalCodecEditorTest, SaveWithoutAPathAsksTheFileManagerForANameOfTheT
   ExternalCodecEditor::State().CurrentCodec.About = "new";
   ManagerCall call;
   AnswerManager("", &call);
-  EXPECT_FALSE(ExternalCodecEditor::SaveCodec(""));
+  EXPECT_EQ(ExternalCodecEditor::SaveCodec(""), Outcome{});
   EXPECT_EQ(call.Folder, Codecs);
   EXPECT_EQ(call.Extension, "qca");
   EXPECT_EQ(call.Mode, DataFolderManager::Mode::SaveAs);
@@ -161,36 +169,40 @@ TEST_F(ExternalCodecEditorTest, SaveWithoutAPathAsksTheFileManagerForANameOfTheT
 
   ExternalCodecEditor::ChooseType(true);
   AnswerManager("x264", &call);
-  ASSERT_TRUE(ExternalCodecEditor::SaveCodec(""));
+  ASSERT_EQ(ExternalCodecEditor::SaveCodec(""), Outcome{true});
   EXPECT_EQ(call.Extension, "qcv");
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, Codecs + "/x264.qcv");
   EXPECT_EQ(ReadRecord<ExtCodecDef>(Codecs + "/x264.qcv").Editable.Count(), 10);
 }
 
+// What failed names what the words need: the folder that cannot be made, the
+// file that cannot be written; a close or an open whose save fails stops
+// there, with the save's failure, and keeps the definition.
 TEST_F(ExternalCodecEditorTest, SaveFailuresSayWhyAndKeepTheDefinitionChanged) {
+  ScriptedDialogs dialogs;  // none expected: the window says what failed
   ExternalCodecEditor::State().CurrentCodec.About = "new";
   WriteFile("appfiles/ecodec", "a file where the folder belongs");
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    EXPECT_FALSE(ExternalCodecEditor::SaveCodec(Codecs + "/a.qca"));
-    EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo crear el directorio " + Codecs});
-  }
+  EXPECT_EQ(ExternalCodecEditor::SaveCodec(Codecs + "/a.qca"),
+            (Outcome{false, {{Failed::MakeFolder, Codecs}}}));
   QFile::remove(Codecs);
   const QString unwritable = Folder() + "/missing/a.qca";
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    EXPECT_FALSE(ExternalCodecEditor::SaveCodec(unwritable));
-    EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo escribir el archivo " + unwritable});
-  }
+  const Outcome unwritten{false, {{Failed::WriteFile, unwritable}}};
+  EXPECT_EQ(ExternalCodecEditor::SaveCodec(unwritable), unwritten);
+  ExternalCodecEditor::State().CurrentPath = unwritable;
+  SaveQuestions questions({Dialogs::Button::Yes, Dialogs::Button::Yes, Dialogs::Button::Yes});
+  EXPECT_EQ(ExternalCodecEditor::CloseCodec(questions.Ask()), unwritten);
+  EXPECT_EQ(ExternalCodecEditor::OpenCodec(false, "other", questions.Ask()), unwritten);
+  EXPECT_EQ(ExternalCodecEditor::ImportFromFormat(false, questions.Ask()), unwritten);
+  EXPECT_EQ(questions.Asked(), QStringList(3, "a"));
+  ExternalCodecEditor::State().CurrentPath.clear();
+  EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.About, "new");
   EXPECT_TRUE(ExternalCodecEditor::IsDirty());
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, "");
 }
 
 TEST_F(ExternalCodecEditorTest, OpeningFillsMissingPartsAndAVideoFileWithoutFlagsCountsAsChanged) {
   WriteFile("appfiles/ecodec/empty.qca", "");
-  ExternalCodecEditor::OpenCodec(false, "empty");
+  ASSERT_EQ(ExternalCodecEditor::OpenCodec(false, "empty", SaveQuestions().Ask()), Outcome{true});
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, Codecs + "/empty.qca");
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Params.Count(), 2);
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Editable.Items, QList<bool>(6, false));
@@ -198,15 +210,14 @@ TEST_F(ExternalCodecEditorTest, OpeningFillsMissingPartsAndAVideoFileWithoutFlag
   EXPECT_FALSE(ExternalCodecEditor::IsDirty());
 
   WriteFile("appfiles/ecodec/empty.qcv", "");
-  ExternalCodecEditor::OpenCodec(true, "empty");
+  ASSERT_EQ(ExternalCodecEditor::OpenCodec(true, "empty", SaveQuestions().Ask()), Outcome{true});
   EXPECT_TRUE(ExternalCodecEditor::State().CurrentIsVideo);
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Editable.Items, QList<bool>(10, false));
   EXPECT_TRUE(ExternalCodecEditor::IsDirty());
 
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage(Dialogs::Button::No);  // no save
-  OpenSaved("lame.qca", LameCodec());
-  EXPECT_EQ(dialogs.Messages(), QStringList{"El archivo empty ha cambiado, ¿guardar cambios?"});
+  SaveQuestions questions({Dialogs::Button::No});  // no save
+  OpenSaved("lame.qca", LameCodec(), questions.Ask());
+  EXPECT_EQ(questions.Asked(), QStringList{"empty"});
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec, LameCodec());
   EXPECT_FALSE(ExternalCodecEditor::IsDirty());
 }
@@ -214,17 +225,16 @@ TEST_F(ExternalCodecEditorTest, OpeningFillsMissingPartsAndAVideoFileWithoutFlag
 TEST_F(ExternalCodecEditorTest, AnUnreadableFileSaysSoAndLeavesANewDefinitionWithoutPath) {
   const QString path =
       WriteFile("appfiles/ecodec/bad.qca", QByteArray("\x01\x00", 2) + QByteArray(12, '\xff'));
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  ExternalCodecEditor::OpenCodec(false, "bad");
-  EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo leer el archivo " + path});
+  ScriptedDialogs dialogs;  // none expected: the window says what failed
+  EXPECT_EQ(ExternalCodecEditor::OpenCodec(false, "bad", SaveQuestions().Ask()),
+            (Outcome{false, {{Failed::ReadFile, path}}}));
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, "");
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Params.Count(), 2);
   EXPECT_FALSE(ExternalCodecEditor::IsDirty());
 }
 
 TEST_F(ExternalCodecEditorTest, AMissingNamedFileOpensAsANewDefinitionThatSavesUnderItsName) {
-  ExternalCodecEditor::OpenCodec(true, "gone");
+  ASSERT_EQ(ExternalCodecEditor::OpenCodec(true, "gone", SaveQuestions().Ask()), Outcome{true});
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, Codecs + "/gone.qcv");
   EXPECT_FALSE(QFile::exists(Codecs + "/gone.qcv")) << "opening creates nothing";
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Params.Count(), 2);
@@ -235,13 +245,13 @@ TEST_F(ExternalCodecEditorTest,
   WriteRecord(Codecs + "/lame.qca", LameCodec());
   ManagerCall call;
   AnswerManager("", &call);
-  ExternalCodecEditor::OpenCodec(false, "");
+  EXPECT_EQ(ExternalCodecEditor::OpenCodec(false, "", SaveQuestions().Ask()), Outcome{});
   EXPECT_EQ(call.Extension, "qca");
   EXPECT_EQ(call.Mode, DataFolderManager::Mode::Open);
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, "");
 
   AnswerManager("lame");
-  ExternalCodecEditor::OpenCodec(false, "");
+  ASSERT_EQ(ExternalCodecEditor::OpenCodec(false, "", SaveQuestions().Ask()), Outcome{true});
   EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, Codecs + "/lame.qca");
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec, LameCodec());
 }
@@ -249,36 +259,31 @@ TEST_F(ExternalCodecEditorTest,
 TEST_F(ExternalCodecEditorTest, CloseAsksWithTheFileNameAndCancelYesAndNoDoWhatTheySay) {
   OpenSaved("lame.qca", LameCodec());
   ExternalCodecEditor::State().CurrentCodec.About = "changed";
+  ScriptedDialogs dialogs;  // none expected: the window asks
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(Dialogs::Button::Cancel);
-    EXPECT_FALSE(ExternalCodecEditor::CloseCodec());
-    EXPECT_EQ(dialogs.Shown().first().style,
-              (Dialogs::MessageStyle{Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None}));
-    EXPECT_EQ(dialogs.Messages(), QStringList{"El archivo lame ha cambiado, ¿guardar cambios?"});
+    SaveQuestions questions({Dialogs::Button::Cancel});
+    EXPECT_EQ(ExternalCodecEditor::CloseCodec(questions.Ask()), Outcome{});
+    EXPECT_EQ(questions.Asked(), QStringList{"lame"});
     EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.About, "changed");
   }
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(Dialogs::Button::Yes);
-    EXPECT_TRUE(ExternalCodecEditor::CloseCodec());
+    SaveQuestions questions({Dialogs::Button::Yes});
+    EXPECT_EQ(ExternalCodecEditor::CloseCodec(questions.Ask()), Outcome{true});
     EXPECT_EQ(ReadRecord<ExtCodecDef>(Codecs + "/lame.qca").About, "changed");
     EXPECT_EQ(ExternalCodecEditor::State().CurrentPath, "");
     EXPECT_FALSE(ExternalCodecEditor::IsDirty());
   }
   ExternalCodecEditor::State().CurrentCodec.About = "never saved";
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(Dialogs::Button::Yes);
+    SaveQuestions questions({Dialogs::Button::Yes});
     AnswerManager("");  // the save-as is cancelled: the close is too
-    EXPECT_FALSE(ExternalCodecEditor::CloseCodec());
-    EXPECT_EQ(dialogs.Messages(), QStringList{"El archivo ha cambiado, ¿guardar cambios?"});
+    EXPECT_EQ(ExternalCodecEditor::CloseCodec(questions.Ask()), Outcome{});
+    EXPECT_EQ(questions.Asked(), QStringList{""});
     EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.About, "never saved");
   }
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(Dialogs::Button::No);
-    EXPECT_TRUE(ExternalCodecEditor::CloseCodec());
+    SaveQuestions questions({Dialogs::Button::No});
+    EXPECT_EQ(ExternalCodecEditor::CloseCodec(questions.Ask()), Outcome{true});
     EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.About, "");
   }
 }
@@ -341,35 +346,31 @@ TEST_F(ParamRowsTest, LabelsAreCheckedBeforeARowIsStored) {
   struct Case {
     const char* label;
     int row;  // -1 = a new row
-    const char* message;
+    LabelRefusal refusal;
   };
   const Case cases[] = {
-      {"", -1, "Debe ingresar una etiqueta que no contenga los caracteres < >"},
-      {"<infile>", -1, "Debe ingresar una etiqueta que no contenga los caracteres < >"},
-      {"a>b", -1, "Debe ingresar una etiqueta que no contenga los caracteres < >"},
-      {"<InFile>", -1, "Ya existe un parámetro con esa etiqueta"},
-      {"bitrate", -1, "Ya existe un parámetro con esa etiqueta"},
-      {"<OutFile>", 1, "Ya existe un parámetro con esa etiqueta"},
+      {"", -1, LabelRefusal::Invalid},      {"<infile>", -1, LabelRefusal::Invalid},
+      {"a>b", -1, LabelRefusal::Invalid},   {"<InFile>", -1, LabelRefusal::Taken},
+      {"bitrate", -1, LabelRefusal::Taken}, {"<OutFile>", 1, LabelRefusal::Taken},
   };
   const DynArray<ExtCodecParam> before = ExternalCodecEditor::State().CurrentCodec.Params;
   for (const Case& c : cases) {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
+    ScriptedDialogs dialogs;  // none expected: the window says why
     const ExternalCodecEditor::ParamForm opened = ExternalCodecEditor::ParamFormFor(c.row);
-    EXPECT_FALSE(ExternalCodecEditor::AcceptParameter(Form(c.label, opened.LabelBefore)))
+    EXPECT_EQ(ExternalCodecEditor::AcceptParameter(Form(c.label, opened.LabelBefore)), c.refusal)
         << c.label;
-    EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromUtf8(c.message)}) << c.label;
     EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Params, before) << c.label;
   }
 }
 
 TEST_F(ParamRowsTest, ARowKeepsItsOwnLabelInAnotherCaseAndNewRowsGoLast) {
   ExternalCodecEditor::ParamFormFor(1);
-  ASSERT_TRUE(ExternalCodecEditor::AcceptParameter(Form("BITRATE", "Bitrate")));
+  ASSERT_EQ(ExternalCodecEditor::AcceptParameter(Form("BITRATE", "Bitrate")), LabelRefusal::None);
   EXPECT_EQ(ExternalCodecEditor::State().CurrentCodec.Params[1].Label, "BITRATE");
 
   ExternalCodecEditor::ParamFormFor(-1);
-  ASSERT_TRUE(ExternalCodecEditor::AcceptParameter(Form("Quality", "", ParamKind::Optional)));
+  ASSERT_EQ(ExternalCodecEditor::AcceptParameter(Form("Quality", "", ParamKind::Optional)),
+            LabelRefusal::None);
   EXPECT_EQ(ExternalCodecEditor::ParamLabels(),
             (QStringList{"<InFile>", "BITRATE", "<OutFile>", "Quality"}));
   EXPECT_TRUE(ExternalCodecEditor::ParamLabelExists("quality"));
@@ -395,7 +396,7 @@ TEST_F(ParamRowsTest, TheKindDecidesWhichFieldsAreKept) {
     form.Default = "128";
     form.Suggested = "96\r\n128";
     form.OnlySuggested = true;
-    ASSERT_TRUE(ExternalCodecEditor::AcceptParameter(form));
+    ASSERT_EQ(ExternalCodecEditor::AcceptParameter(form), LabelRefusal::None);
     const ExtCodecParam& row = ExternalCodecEditor::State().CurrentCodec.Params[1];
     EXPECT_EQ(row.Kind, c.kind);
     EXPECT_EQ(row.Switch, "-b");
@@ -427,7 +428,7 @@ TEST_F(ParamRowsTest, TheFrameOpensTheFieldsTheKindKeeps) {
     form.Default = "128";
     form.Suggested = "96";
     form.OnlySuggested = true;
-    ASSERT_TRUE(ExternalCodecEditor::AcceptParameter(form));
+    ASSERT_EQ(ExternalCodecEditor::AcceptParameter(form), LabelRefusal::None);
     const ExtCodecParam& row = ExternalCodecEditor::State().CurrentCodec.Params[1];
     EXPECT_EQ(!row.Default.isEmpty(), fields.Default) << int(c.kind);
     EXPECT_EQ(!row.Suggested.isEmpty(), fields.Suggested) << int(c.kind);
