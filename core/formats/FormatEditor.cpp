@@ -9,7 +9,6 @@
 #include "core/frame/Session.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ProgramFolder.h"
-#include "core/lang/Lang.h"
 
 namespace FormatEditor {
 
@@ -89,68 +88,72 @@ void EmptyCodecValues(ExtCodecDef& codec) {
   for (QString& value : codec.Values.Items) value.clear();
 }
 
-bool SaveFormat(QString& path) {
+EditorFiles::Outcome SaveFormat(QString& path) {
   if (path.isEmpty()) path = ChooseProfile(DataFolderManager::Mode::SaveAs);
-  if (path.isEmpty()) return false;
-  if (!FileServices::FolderExists(FormatsFolder()) && !QDir().mkpath(FormatsFolder())) {
-    Lang::MsgCannotCreateDir(FormatsFolder());
-    return false;
-  }
-  if (RecordFile::Write(path, State().CurrentFormat) != RecordFile::Result::Ok) {
-    Lang::MsgCannotWriteFile(QString());
-    return false;
-  }
+  if (path.isEmpty()) return {};
+  if (!FileServices::FolderExists(FormatsFolder()) && !QDir().mkpath(FormatsFolder()))
+    return {false, {{EditorFiles::Failed::MakeFolder, FormatsFolder()}}};
+  if (RecordFile::Write(path, State().CurrentFormat) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::WriteFile}}};
   if (!State().TempFormatMode || path.toLower() == State().CurrentFormatFile.toLower()) {
     State().SavedFormat = State().CurrentFormat;
   }
   if (!State().TempFormatMode) State().CurrentFormatFile = path;
-  return true;
+  return {true};
 }
 
-void LoadFormat(QString& path) {
-  if (!State().TempFormatMode && !CloseFormat()) return;
+EditorFiles::Outcome LoadFormat(QString& path, const EditorFiles::AskSave& askSave) {
+  if (!State().TempFormatMode) {
+    const EditorFiles::Outcome closed = CloseFormat(askSave);
+    if (!closed.done) return closed;
+  }
   if (path.isEmpty()) path = ChooseProfile(DataFolderManager::Mode::Open);
-  if (path.isEmpty()) return;
-  FormatProfile loaded;
+  if (path.isEmpty()) return {};
+  EditorFiles::Outcome loaded;
+  FormatProfile read;
   // Whatever has the name is read, so that a pipe or a device is refused as
   // unreadable rather than taken for a profile that has gone.
   if (QFileInfo::exists(path)) {
-    if (RecordFile::Read(path, loaded) != RecordFile::Result::Ok) {
-      Lang::MsgCannotReadFile(path);
-      return;
+    if (RecordFile::Read(path, read) != RecordFile::Result::Ok) {
+      loaded.failures.append({EditorFiles::Failed::ReadFile, path});
+      return loaded;
     }
   } else if (!QFileInfo(path).completeBaseName().isEmpty()) {
     // A named profile that has gone becomes an empty one of that name.
-    Lang::MsgFileNotFound(QFileInfo(path).completeBaseName());
+    loaded.failures.append({EditorFiles::Failed::FindFile, QFileInfo(path).completeBaseName()});
     const QString folder = QFileInfo(path).path();
     if (!FileServices::FolderExists(folder)) QDir().mkpath(folder);
     if (RecordFile::CreateEmpty(path) != RecordFile::Result::Ok) {
-      Lang::MsgCannotReadFile(path);
-      return;
+      loaded.failures.append({EditorFiles::Failed::ReadFile, path});
+      return loaded;
     }
   }
-  State().CurrentFormat = loaded;
+  State().CurrentFormat = read;
   if (!State().TempFormatMode) {
     State().CurrentFormatFile = path;
     State().SavedFormat = State().CurrentFormat;
   }
   RefreshWindow();
+  loaded.done = true;
+  return loaded;
 }
 
-bool CloseFormat() {
+EditorFiles::Outcome CloseFormat(const EditorFiles::AskSave& askSave) {
   if (IsFormatChanged()) {
     const QString base = QFileInfo(State().CurrentFormatFile).completeBaseName();
-    const QString name = base.isEmpty() ? QString() : "\"" + base + "\"";
-    const Dialogs::Button answer = Lang::AskSaveChanges(name);
-    if (answer == Dialogs::Button::Cancel) return false;
-    if (answer == Dialogs::Button::Yes && !SaveFormat(State().CurrentFormatFile)) return false;
+    const Dialogs::Button answer = askSave(base.isEmpty() ? QString() : "\"" + base + "\"");
+    if (answer == Dialogs::Button::Cancel) return {};
+    if (answer == Dialogs::Button::Yes) {
+      const EditorFiles::Outcome saved = SaveFormat(State().CurrentFormatFile);
+      if (!saved.done) return saved;
+    }
   }
   State().CurrentFormat = FormatProfile();
   State().SavedFormat = FormatProfile();
   State().CurrentFormatFile.clear();
   State().CurrentCategory = Category::OutputGeneral;
   RefreshWindow();
-  return true;
+  return {true};
 }
 
 bool IsFormatChanged() { return ProfilesDiffer(State().CurrentFormat, State().SavedFormat); }
@@ -209,33 +212,29 @@ void PrepareExtCodec(ExtCodecDef& codec) {
   }
 }
 
-void LoadExternalCodec(bool isVideo, const QString& name) {
+EditorFiles::Outcome LoadExternalCodec(bool isVideo, const QString& name) {
   const QString path = name.isEmpty()
                            ? DataFolderManager::ShowFileManager(ProgramFolder::AppFiles("ecodec"),
                                                                 CodecExtension(isVideo),
                                                                 DataFolderManager::Mode::Open, true)
                            : ExtCodecPath(isVideo, name);
-  if (path.isEmpty()) return;
-  if (!FileServices::FileExists(path)) {
-    Lang::MsgFileNotFound(path);
-    return;
-  }
+  if (path.isEmpty()) return {};
+  if (!FileServices::FileExists(path)) return {false, {{EditorFiles::Failed::FindFile, path}}};
   ExtCodecDef codec;
-  if (RecordFile::Read(path, codec) != RecordFile::Result::Ok) {
-    Lang::MsgCannotLoadExtCodec(QFileInfo(path).completeBaseName());
-    return;
-  }
+  if (RecordFile::Read(path, codec) != RecordFile::Result::Ok)
+    return {false, {{EditorFiles::Failed::ReadCodec, QFileInfo(path).completeBaseName()}}};
   PrepareExtCodec(codec);
   CodecOf(State().CurrentFormat, isVideo) = codec;
   CodecNameOf(State().CurrentFormat, isVideo) = QFileInfo(path).completeBaseName();
   RefreshWindow();
+  return {true};
 }
 
-void UnloadExternalCodec(bool isVideo) {
+void UnloadExternalCodec(bool isVideo, const std::function<Dialogs::Button()>& askRemoved) {
   const QString name = CodecNameOf(State().CurrentFormat, isVideo);
   if (name.isEmpty()) return;
   if (!FileServices::FileExists(ExtCodecPath(isVideo, name)) &&
-      Lang::AskContinueCodecRemoved() != Dialogs::Button::Yes) {
+      askRemoved() != Dialogs::Button::Yes) {
     return;
   }
   CodecNameOf(State().CurrentFormat, isVideo).clear();

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "core/frame/FfmpegOptionNames.h"
 #include "core/frame/MediaInfo.h"
+#include "core/ground/EditorFiles.h"
 #include "core/ground/FfmpegCapabilities.h"
 #include "core/ground/FormatProfile.h"
 #include "core/ground/RecordFile.h"
@@ -38,13 +40,20 @@ void ResetEditState();
 QString FormatsFolder();
 
 // Writes CurrentFormat to path, asking for a name first when path is "" (the
-// chosen name is written back into path). True when the file was written.
-bool SaveFormat(QString& path);
-// Loads path, or a profile the user chooses when path is "", into CurrentFormat.
-void LoadFormat(QString& path);
-// Offers to save a changed profile, then empties the editor. False when the
-// user cancelled or the save failed.
-bool CloseFormat();
+// chosen name is written back into path). Done when the file was written; a
+// write that fails is a failure without a name.
+[[nodiscard]] EditorFiles::Outcome SaveFormat(QString& path);
+// Loads path, or a profile the user chooses when path is "", into
+// CurrentFormat; outside scratch mode the profile being edited is closed first
+// (with askSave). Done when a profile was put in place. A file that cannot be
+// read is a failure by its path; a named profile that has gone is one by its
+// base name, and becomes an empty profile of that name (unless its file
+// cannot be made, a second failure by its path).
+[[nodiscard]] EditorFiles::Outcome LoadFormat(QString& path, const EditorFiles::AskSave& askSave);
+// When the profile changed, asks askSave with the file's base name in quotes
+// ("" without a name) whether to save it (Cancel keeps it open), then empties
+// the editor. Done unless the user cancelled or the save failed.
+[[nodiscard]] EditorFiles::Outcome CloseFormat(const EditorFiles::AskSave& askSave);
 bool IsFormatChanged();
 void UndoChanges();
 // Empties the profile but keeps its external codecs (with their values emptied).
@@ -171,8 +180,12 @@ QString ExtCodecPath(bool isVideo, const QString& name);
 // emptied to the bounds of Editable and every switch off.
 void PrepareExtCodec(ExtCodecDef& codec);
 // Embeds <name>.qca or .qcv, or a definition the user chooses when name is "".
-void LoadExternalCodec(bool isVideo, const QString& name);
-void UnloadExternalCodec(bool isVideo);
+// Done when it was embedded; a file that is missing is a failure by its path,
+// one that cannot be read a failure by its base name.
+[[nodiscard]] EditorFiles::Outcome LoadExternalCodec(bool isVideo, const QString& name);
+// Drops the embedded definition. When its file has gone, askRemoved asks
+// first whether to go on, and only Yes does.
+void UnloadExternalCodec(bool isVideo, const std::function<Dialogs::Button()>& askRemoved);
 // True while the profile embeds an audio or video external codec.
 bool HasExternalCodec(bool isVideo);
 // The embedded definition's encoder program as a full path; "" when it has none.

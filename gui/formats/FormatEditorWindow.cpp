@@ -23,6 +23,7 @@
 #include "core/frame/TextViewer.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/EditorFileFailures.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/TextFit.h"
 #include "gui/ground/ToolWait.h"
@@ -338,18 +339,20 @@ void FormatEditorWindow::WireControls() {
   connect(fileBackButton, &QPushButton::clicked, this, &FormatEditorWindow::CloseFilePanel);
 
   connect(loadAudioCodecAction, &QAction::triggered, this,
-          [] { FormatEditor::LoadExternalCodec(false, ""); });
+          [] { EditorFiles::Told(FormatEditor::LoadExternalCodec(false, "")); });
   connect(loadVideoCodecAction, &QAction::triggered, this,
-          [] { FormatEditor::LoadExternalCodec(true, ""); });
+          [] { EditorFiles::Told(FormatEditor::LoadExternalCodec(true, "")); });
   connect(unloadAudioCodecAction, &QAction::triggered, this,
-          [] { FormatEditor::UnloadExternalCodec(false); });
+          [] { FormatEditor::UnloadExternalCodec(false, Lang::AskContinueCodecRemoved); });
   connect(unloadVideoCodecAction, &QAction::triggered, this,
-          [] { FormatEditor::UnloadExternalCodec(true); });
+          [] { FormatEditor::UnloadExternalCodec(true, Lang::AskContinueCodecRemoved); });
   connect(reloadAudioCodecAction, &QAction::triggered, this, [] {
-    FormatEditor::LoadExternalCodec(false, FormatEditor::State().CurrentFormat.AudioExtCodecName);
+    EditorFiles::Told(FormatEditor::LoadExternalCodec(
+        false, FormatEditor::State().CurrentFormat.AudioExtCodecName));
   });
   connect(reloadVideoCodecAction, &QAction::triggered, this, [] {
-    FormatEditor::LoadExternalCodec(true, FormatEditor::State().CurrentFormat.VideoExtCodecName);
+    EditorFiles::Told(FormatEditor::LoadExternalCodec(
+        true, FormatEditor::State().CurrentFormat.VideoExtCodecName));
   });
   connect(findAudioProgramAction, &QAction::triggered, this, [this] { FindCodecExe(false); });
   connect(findVideoProgramAction, &QAction::triggered, this, [this] { FindCodecExe(true); });
@@ -416,7 +419,7 @@ void FormatEditorWindow::SyncExtCodecMenus(const FormatProfile& profile) {
 // File menu and buttons --------------------------------------------------------------
 
 void FormatEditorWindow::Accept() {
-  if (FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile)) close();
+  if (EditorFiles::Told(FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile))) close();
 }
 
 void FormatEditorWindow::Cancel() {
@@ -426,27 +429,30 @@ void FormatEditorWindow::Cancel() {
 
 void FormatEditorWindow::LoadOtherProfile() {
   QString path;
-  FormatEditor::LoadFormat(path);
+  EditorFiles::Told(FormatEditor::LoadFormat(path, Lang::AskSaveChanges));
 }
 
 void FormatEditorWindow::OpenProfile() {
   QString path;
-  FormatEditor::LoadFormat(path);
+  EditorFiles::Told(FormatEditor::LoadFormat(path, Lang::AskSaveChanges));
 }
 
 void FormatEditorWindow::SaveProfile() {
-  FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile);
+  EditorFiles::Told(FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile));
 }
 
 void FormatEditorWindow::SaveProfileAs() {
   QString path;
-  FormatEditor::SaveFormat(path);
+  EditorFiles::Told(FormatEditor::SaveFormat(path));
 }
 
 void FormatEditorWindow::UndoChanges() { FormatEditor::UndoChanges(); }
 void FormatEditorWindow::ClearAll() { FormatEditor::ClearAll(); }
 void FormatEditorWindow::ClearCategory() { FormatEditor::ClearCategory(); }
-void FormatEditorWindow::CloseProfile() { FormatEditor::CloseFormat(); }
+void FormatEditorWindow::CloseProfile() {
+  EditorFiles::Told(FormatEditor::CloseFormat(Lang::AskSaveChanges));
+}
+
 void FormatEditorWindow::Exit() { close(); }
 
 void FormatEditorWindow::closeEvent(QCloseEvent* event) { OnCloseRequested(event); }
@@ -468,7 +474,7 @@ void FormatEditorWindow::OnCloseRequested(QCloseEvent* event) {
     // ffmpeg's help, still running in the viewer, belongs to this window: it
     // is stopped first, as elsewhere.
     Lang::MsgStopBeforeExit();
-  } else if (FormatEditor::CloseFormat()) {
+  } else if (EditorFiles::Told(FormatEditor::CloseFormat(Lang::AskSaveChanges))) {
     event->accept();
   }
 }
@@ -521,7 +527,7 @@ void FormatEditorWindow::ShowEditor(QString name, bool scratchMode) {
     if (!name.isEmpty()) {
       QString path = FormatsFolder() + "/" + name + ".qfm";
       path.remove('*');
-      LoadFormat(path);
+      EditorFiles::Told(LoadFormat(path, Lang::AskSaveChanges));
     }
     FormatEditor::State().TempFormatMode = scratchMode;
   });

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -243,8 +244,8 @@ TEST_F(FormatEditorWindowTest, ExternalCodecMenusFollowLoadAndUnload) {
   EXPECT_FALSE(window.findProgramMenu->menuAction()->isVisible());
 
   FormatEditor::State().CurrentCategory = FormatEditor::Category::OutputAudio;
-  FormatEditor::LoadExternalCodec(0, "lame");
-  FormatEditor::LoadExternalCodec(1, "x264");
+  ASSERT_TRUE(FormatEditor::LoadExternalCodec(0, "lame").done);
+  ASSERT_TRUE(FormatEditor::LoadExternalCodec(1, "x264").done);
   const ExtCodecDef& embedded = FormatEditor::State().CurrentFormat.AudioExtCodec;
   EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioExtCodecName, "lame");
   EXPECT_EQ(embedded.Params[0].Value, "0");
@@ -282,6 +283,8 @@ TEST_F(FormatEditorWindowTest, ExternalCodecMenusFollowLoadAndUnload) {
     ScriptedDialogs dialogs;
     dialogs.ExpectMessage(Dialogs::Button::No);
     window.unloadVideoCodecAction->trigger();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"El codec no podrá volverse a cargar porque fue eliminado, ¿Continuar?"});
   }
   EXPECT_EQ(FormatEditor::State().CurrentFormat.VideoExtCodecName, "x264");
   {
@@ -294,15 +297,41 @@ TEST_F(FormatEditorWindowTest, ExternalCodecMenusFollowLoadAndUnload) {
 }
 
 TEST_F(FormatEditorWindowTest, ReloadOfADeletedDefinitionKeepsTheEmbeddedCopy) {
-  Open();
-  FormatEditor::State().CurrentFormat.AudioExtCodecName = "lame";
+  FormatEditorWindow& window = Open();
+  ASSERT_EQ(RecordFile::Write(WriteFile("appfiles/ecodec/lame.qca", ""), ExtCodecDef()),
+            RecordFile::Result::Ok);
+  ASSERT_TRUE(FormatEditor::LoadExternalCodec(0, "lame").done);
+  ASSERT_TRUE(FileServices::DeleteFile(Folder() + "/appfiles/ecodec/lame.qca"));
   FormatEditor::State().CurrentFormat.AudioExtCodec.About = "copia";
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  FormatEditor::LoadExternalCodec(0, "lame");
+  window.reloadAudioCodecAction->trigger();
   EXPECT_EQ(dialogs.Messages(),
             QStringList({"No se encuentra el archivo " + Folder() + "/appfiles/ecodec/lame.qca"}));
   EXPECT_EQ(FormatEditor::State().CurrentFormat.AudioExtCodec.About, "copia");
+}
+
+// Closing a changed profile asks with its name in quotes; a save that fails
+// then says so and keeps the profile open.
+TEST_F(FormatEditorWindowTest, ClosingAChangedProfileAsksAndAFailedSaveSaysSo) {
+  FormatEditorWindow& window = Open();
+  const QString blocked = FormatEditor::FormatsFolder() + "/perfil.qfm";
+  ASSERT_TRUE(QDir().mkpath(blocked));  // a folder where the file should go
+  FormatEditor::State().CurrentFormatFile = blocked;
+  FormatEditor::State().CurrentFormat.Target = "pal-dvd";
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage(Dialogs::Button::Cancel)
+      .ExpectMessage(Dialogs::Button::Yes)
+      .ExpectMessage()
+      .ExpectMessage(Dialogs::Button::No);
+  window.closeProfileAction->trigger();
+  window.closeProfileAction->trigger();
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, "pal-dvd");
+  window.closeProfileAction->trigger();
+  EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, "");
+  const QString question = "El archivo \"perfil\" ha cambiado, ¿guardar cambios?";
+  EXPECT_EQ(dialogs.Messages(),
+            (QStringList{question, question, "No se pudo escribir el archivo ", question}));
 }
 
 TEST_F(FormatEditorWindowTest, ProgramChooserStoresPathsInsideTheProgramFolderRelative) {

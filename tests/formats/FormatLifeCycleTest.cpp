@@ -6,6 +6,7 @@
 
 #include "FileSizeLimit.h"
 #include "HangGuard.h"
+#include "SaveQuestions.h"
 #include "TestEnv.h"
 #include "core/formats/FormatEditor.h"
 #include "core/ground/FileServices.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using Dialogs::Kind;
+using EditorFiles::Failed;
+using EditorFiles::Outcome;
 
 // An external audio encoder with a switch, a suggested-values parameter and
 // two editable ffmpeg options.
@@ -70,21 +73,22 @@ class FormatLifeCycle : public TestEnv {
   QString ProfilePath(const QString& name) const {
     return FormatEditor::FormatsFolder() + "/" + name + ".qfm";
   }
-  void Load(const QString& path) {
+  // Loads with an editor that has nothing to save: no question is expected.
+  static Outcome Load(const QString& path) {
     QString work = path;
-    FormatEditor::LoadFormat(work);
+    return FormatEditor::LoadFormat(work, SaveQuestions().Ask());
   }
 };
 
 TEST_F(FormatLifeCycle, SaveThenLoadGivesBackEveryField) {
   FormatEditor::State().CurrentFormat = FullProfile();
   QString path = ProfilePath("perfil");
-  ASSERT_TRUE(FormatEditor::SaveFormat(path));
+  ASSERT_EQ(FormatEditor::SaveFormat(path), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, path);
   EXPECT_FALSE(FormatEditor::IsFormatChanged());
 
   FormatEditor::ResetEditState();
-  Load(path);
+  ASSERT_EQ(Load(path), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormat, FullProfile());
   EXPECT_EQ(FormatEditor::State().SavedFormat, FullProfile());
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, path);
@@ -93,24 +97,22 @@ TEST_F(FormatLifeCycle, SaveThenLoadGivesBackEveryField) {
 TEST_F(FormatLifeCycle, EmptyFileLoadsAsTheEmptyProfile) {
   const QString path = WriteFile("appfiles/formats/vacio.qfm", QByteArray());
   FormatEditor::State().CurrentCategory = FormatEditor::Category::OutputVideo;
-  Load(path);
+  ASSERT_EQ(Load(path), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormat, FormatProfile());
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, path);
   EXPECT_EQ(FormatEditor::State().CurrentCategory, FormatEditor::Category::OutputGeneral);
 }
 
 TEST_F(FormatLifeCycle, MissingNamedFileIsReportedAndBecomesAnEmptyProfile) {
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  Load(ProfilePath("perdido"));
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se encuentra el archivo perdido"}));
+  ScriptedDialogs dialogs;  // none expected: the window says what failed
+  EXPECT_EQ(Load(ProfilePath("perdido")), (Outcome{true, {{Failed::FindFile, "perdido"}}}));
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, ProfilePath("perdido"));
   EXPECT_EQ(FormatEditor::State().CurrentFormat, FormatProfile());
 }
 
 TEST_F(FormatLifeCycle, MissingScratchFileLoadsEmptyWithoutMessageOrFile) {
   ScriptedDialogs dialogs;
-  Load(FormatEditor::ScratchProfilePath());
+  EXPECT_EQ(Load(FormatEditor::ScratchProfilePath()), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormat, FormatProfile());
   EXPECT_FALSE(FileServices::FileExists(FormatEditor::ScratchProfilePath()));
 }
@@ -120,10 +122,8 @@ TEST_F(FormatLifeCycle, CorruptFileIsReportedAndLoadsNothing) {
   QByteArray bytes(29 * 2 + 3 + 2 * 2, '\0');
   bytes += QByteArray::fromHex("01 00 ffffff7f 00000000");
   const QString path = WriteFile("appfiles/formats/roto.qfm", bytes);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  Load(path);
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo leer el archivo " + path}));
+  ScriptedDialogs dialogs;  // none expected
+  EXPECT_EQ(Load(path), (Outcome{false, {{Failed::ReadFile, path}}}));
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, "");
 }
 
@@ -134,26 +134,61 @@ TEST_F(FormatLifeCycle, APipeOrADeviceIsReportedAsUnreadableAndLoadsNothing) {
   ASSERT_EQ(mkfifo(QFile::encodeName(ProfilePath("pipe")).constData(), 0600), 0);
   ASSERT_TRUE(QFile::link("/dev/zero", ProfilePath("zero")));
   for (const QString name : {"pipe", "zero"}) {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
+    ScriptedDialogs dialogs;  // none expected
     {
       const HangGuard guard("loading the profile " + name.toStdString());
-      Load(ProfilePath(name));
+      EXPECT_EQ(Load(ProfilePath(name)), (Outcome{false, {{Failed::ReadFile, ProfilePath(name)}}}));
     }
-    EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo leer el archivo " + ProfilePath(name)}));
     EXPECT_EQ(FormatEditor::State().CurrentFormatFile, "");
   }
   EXPECT_FALSE(QFileInfo(ProfilePath("pipe")).isFile());
   EXPECT_EQ(QFileInfo(ProfilePath("zero")).symLinkTarget(), "/dev/zero");
 }
 
+// A named profile that has gone and whose empty file cannot be made is told
+// twice: not found by its name, then unreadable by its path.
+TEST_F(FormatLifeCycle, AGoneProfileWhoseFileCannotBeMadeIsNotFoundThenUnreadable) {
+  WriteFile("blocked", "a file where the profile's folder should be");
+  const QString path = Folder() + "/blocked/perfil.qfm";
+  ScriptedDialogs dialogs;  // none expected
+  EXPECT_EQ(Load(path), (Outcome{false, {{Failed::FindFile, "perfil"}, {Failed::ReadFile, path}}}));
+  EXPECT_EQ(FormatEditor::State().CurrentFormatFile, "");
+}
+
+// An external codec that is missing is named by its path, one that cannot be
+// read by its name; dropping one whose file has gone asks first, and only Yes
+// drops it.
+TEST_F(FormatLifeCycle, CodecFailuresNameWhatTheWordsNeedAndAGoneCodecIsDroppedOnYes) {
+  ScriptedDialogs dialogs;  // none expected: the window asks and says what failed
+  EXPECT_EQ(FormatEditor::LoadExternalCodec(0, "gone"),
+            (Outcome{false, {{Failed::FindFile, FormatEditor::ExtCodecPath(0, "gone")}}}));
+  WriteFile("appfiles/ecodec/bad.qcv", QByteArray("\x01\x00", 2) + QByteArray(12, '\xff'));
+  EXPECT_EQ(FormatEditor::LoadExternalCodec(1, "bad"),
+            (Outcome{false, {{Failed::ReadCodec, "bad"}}}));
+  EXPECT_FALSE(FormatEditor::HasExternalCodec(1));
+
+  ASSERT_EQ(RecordFile::Write(WriteFile("appfiles/ecodec/lame.qca", ""), LameCodec()),
+            RecordFile::Result::Ok);
+  ASSERT_EQ(FormatEditor::LoadExternalCodec(0, "lame"), Outcome{true});
+  ASSERT_TRUE(QFile::remove(FormatEditor::ExtCodecPath(0, "lame")));
+  QList<Dialogs::Button> answers = {Dialogs::Button::No, Dialogs::Button::Cancel,
+                                    Dialogs::Button::Yes};
+  const auto askRemoved = [&answers] { return answers.takeFirst(); };
+  FormatEditor::UnloadExternalCodec(0, askRemoved);
+  FormatEditor::UnloadExternalCodec(0, askRemoved);
+  EXPECT_TRUE(FormatEditor::HasExternalCodec(0));
+  FormatEditor::UnloadExternalCodec(0, askRemoved);
+  EXPECT_FALSE(FormatEditor::HasExternalCodec(0));
+  EXPECT_TRUE(answers.isEmpty());
+}
+
 TEST_F(FormatLifeCycle, ShorterSaveOverALongerFileReadsBackExactly) {
   FormatEditor::State().CurrentFormat = FullProfile();
   QString path = ProfilePath("perfil");
-  ASSERT_TRUE(FormatEditor::SaveFormat(path));
+  ASSERT_EQ(FormatEditor::SaveFormat(path), Outcome{true});
   FormatEditor::State().CurrentFormat = FormatProfile();
   FormatEditor::State().CurrentFormat.Extension = "mkv";
-  ASSERT_TRUE(FormatEditor::SaveFormat(path));
+  ASSERT_EQ(FormatEditor::SaveFormat(path), Outcome{true});
   FormatProfile read;
   ASSERT_EQ(RecordFile::Read(path, read), RecordFile::Result::Ok);
   EXPECT_EQ(read, FormatEditor::State().CurrentFormat);
@@ -164,10 +199,8 @@ TEST_F(FormatLifeCycle, FailedWriteKeepsTheSavedCopyAndReports) {
   ASSERT_TRUE(QDir().mkpath(ProfilePath("carpeta")));
   FormatEditor::State().CurrentFormat.Extension = "avi";
   QString path = ProfilePath("carpeta");
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EXPECT_FALSE(FormatEditor::SaveFormat(path));
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo escribir el archivo "}));
+  ScriptedDialogs dialogs;  // none expected
+  EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, ""}}}));
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, "");
 }
@@ -175,15 +208,13 @@ TEST_F(FormatLifeCycle, FailedWriteKeepsTheSavedCopyAndReports) {
 TEST_F(FormatLifeCycle, ASaveOntoAFullDiskReportsAndKeepsTheEarlierProfile) {
   QString path = ProfilePath("perfil");
   FormatEditor::State().CurrentFormat.Extension = "mkv";
-  ASSERT_TRUE(FormatEditor::SaveFormat(path));
+  ASSERT_EQ(FormatEditor::SaveFormat(path), Outcome{true});
   FormatEditor::State().CurrentFormat = FullProfile();
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
+  ScriptedDialogs dialogs;  // none expected
   {
     FileSizeLimit full(100);
-    EXPECT_FALSE(FormatEditor::SaveFormat(path));
+    EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, ""}}}));
   }
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se pudo escribir el archivo "}));
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
   FormatProfile read;
   ASSERT_EQ(RecordFile::Read(path, read), RecordFile::Result::Ok);
@@ -196,24 +227,23 @@ TEST_F(FormatLifeCycle, CloseAsksWithTheQuotedNameAndFollowsTheAnswer) {
     const char* file;
     Dialogs::Button answer;
     bool closed;
-    const char* question;
+    const char* name;  // as the question shows it
   };
   const Case cases[] = {
-      {"perfil", Dialogs::Button::Cancel, false,
-       "El archivo \"perfil\" ha cambiado, ¿guardar cambios?"},
-      {"perfil", Dialogs::Button::No, true, "El archivo \"perfil\" ha cambiado, ¿guardar cambios?"},
-      {"", Dialogs::Button::Cancel, false, "El archivo ha cambiado, ¿guardar cambios?"},
-      {".", Dialogs::Button::No, true, "El archivo ha cambiado, ¿guardar cambios?"},
+      {"perfil", Dialogs::Button::Cancel, false, "\"perfil\""},
+      {"perfil", Dialogs::Button::No, true, "\"perfil\""},
+      {"", Dialogs::Button::Cancel, false, ""},
+      {".", Dialogs::Button::No, true, ""},
   };
   for (const Case& c : cases) {
     FormatEditor::ResetEditState();
     FormatEditor::State().CurrentFormatFile =
         QString(c.file).isEmpty() ? "" : ProfilePath(QString(c.file) == "." ? "" : c.file);
     FormatEditor::State().CurrentFormat.Target = "pal-dvd";
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(c.answer);
-    EXPECT_EQ(FormatEditor::CloseFormat(), c.closed) << c.file;
-    EXPECT_EQ(dialogs.Messages(), QStringList({QString::fromUtf8(c.question)})) << c.file;
+    ScriptedDialogs dialogs;  // none expected: the window asks
+    SaveQuestions questions({c.answer});
+    EXPECT_EQ(FormatEditor::CloseFormat(questions.Ask()), Outcome{c.closed}) << c.file;
+    EXPECT_EQ(questions.Asked(), QStringList{c.name}) << c.file;
     EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, c.closed ? "" : "pal-dvd");
   }
 }
@@ -222,9 +252,8 @@ TEST_F(FormatLifeCycle, CloseWithYesSavesAndAFailedSaveKeepsTheProfile) {
   FormatEditor::State().CurrentFormatFile = ProfilePath("perfil");
   FormatEditor::State().CurrentFormat.Target = "ntsc-dvd";
   {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage(Dialogs::Button::Yes);
-    EXPECT_TRUE(FormatEditor::CloseFormat());
+    SaveQuestions questions({Dialogs::Button::Yes});
+    EXPECT_EQ(FormatEditor::CloseFormat(questions.Ask()), Outcome{true});
   }
   FormatProfile read;
   ASSERT_EQ(RecordFile::Read(ProfilePath("perfil"), read), RecordFile::Result::Ok);
@@ -233,9 +262,12 @@ TEST_F(FormatLifeCycle, CloseWithYesSavesAndAFailedSaveKeepsTheProfile) {
   ASSERT_TRUE(QDir().mkpath(ProfilePath("carpeta")));
   FormatEditor::State().CurrentFormatFile = ProfilePath("carpeta");
   FormatEditor::State().CurrentFormat.Target = "pal-vcd";
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage(Dialogs::Button::Yes).ExpectMessage();
-  EXPECT_FALSE(FormatEditor::CloseFormat());
+  ScriptedDialogs dialogs;  // none expected: the window asks and says what failed
+  SaveQuestions questions({Dialogs::Button::Yes, Dialogs::Button::Yes});
+  EXPECT_EQ(FormatEditor::CloseFormat(questions.Ask()), (Outcome{false, {{Failed::WriteFile}}}));
+  QString other = ProfilePath("otro");
+  EXPECT_EQ(FormatEditor::LoadFormat(other, questions.Ask()),
+            (Outcome{false, {{Failed::WriteFile}}}));
   EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, "pal-vcd");
 }
 
@@ -284,14 +316,10 @@ TEST_F(FormatLifeCycle, ListenersHearOfEachChangedProfileAndEachRebuildOfTheRows
             RecordFile::Result::Ok);
   FormatEditor::State().CurrentCategory = FormatEditor::Category::OutputAudio;
 
-  FormatEditor::LoadExternalCodec(0, "lame");
+  ASSERT_EQ(FormatEditor::LoadExternalCodec(0, "lame"), Outcome{true});
   FormatEditor::State().CurrentFormat.AudioExtCodec.Params[1].Value = "96";
   FormatEditor::ClearCategory();
-  {
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    FormatEditor::LoadExternalCodec(1, "missing");
-  }
+  EXPECT_FALSE(FormatEditor::LoadExternalCodec(1, "missing").done);
   EXPECT_EQ(heard,
             QStringList({"profile, audio codec <lame>", "rows of 2: 4 in all, Bitrate= Joint=0",
                          "rows of 2: 4 in all, Bitrate= Joint=0"}));
@@ -361,21 +389,21 @@ TEST_F(FormatLifeCycle, ClearCategoryClearsWhatItsRowsShow) {
 TEST_F(FormatLifeCycle, ScratchModeLoadsValuesAsChangesAndSavesAsWithoutSwitching) {
   QString named = ProfilePath("perfil");
   FormatEditor::State().CurrentFormat = FullProfile();
-  ASSERT_TRUE(FormatEditor::SaveFormat(named));
+  ASSERT_EQ(FormatEditor::SaveFormat(named), Outcome{true});
 
   FormatEditor::ResetEditState();
   FormatEditor::State().TempFormatMode = true;
   FormatEditor::State().CurrentFormatFile = FormatEditor::ScratchProfilePath();
-  Load(named);
+  ASSERT_EQ(Load(named), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormat, FullProfile());
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, FormatEditor::ScratchProfilePath());
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
 
   QString copy = ProfilePath("copia");
-  ASSERT_TRUE(FormatEditor::SaveFormat(copy));
+  ASSERT_EQ(FormatEditor::SaveFormat(copy), Outcome{true});
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, FormatEditor::ScratchProfilePath());
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
-  ASSERT_TRUE(FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile));
+  ASSERT_EQ(FormatEditor::SaveFormat(FormatEditor::State().CurrentFormatFile), Outcome{true});
   EXPECT_FALSE(FormatEditor::IsFormatChanged());
   EXPECT_TRUE(FileServices::FileExists(FormatEditor::ScratchProfilePath()));
 }
