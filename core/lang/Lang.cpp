@@ -376,6 +376,8 @@ QString TxtToolSaidNothing(const QString& program) {
 QString TxtToolAnswerUnreadable(const QString& program, const QString& said) {
   return DesktopText(52).arg(QFileInfo(program).fileName()) + '\n' + LastLines(said);
 }
+QString TxtEditingOptionsCaption() { return DesktopText(53); }
+QString TxtVolumeCaption() { return DesktopText(54); }
 void MsgToolNotStarted(const QString& program) { Box(DesktopText(36).arg(program), kExclamation); }
 void MsgFfmpegListUnread(const QString& option, const QString& failure) {
   const QString unread = DesktopText(42).arg(option);

@@ -341,6 +341,10 @@ QString TxtToolSaidNothing(const QString& program);
 // puede leer:" and the last lines it printed, for an answer that is not the
 // one asked for.
 QString TxtToolAnswerUnreadable(const QString& program, const QString& said);
+// Captions of the editing-profile window that its table lacks: 53 "Opciones
+// de edición:" over the list of operations, 54 "Volumen" in the explorer.
+QString TxtEditingOptionsCaption();
+QString TxtVolumeCaption();
 // With the exclamation icon, 36: "No se pudo iniciar <program>".
 void MsgToolNotStarted(const QString& program);
 // With the exclamation icon, 42: "ffmpeg <option> no dio ninguna lista que se

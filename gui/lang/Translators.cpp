@@ -408,6 +408,8 @@ const Assignment kEditingProfileWindow[] = {
     {466, "Option4", Caption},
     {467, "Option5", Caption},
     {Own("Opt_SelTestFile"), "Text12", Text},
+    {Catalogued(&TxtVolumeCaption), "Text15", Text},
+    {Catalogued(&TxtEditingOptionsCaption), "Text28", Text},
 };
 
 const Assignment kEditingProfileSizes[] = {
@@ -634,6 +636,8 @@ std::optional<QString> TextOf(const Source& source, QWidget* window, Pass pass) 
       return "<" + LineIn(pass, source.line) + ">";
     case Source::Catalogue:
       return "<" + source.catalogue() + ">";
+    case Source::CatalogueText:
+      return source.catalogue();
     case Source::MainCaption:
       if (pass == Pass::BuiltIn && source.spanishInBuiltIn) return SpanishLine(source.line);
       return CaptionOf(Control(MainWindowLink::Window(), source.control))

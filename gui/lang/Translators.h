@@ -20,6 +20,7 @@ struct Source {
     Line,           // a table line; its Spanish text in the built-in pass
     BracketedLine,  // "<" + a table line + ">"
     Catalogue,      // "<" + a catalogue text + ">", the same in both passes
+    CatalogueText,  // a catalogue text as it is, the same in both passes
     MainCaption,    // the caption of a control of the main window, the same in both passes
     OwnCaption,     // the caption of a control of the window being translated
   };
@@ -40,6 +41,9 @@ struct Source {
 
 constexpr Source Bracketed(int line) { return {Source::BracketedLine, line, nullptr, nullptr}; }
 constexpr Source Composite(QString (*text)()) { return {Source::Catalogue, 0, text, nullptr}; }
+constexpr Source Catalogued(QString (*text)()) {
+  return {Source::CatalogueText, 0, text, nullptr};
+}
 constexpr Source Copy(const char* mainControl, int mainLine) {
   return {Source::MainCaption, mainLine, nullptr, mainControl};
 }
@@ -91,7 +95,7 @@ void TranslateCodecEditorWindow();     // 223-258, then TranslateCodecEditorNote
 void TranslateCodecEditorNote();       // 537
 void TranslateTextViewerWindow();      // 217, 259-262
 void TranslateFormatEditorWindow();    // 263-318, 217, 319-334
-void TranslateEditingProfileWindow();  // 217, 335-467, then TranslateEditingProfileSizes
+void TranslateEditingProfileWindow();  // 217, 335-467, two desktop lines, then the sizes
 void TranslateEditingProfileSizes();   // 527-536
 void TranslateToolPathsWindow();       // 468-470
 void TranslateCommandViewerWindow();   // 471-481

@@ -49,7 +49,8 @@ TEST(TranslatorTables, EachTakesExactlyTheLinesOfItsBlockInOrder) {
       {"Form5Note", Lines({{537, 537}}), 1},
       {"Form6", Lines({{217, 217}, {259, 262}}), 5},
       {"Form7", Lines({{263, 318}, {217, 217}, {319, 334}}), 74},
-      {"Form8", Lines({{217, 217}, {335, 467}}), 136},
+      // Form8 also takes two captions of the desktop table, which no block has.
+      {"Form8", Lines({{217, 217}, {335, 467}}), 138},
       {"Form8Sizes", Lines({{527, 536}}), 10},
       {"Form9", Lines({{468, 470}}), 4},
       {"Form10", Lines({{471, 481}}), 12},
@@ -82,7 +83,7 @@ TEST(TranslatorTables, TogetherTheyUseEveryInterfaceLineOnce) {
   expected << 185 << 217 << 217 << 217 << 217 << 217 << 318;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(used, expected);
-  EXPECT_EQ(assignments, 430);
+  EXPECT_EQ(assignments, 432);
 }
 
 TEST(TranslatorTables, SubTranslatorsFollowTheirWindowsOwnAssignments) {

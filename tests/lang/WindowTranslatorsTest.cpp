@@ -95,6 +95,8 @@ QString Expected(QWidget* window, const Assignment& assignment, const QStringLis
       return "<" + table.value(source.line - 1) + ">";
     case Source::Catalogue:
       return "<" + source.catalogue() + ">";
+    case Source::CatalogueText:
+      return source.catalogue();
     case Source::OwnCaption:
       return Shown(window, source.control, Property::Caption, 0);
   }
@@ -212,6 +214,30 @@ TEST_F(WindowTranslatorsTest, TextsThatOtherCodeReadsLater) {
         EXPECT_NE(shown, QString::fromUtf8(c.spanish));
       }
     }
+  }
+}
+
+// The editing window's captions that its table lacks speak the language in
+// force too: a custom language, whose table has no such line, speaks English.
+TEST_F(WindowTranslatorsTest, TheEditingCaptionsOutsideTheTableSpeakEachLanguage) {
+  WriteLanguage("mine", SyntheticTable(537));
+  const struct {
+    const char* language;
+    const char* operations;
+    const char* volume;
+  } languages[] = {
+      {"<English>", "Editing options:", "Volume"},
+      {"<Portuguese>", "Opções de edição:", "Volume"},
+      {"mine", "Editing options:", "Volume"},
+      {"<Spanish>", "Opciones de edición:", "Volumen"},
+  };
+  for (const auto& [language, operations, volume] : languages) {
+    SCOPED_TRACE(language);
+    Lang::LoadLanguage(language);
+    EditingProfileWindow editor;
+    Lang::TranslateEditingProfileWindow();
+    EXPECT_EQ(editor.findChild<QLineEdit*>("Text28")->text(), QString::fromUtf8(operations));
+    EXPECT_EQ(editor.findChild<QLineEdit*>("Text15")->text(), QString::fromUtf8(volume));
   }
 }
 
