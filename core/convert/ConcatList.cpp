@@ -32,8 +32,9 @@ ConcatListWrite WriteConcatList() {
   if (const QString unjoinable = UnjoinableFile(Session::Files()); !unjoinable.isEmpty())
     return {.Failure = ConcatListFailure::NameHoldsLineBreak, .File = unjoinable};
   const QString folder = Session::CreateTempFolder(false);
+  if (folder.isEmpty())
+    return {.Failure = ConcatListFailure::FolderNotMade, .File = Session::NextTempFolder()};
   const QString path = folder + "/concat.txt";
-  if (folder.isEmpty()) return {.Failure = ConcatListFailure::NotWritten, .File = path};
   QByteArray text;
   QFile file(path);
   if (!ConcatListText(Session::Files(), text) || !file.open(QIODevice::WriteOnly) ||

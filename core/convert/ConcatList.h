@@ -11,6 +11,7 @@ namespace Conversion {
 enum class ConcatListFailure {
   None,
   NameHoldsLineBreak,  // File: a listed file's name, which the list cannot carry
+  FolderNotMade,       // File: the working folder that could not be made for it
   NotWritten,          // File: the list's own path
 };
 

@@ -262,7 +262,11 @@ void Stop() {
 
 // The folder is made anew for each rip, so that it holds the tracks of one rip only.
 RipTarget RipFolder(bool addToList) {
-  if (addToList) return {Session::CreateTempFolder(false), RipTarget::Problem::None};
+  if (addToList) {
+    const QString working = Session::CreateTempFolder(false);
+    if (working.isEmpty()) return {Session::NextTempFolder(), RipTarget::Problem::CannotCreate};
+    return {working, RipTarget::Problem::None};
+  }
   if (State().CDRipOutputDir.isEmpty()) return {QString(), RipTarget::Problem::NoOutputDir};
   const QString folder = FileServices::UniquePath(State().CDRipOutputDir + "/CDRip", false);
   if (!FileServices::CreateFolder(folder)) return {folder, RipTarget::Problem::CannotCreate};

@@ -98,8 +98,8 @@ struct RipTarget {
   QString Folder;  // CannotCreate: the folder that could not be made
   Problem Refused = Problem::None;
 };
-// A temporary folder for the input list ("" when none could be made), else a
-// new CDRip folder inside CDRipOutputDir.
+// A new working folder for the input list, else a new CDRip folder inside
+// CDRipOutputDir.
 RipTarget RipFolder(bool addToList);
 // Rips the tracks one by one into folder (new for this rip, as RipFolder makes
 // it) as format, cdda2wav's console going to show as a terminal shows it, its

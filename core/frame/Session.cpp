@@ -80,10 +80,13 @@ TempFolders& CopyTempFolders() {
 
 }  // namespace
 
+QString NextTempFolder() {
+  return FileServices::UniquePath(CopyTempFolders().OwnFolder() + "/temp", false);
+}
+
 QString CreateTempFolder(bool showError) {
-  TempFolders& folders = CopyTempFolders();
-  const bool claimed = folders.Claim();
-  const QString folder = FileServices::UniquePath(folders.OwnFolder() + "/temp", false);
+  const bool claimed = CopyTempFolders().Claim();
+  const QString folder = NextTempFolder();
   if (claimed && FileServices::CreateFolder(folder)) return folder;
   if (showError) Lang::MsgCannotCreateDir(folder);
   return QString();

@@ -56,6 +56,9 @@ QString LastFileFolder();
 // appfiles/temp (see TempFolders): ".../temp", ".../temp (2)", ... and
 // returns its path; "" when it cannot be made (with a message when asked).
 QString CreateTempFolder(bool showError);
+// The working folder CreateTempFolder makes next: the one it could not make
+// when it returned "".
+QString NextTempFolder();
 // Removes this copy's own folder with every working folder in it; the
 // folders of other running copies stay. Called when the main window closes.
 void RemoveOwnTempFolder();

@@ -10,6 +10,8 @@ void ShowConcatListFailure(const ConcatListWrite& list) {
       return;
     case ConcatListFailure::NameHoldsLineBreak:
       return Lang::MsgInvalidFileName(list.File);
+    case ConcatListFailure::FolderNotMade:
+      return Lang::MsgCannotCreateDir(list.File);
     case ConcatListFailure::NotWritten:
       return Lang::MsgCannotWriteFile(list.File);
   }

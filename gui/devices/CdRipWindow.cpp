@@ -135,7 +135,7 @@ void CdRipWindow::ExtractTracks() {
   if (target.Refused == CdRipper::RipTarget::Problem::NoOutputDir) Lang::MsgEnterOutputDir();
   if (target.Refused == CdRipper::RipTarget::Problem::CannotCreate)
     Lang::MsgCannotCreateDir(target.Folder);
-  if (target.Refused != CdRipper::RipTarget::Problem::None || target.Folder.isEmpty()) return;
+  if (target.Refused != CdRipper::RipTarget::Problem::None) return;
   QPointer<CdRipWindow> guard(this);
   ShowBusyPanel(true);
   // The rip ends with its window.

@@ -1,6 +1,7 @@
 // The pieces a conversion run is made of: step commands, step results, the
 // joining list, track moves, the finishing options and the test report.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -444,12 +445,15 @@ TEST_F(RunPartsTest, ConcatListWithALineBreakInANameNamesTheFileThatCannotBeJoin
   EXPECT_FALSE(QDir(Path("appfiles/temp")).exists());  // no working folder was made for it
 }
 
-TEST_F(RunPartsTest, ConcatListThatCannotBeWrittenNamesTheList) {
+// Without a working folder the list has no place: the folder that could not
+// be made is named, not a list that never had a folder.
+TEST_F(RunPartsTest, ConcatListWithoutAWorkingFolderNamesTheFolder) {
   Session::AppendFiles({Touch("a.wav")});
   WriteFile("appfiles/temp", "a file where the working folders go");
   ScriptedDialogs dialogs;  // none expected
-  EXPECT_EQ(WriteConcatList(),
-            (ConcatListWrite{.Failure = ConcatListFailure::NotWritten, .File = "/concat.txt"}));
+  const QString own = QString::number(QCoreApplication::applicationPid());
+  EXPECT_EQ(WriteConcatList(), (ConcatListWrite{.Failure = ConcatListFailure::FolderNotMade,
+                                                .File = Path("appfiles/temp/" + own + "/temp")}));
 }
 
 TEST_F(RunPartsTest, MoveTracksNamesTracksAfterTheTargetAndSkipsTakenNames) {

@@ -825,6 +825,25 @@ TEST_F(CdRipTest, RefusesWithoutTicksOrFolder) {
   EXPECT_EQ(Log().size(), 2);
 }
 
+// A rip for the list whose working folder cannot be made names that folder
+// and rips nothing.
+TEST_F(CdRipTest, ARipForTheListWithoutAWorkingFolderNamesItAndRipsNothing) {
+  CdRipper::State().CDRipAddToList = true;
+  CdRipWindow* window = OpenRipWindow();
+  ASSERT_NE(window, nullptr);
+  WriteFile("appfiles/temp", "a file where the working folders go");
+  ScriptedDialogs dialogs;
+  dialogs.ExpectMessage();
+  Tick({0});
+  window->extractButton->click();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"No se pudo crear el directorio " + Folder() + "/appfiles/temp/" +
+                        QString::number(QCoreApplication::applicationPid()) + "/temp"});
+  EXPECT_EQ(Log().size(), 2);
+  EXPECT_TRUE(Session::Files().isEmpty());
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(CdRipTest, CheckAllTicksAndClearsEveryRow) {
   CdRipWindow* window = OpenRipWindow();
   ASSERT_NE(window, nullptr);

@@ -226,7 +226,8 @@ TEST_F(StreamerTest, AFileListThatCannotBeWrittenSaysWhy) {
       {"a name with a line break", Folder() + "/two\nlines.mkv", false,
        Folder() + "/two\nlines.mkv no es un nombre de archivo válido"},
       {"no working folder", Folder() + "/a.mkv", true,
-       "No se pudo escribir el archivo /concat.txt"},
+       "No se pudo crear el directorio " + Folder() + "/appfiles/temp/" +
+           QString::number(QCoreApplication::applicationPid()) + "/temp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
