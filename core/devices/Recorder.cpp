@@ -330,18 +330,25 @@ RecordingEnd RunRecording(const Conversion::StepCommand& step, const ToolRunner:
   CommandLine::Command command = step.Command;
   log.Attach(command);
   FfmpegConsole::Report report;
+  // The report is read as ffmpeg writes it, so that a long recording leaves
+  // at most its last piece to read when it ends.
+  FfmpegReport::Follower followed = log.Follow();
   const ToolRunner::RunOutcome run =
       ToolRunner::RunCaptured({.pipeline = {command},
                                .withStdin = true,
                                .show = show,
                                .displayMode = ConsoleText::Display::ReplaceByVisibleChunk,
                                .maxKeep = 256,
-                               .sink = [&report](const QString& chunk) { report.Add(chunk); }});
+                               .sink = [&report](const QString& chunk) { report.Add(chunk); },
+                               .follow = [&followed] { return followed.ReadPiece(); }});
   if (run.result == ToolRunner::RunResult::Busy) {
     State().RecRunning = false;
     return {RecordingEnd::Outcome::RunnerBusy, QString()};
   }
-  const std::optional<FfmpegReport::Reading> logged = log.Read();
+  const std::optional<FfmpegReport::Reading> logged = followed.Finish();
+  // The report goes on a worker, the window answering while the file system
+  // frees it; the recording holds the window until then.
+  log.Remove();
   const bool writeFailed = report.WriteFailed() || (logged && logged->Report.WriteFailed());
   // A recording that ended by itself closes its report with ffmpeg's summary;
   // a disk full from the start takes neither the recording nor the report.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -822,6 +823,41 @@ TEST_F(RecorderTest, AnFfmpegThatEndsAtOnceWithoutAWordIsToldByHowItEnded) {
   RecordInto("recorded.mkv");
   EXPECT_TRUE(dialogs.Messages().isEmpty());
   EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/recorded.mkv").value().Duration.toDouble(), 0.0);
+}
+
+// ffmpeg's report goes once the recording has ended, on a worker: the window
+// answers while the file system frees it, and the recording holds the window
+// until it is gone. ffmpeg is the real one, with a folder of many files left
+// beside its report, so that the removal takes a while.
+TEST_F(RecorderTest, TheWindowAnswersWhileTheRecordingsReportIsRemoved) {
+  const QString working = FfmpegTools::State().FfmpegPath;
+  FfmpegTools::State().FfmpegPath =
+      WriteTool("tools/ffmpeg", "report=${FFREPORT#file=\\'}\n"
+                                "report=${report%\\':level=*}\n"
+                                "'" + working.toUtf8() + "' \"$@\"\n"
+                                "code=$?\n"
+                                "mkdir \"$report.more\" && cd \"$report.more\" && seq 5000 | xargs touch\n"
+                                "exit $code\n");
+  UseDevices(kAudio, "", "0.5");
+  bool answered = false;
+  QTimer ping;
+  ping.callOnTimeout([&answered] {
+    if (ToolRunner::GetState() == ToolRunner::RunState::Idle && Recorder::State().RecRunning)
+      answered = true;
+  });
+  ping.start(0);
+  ScriptedDialogs dialogs;
+  RecordInto("aside.mka");
+  ping.stop();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(window_->consoleLine->text(), "Terminado");
+  EXPECT_GT(FfmpegProbe::ProbeMedia(Folder() + "/aside.mka").value().Duration.toDouble(), 0.0);
+  const QString own =
+      Folder() + "/appfiles/temp/" + QString::number(QCoreApplication::applicationPid());
+  EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList())
+      << "the report's folder stayed";
+  FfmpegTools::State().FfmpegPath = working;
 }
 
 TEST_F(RecorderTest, CloseIsRefusedWhileRecordingThenGoesBackToSetupThenCloses) {
