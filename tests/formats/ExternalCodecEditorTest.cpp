@@ -321,6 +321,32 @@ TEST_F(ExternalCodecEditorTest, TheTypeRecreatesTheFlagsAndAFileFixesIt) {
                          "Relación de aspecto", "Formato de pixel"}));
 }
 
+// The documentation command asks for its arguments only when there is a
+// program to run; no arguments give no command, and the arguments are split
+// as a shell splits words, nothing else of a shell happening.
+TEST_F(ExternalCodecEditorTest, TheDocumentationCommandAsksForArgumentsOnlyWithAProgram) {
+  int asked = 0;
+  QString typed;
+  const auto askArguments = [&] {
+    ++asked;
+    return typed;
+  };
+  ExternalCodecEditor::DocumentationCommand documentation =
+      ExternalCodecEditor::ProgramDocumentationCommand(askArguments);
+  EXPECT_TRUE(documentation.noProgram);
+  EXPECT_EQ(asked, 0);
+
+  ExternalCodecEditor::State().CurrentCodec.ExePath = "tools/my enc";
+  documentation = ExternalCodecEditor::ProgramDocumentationCommand(askArguments);
+  EXPECT_FALSE(documentation.noProgram);
+  EXPECT_TRUE(documentation.command.program.isEmpty());
+  typed = "--help \"a $(b)\" c\\ d";
+  documentation = ExternalCodecEditor::ProgramDocumentationCommand(askArguments);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(documentation.command.program, Folder() + "/tools/my enc");
+  EXPECT_EQ(documentation.command.arguments, (QStringList{"--help", "a $(b)", "c d"}));
+}
+
 // Parameter rows ------------------------------------------------------------------
 
 class ParamRowsTest : public ExternalCodecEditorTest {
