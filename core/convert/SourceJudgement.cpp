@@ -223,6 +223,10 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
       if (avi->Kind == AviStreams::Verdict::Whole) readings[k].IndexInDoubt = false;
     }
     judged << JudgeAlone(readings[k]);
+    if (scope_.VerdictNeeded && readings[k].BarePictures) {
+      judged.last() = Graver(judged.last(), DecodedAlone(sources[k], readings[k]));
+      if (run_.StopRequested()) return {};
+    }
     // The step's decoders may meet damage that a reading alone, which
     // decodes nothing, cannot.
     if (input_.Reach.DamageNamed(int(input_.Files.indexOf(sources[k]))))
@@ -298,6 +302,16 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
   if (avi && avi->Kind == AviStreams::Verdict::Unknown)
     gravest = Graver(gravest, {ReadVerdict::Unknown});
   return gravest;
+}
+
+// A bare stream of pictures, copied, reads to wherever its bytes stop: only
+// its decoder, reading it alone and whole, meets a picture cut short
+// (AloneReadingOf). Damage it meets is the file's own reading's too; a file
+// it cannot read is not known whole.
+SourceVerdict SourceJudgement::DecodedAlone(const QString& file, SourceReading& reading) {
+  const SourceReading decoded = ReadAlone(file, {}, AloneDecoding::Everything);
+  reading.Damaged = reading.Damaged || decoded.Damaged;
+  return JudgeAlone(decoded);
 }
 
 // The streams a step took of a file, read alone, end where the file ends;

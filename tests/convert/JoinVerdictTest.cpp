@@ -478,6 +478,72 @@ TEST_F(JoinVerdictTest, ShortAvisJoinWhole) {
   }
 }
 
+// Joins of two bare streams of pictures of 2 s, the second cut a few bytes
+// past the start of its last picture, as a stopped copy leaves it: MPEG-4,
+// H.264, HEVC and MPEG-2, converted, and MPEG-4 copied too. Its decoder makes
+// no picture of the last one, or meets damage in it, and only a reading of
+// the file alone, decoded, tells: the cut file stays as damaged, and the
+// whole one goes. Both whole, both go.
+TEST_F(JoinVerdictTest, ABarePictureFileCutInsideItsLastPictureInAJoinStays) {
+  const QStringList pictures = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2"};
+  struct Kind {
+    const char* name;
+    QStringList codec;
+    // What may start a picture, the last of which is cut.
+    QList<QByteArray> starts;
+    // The concat demuxer gives the others' packets no times, which Matroska
+    // refuses: ffmpeg fails.
+    bool copies = false;
+  };
+  const Kind kinds[] = {
+      {"clip.m4v", {"-c:v", "mpeg4", "-f", "m4v"}, {QByteArray("\x00\x00\x01\xb6", 4)}, true},
+      {"clip.h264",
+       {"-c:v", "libx264", "-f", "h264"},
+       {QByteArray("\x00\x00\x01\x01", 4), QByteArray("\x00\x00\x01\x21", 4),
+        QByteArray("\x00\x00\x01\x41", 4), QByteArray("\x00\x00\x01\x61", 4),
+        QByteArray("\x00\x00\x01\x65", 4)}},
+      {"clip.hevc",
+       {"-c:v", "libx265", "-f", "hevc"},
+       {QByteArray("\x00\x00\x01\x00\x01", 5), QByteArray("\x00\x00\x01\x02\x01", 5),
+        QByteArray("\x00\x00\x01\x26\x01", 5), QByteArray("\x00\x00\x01\x2a\x01", 5)}},
+      {"clip.m2v", {"-c:v", "mpeg2video", "-f", "mpeg2video"}, {QByteArray("\x00\x00\x01\x00", 4)}},
+  };
+  FormatProfile copied;
+  copied.VideoCodec = "copy";
+  const QString copyProfile = SaveFormat(copied);
+  int run = 0;
+  for (const Kind& kind : kinds) {
+    const QByteArray whole = Bytes(Make(QString("made/") + kind.name, pictures + kind.codec));
+    qsizetype picture = -1;
+    for (const QByteArray& start : kind.starts)
+      picture = std::max(picture, whole.lastIndexOf(start));
+    ASSERT_GT(picture, whole.size() / 2) << kind.name;
+    const QByteArray cut = whole.left(picture + 8);
+    for (const bool isCut : {true, false}) {
+      for (const bool copy : {true, false}) {
+        if (copy && !kind.copies) continue;
+        SCOPED_TRACE(std::string(kind.name) + (isCut ? ", one cut" : ", both whole") +
+                     (copy ? ", copied" : ", converted"));
+        Session::State().FormatProfilePath = copy ? copyProfile : QString();
+        const QString folder = QString("in%1/").arg(++run);
+        const QStringList files = {WriteFile(folder + "a-" + kind.name, whole),
+                                   WriteFile(folder + "b-" + kind.name, isCut ? cut : whole)};
+        Join(files, QString("joined%1.mkv").arg(run));
+        if (isCut) {
+          EXPECT_EQ(KeptFor(kKeptDamaged), QStringList{files[1]})
+              << Described().join('\n').toStdString();
+          EXPECT_EQ(errors_.size(), 1);
+          EXPECT_FALSE(QFile::exists(files[0]));
+          EXPECT_EQ(Bytes(files[1]), cut);
+        } else {
+          ExpectAllTrashed(files);
+        }
+        EmptyTrash();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
