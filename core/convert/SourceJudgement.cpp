@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/convert/CutShort.h"
+#include "core/convert/WavPackBytes.h"
 #include "core/frame/FfmpegTools.h"
 #include "core/lang/Lang.h"
 
@@ -209,6 +210,7 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
   for (const QString& source : sources) {
     if (run_.StopRequested()) return {};
     readings << ReadAlone(source, {}, AloneDecoding::Sound);
+    if (scope_.VerdictNeeded) HoldToSamplesCounted(source, readings.last());
   }
   QList<SourceVerdict> judged;
   for (int k = 0; k < sources.size(); ++k) {
@@ -302,6 +304,21 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
   if (avi && avi->Kind == AviStreams::Verdict::Unknown)
     gravest = Graver(gravest, {ReadVerdict::Unknown});
   return gravest;
+}
+
+// A file of sound alone whose bytes count its samples, every block walked
+// (a WavPack's), is held to them: its sound decoded must hold every one,
+// and it may seem to lack at its end no more than its own longest block,
+// not the most any block may hold.
+void SourceJudgement::HoldToSamplesCounted(const QString& file, SourceReading& reading) {
+  const StreamAmounts& took = reading.Took;
+  if (took.Pictures || !reading.SoundSamples || !took.SoundSeconds || *reading.SoundSamples <= 0)
+    return;
+  const std::optional<WavPackBytes::Count> count = WavPackBytes::Counted(file);
+  if (!count) return;
+  const double perSample = *took.SoundSeconds / double(*reading.SoundSamples);
+  reading.SamplesCounted = count->Samples;
+  reading.Tolerance = ToleranceFor(std::nullopt, perSample * double(count->LongestBlock));
 }
 
 // A bare stream of pictures, copied, reads to wherever its bytes stop: only

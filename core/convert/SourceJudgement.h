@@ -57,6 +57,7 @@ class SourceJudgement {
     std::optional<double> PictureInterval;
   };
   AviCheck AviRead(const QString& file, const QList<SourceReading>& readings);
+  void HoldToSamplesCounted(const QString& file, SourceReading& reading);
   SourceVerdict DecodedAlone(const QString& file, SourceReading& reading);
   SourceReading ReadAlone(const QString& file, const QList<int>& streams = {},
                           AloneDecoding decoding = AloneDecoding::Nothing);

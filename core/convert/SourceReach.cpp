@@ -122,6 +122,15 @@ StreamAmounts AmountsTaken(const FfmpegReport::ReportedInput& input,
   return amounts;
 }
 
+// The samples decoded of the input's first stream of sound that the output
+// took, as AmountsTaken counts its seconds.
+std::optional<qint64> SoundSamplesDecoded(const FfmpegReport::ReportedInput& input) {
+  for (const FfmpegReport::StreamTally& stream : input.Tallies)
+    if (input.Taken.contains(stream.Stream) && stream.Kind == QLatin1String("audio"))
+      return stream.Samples;
+  return std::nullopt;
+}
+
 // The packets read of each stream of an AVI input that the output took.
 QMap<int, qint64> AviPacketsRead(const FfmpegReport::ReportedInput& input) {
   QMap<int, qint64> packets;
@@ -311,6 +320,7 @@ SourceReading ReadingOf(const FfmpegReport::Reading& read, int input) {
           0,
           std::nullopt};
   reading.BarePictures = IsBarePictures(described->Demuxer);
+  reading.SoundSamples = SoundSamplesDecoded(*described);
   return reading;
 }
 

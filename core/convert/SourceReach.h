@@ -74,6 +74,11 @@ struct SourceReading {
   // it ends wherever its bytes end, whole or cut; only its decoder tells a
   // picture cut short.
   bool BarePictures = false;
+  // The samples of the sound counted in Took decoded, where it was.
+  std::optional<qint64> SoundSamples;
+  // The samples of sound the source's own bytes count, every block of them
+  // walked (a WavPack's): its sound decoded is held to them, to the sample.
+  std::optional<qint64> SamplesCounted;
   bool Trimmed() const { return From > 0 || Until.has_value(); }
   bool operator==(const SourceReading&) const = default;
 };

@@ -35,6 +35,31 @@ double PacketSeconds(const SourceReading& file) {
   return packets > 0 && file.Took.SoundSeconds ? *file.Took.SoundSeconds / double(packets) : 0;
 }
 
+// The seconds of sound decoded a join may lose of the file where it meets
+// the next or ends: a packet or two, but none of a file whose bytes count
+// its samples.
+double SoundAllowed(const SourceReading& file) {
+  return file.SamplesCounted ? 0 : FewJoinedPackets * PacketSeconds(file);
+}
+
+// Seconds summed from counts of samples may differ in their last digits.
+constexpr double Rounding = 1e-6;
+
+// The reading decoded the source's sound short of the samples its bytes
+// count: what its reader skipped, or its blocks lack, is not in it. Partly,
+// in seconds; nothing where it holds them all or nothing counts them.
+std::optional<SourceVerdict> ShortOfCount(const SourceReading& reading) {
+  const StreamAmounts& took = reading.Took;
+  if (!reading.SamplesCounted || took.Pictures || !reading.SoundSamples || !took.SoundSeconds ||
+      *reading.SoundSamples >= *reading.SamplesCounted)
+    return std::nullopt;
+  const double counted =
+      *reading.SoundSamples > 0
+          ? *took.SoundSeconds / double(*reading.SoundSamples) * double(*reading.SamplesCounted)
+          : reading.Length.value_or(0);
+  return SourceVerdict{ReadVerdict::Partly, *took.SoundSeconds, counted};
+}
+
 // How much a join may seem to lack of its files and still hold them all: in
 // seconds of its time, in pictures, in packets of sound and in seconds of
 // sound decoded.
@@ -48,8 +73,7 @@ struct JoinAllowance {
 // Where the join ends, in its last file: what a reading of that file alone
 // may seem to lack of it.
 JoinAllowance EndAllowance(const SourceReading& file) {
-  return {file.Tolerance, FewJoinedPictures, FewJoinedPackets,
-          FewJoinedPackets * PacketSeconds(file)};
+  return {file.Tolerance, FewJoinedPictures, FewJoinedPackets, SoundAllowed(file)};
 }
 
 // Where the file meets the next: a picture or two and a packet or two of
@@ -58,7 +82,7 @@ JoinAllowance EndAllowance(const SourceReading& file) {
 JoinAllowance JunctionAllowance(const SourceReading& file) {
   const double packets = FewJoinedPackets * PacketSeconds(file);
   return {std::min(std::max(PictureSeconds(file), packets), file.Tolerance), JunctionPictures,
-          FewJoinedPackets, packets};
+          FewJoinedPackets, SoundAllowed(file)};
 }
 
 // What the join may lose of its files: at each place where one meets the
@@ -111,6 +135,8 @@ SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone
 
 SourceVerdict JudgeAlone(const SourceReading& alone) {
   const SourceVerdict verdict = Judge(alone);
+  if (verdict.Kind == ReadVerdict::Partly) return verdict;
+  if (const std::optional<SourceVerdict> counted = ShortOfCount(alone)) return *counted;
   const std::optional<double>& sound = alone.Took.SoundSeconds;
   if (verdict.Kind == ReadVerdict::Whole && !alone.Took.Pictures && sound && alone.Length &&
       alone.Stated && *sound < *alone.Length - alone.Tolerance)
@@ -170,7 +196,7 @@ JoinVerdict JudgeJoinAgainstFiles(const SourceReading& joined, const QList<Sourc
   // Sound decoded compares in time: packets an edit list hides, or a
   // priming packet, decode to nothing.
   if (ComparesSoundInTime(joined, files)) {
-    if (*took.SoundSeconds < sound - allowed.Sound)
+    if (*took.SoundSeconds < sound - allowed.Sound - Rounding)
       return {ReadVerdict::Partly, JoinLack::SoundSeconds, *took.SoundSeconds, sound};
   } else if (!took.FromGraph && took.SoundPackets && *took.SoundPackets < packets - allowed.Packets)
     return {ReadVerdict::Partly, JoinLack::SoundPackets, double(*took.SoundPackets),

@@ -48,7 +48,8 @@ SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone
 // What a reading of a file alone tells of it, where several files make one
 // output: how far it got is how long it is, unless its container states more.
 // A file of sound alone whose sound decoded short of the length its
-// container states lost what its reader skipped.
+// container states lost what its reader skipped; one whose bytes count its
+// samples (SamplesCounted) is read short where its sound decoded holds fewer.
 SourceVerdict JudgeAlone(const SourceReading& alone);
 // The graver of two verdicts: read short, then damaged, then unknown.
 SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b);
@@ -77,7 +78,8 @@ struct JoinVerdict {
 // together, within what a join loses where one file meets the next (a
 // picture or two and a packet or two of sound of that file's own) and at its
 // end (as much as the file that may lose most there): no file's loss hides
-// under the others' allowances. Partly where it holds less; unknown where it
+// under the others' allowances. Of a file whose bytes count its samples, sound
+// decoded may lose none. Partly where it holds less; unknown where it
 // runs longer (a gap) or a file's reading told no time.
 // A file cut short of the length its container states may leave the rest
 // of that length empty: it is judged, and listed, on its own. Of a join

@@ -1,5 +1,6 @@
 #include "core/convert/WavPackBytes.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -27,30 +28,69 @@ std::optional<qint64> Stated(QByteArrayView header) {
   return Forty(uchar(header[11]), header.data() + 12);
 }
 
-}  // namespace
+// What a walk of the blocks found.
+struct Walk {
+  bool Cut = false;
+  bool Blocks = false;  // it met one at least
+  std::optional<qint64> Stated;
+  qint64 First = 0;    // where the first block starts
+  qint64 Reached = 0;  // where the furthest block ends
+  qint64 Longest = 0;  // the most samples one block holds
+};
 
-bool Recognised(QByteArrayView head) { return head.startsWith(Mark); }
-
-std::optional<bool> CutShort(FileBytes& bytes) {
+std::optional<Walk> Walked(FileBytes& bytes) {
   const qint64 size = bytes.Size();
-  std::optional<qint64> total;
-  qint64 reached = 0;
+  Walk walk;
   for (qint64 at = 0; at < size;) {
     const std::optional<QByteArrayView> header = bytes.At(at, Header);
     if (!header) return std::nullopt;
     // A mark cut short is a block cut short; anything else ends the blocks.
     if (!Mark.startsWith(header->first(std::min<qsizetype>(Mark.size(), header->size()))))
       break;
-    if (header->size() < Header) return true;
+    walk.Cut = header->size() < Header;
+    if (walk.Cut) return walk;
     const qint64 block = 8 + qint64(qFromLittleEndian<quint32>(header->data() + 4));
     if (block < Header) break;
-    if (at == 0) total = Stated(*header);
     const qint64 place = Forty(uchar((*header)[10]), header->data() + 16);
-    reached = std::max(reached, place + qint64(qFromLittleEndian<quint32>(header->data() + 20)));
-    if (block > size - at) return true;
+    const qint64 samples = qFromLittleEndian<quint32>(header->data() + 20);
+    if (at == 0) {
+      walk.Stated = Stated(*header);
+      walk.First = place;
+    }
+    walk.Blocks = true;
+    walk.Reached = std::max(walk.Reached, place + samples);
+    walk.Longest = std::max(walk.Longest, samples);
+    walk.Cut = block > size - at;
+    if (walk.Cut) return walk;
     at += block;
   }
-  return total && reached < *total;
+  walk.Cut = walk.Stated && walk.Reached < *walk.Stated;
+  return walk;
+}
+
+}  // namespace
+
+bool Recognised(QByteArrayView head) { return head.startsWith(Mark); }
+
+std::optional<bool> CutShort(FileBytes& bytes) {
+  const std::optional<Walk> walk = Walked(bytes);
+  if (!walk) return std::nullopt;
+  return walk->Cut;
+}
+
+std::optional<Count> Counted(FileBytes& bytes) {
+  const std::optional<Walk> walk = Walked(bytes);
+  if (!walk || walk->Cut || !walk->Blocks) return std::nullopt;
+  return Count{walk->Stated.value_or(walk->Reached - walk->First), walk->Longest};
+}
+
+std::optional<Count> Counted(const QString& file) {
+  QFile opened(file);
+  if (!opened.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+  FileBytes bytes(opened, opened.size());
+  const std::optional<QByteArrayView> head = bytes.At(0, Mark.size());
+  if (!head || !Recognised(*head)) return std::nullopt;
+  return Counted(bytes);
 }
 
 }  // namespace Conversion::WavPackBytes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <optional>
 
 #include "core/convert/FileBytes.h"
@@ -19,5 +20,19 @@ bool Recognised(QByteArrayView head);
 // end with the file, or before something else (a tag), holding every sample
 // stated or where no count is stated; nothing where the file cannot be read.
 std::optional<bool> CutShort(FileBytes& bytes);
+
+// What the blocks count of the file's sound, every one of them walked.
+struct Count {
+  // The samples the file holds: as many as the first block states, or where
+  // it states none, from the first block's start to the last one's end.
+  qint64 Samples = 0;
+  // The most samples one block holds.
+  qint64 LongestBlock = 0;
+  bool operator==(const Count&) const = default;
+};
+// Nothing where the file holds no block, is cut (CutShort) or cannot be read.
+std::optional<Count> Counted(FileBytes& bytes);
+// The same of the file at this path; nothing for a file of another kind.
+std::optional<Count> Counted(const QString& file);
 
 }  // namespace Conversion::WavPackBytes

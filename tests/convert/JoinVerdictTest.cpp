@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <cstring>
 #include <random>
 
@@ -544,6 +545,49 @@ TEST_F(JoinVerdictTest, ABarePictureFileCutInsideItsLastPictureInAJoinStays) {
   }
 }
 
+// Two WavPack songs of 4 s, whose blocks ffmpeg writes a second long,
+// joined into WavPack and into Matroska: whole, both go. One whose second
+// block was cut out of its bytes reads on without a word, the places its
+// blocks state jumping over the gap, and a block lost is within what a
+// block of any length would allow; but its first block states the samples it
+// should hold: it stays, listed with what was read of it, and the whole one
+// goes.
+TEST_F(JoinVerdictTest, AWavPackThatLostABlockInAJoinStays) {
+  const QByteArray whole =
+      Bytes(Make("made/song.wv", {"-f", "lavfi", "-i", "sine=d=4", "-c:a", "wavpack"}));
+  QList<qsizetype> blocks;
+  for (qsizetype at = 0; at + 8 <= whole.size();
+       at += 8 + qFromLittleEndian<quint32>(whole.data() + at + 4))
+    blocks << at;
+  ASSERT_GE(blocks.size(), 4);
+  const QByteArray lacking = QByteArray(whole).remove(blocks[1], blocks[2] - blocks[1]);
+  int run = 0;
+  for (const char* extension : {"wv", "mka"}) {
+    for (const bool isLacking : {true, false}) {
+      SCOPED_TRACE(std::string(extension) + (isLacking ? ", one lacking a block" : ", both whole"));
+      Conversion::State().Choices.ExtensionText = extension;
+      const QString folder = QString("in%1/").arg(++run);
+      const QStringList files = {WriteFile(folder + "a.wv", whole),
+                                 WriteFile(folder + "b.wv", isLacking ? lacking : whole)};
+      Join(files, QString("joined%1.%2").arg(run).arg(extension));
+      if (!isLacking) {
+        ExpectAllTrashed(files);
+        continue;
+      }
+      const std::string told = Described().join('\n').toStdString();
+      ASSERT_EQ(errors_.size(), 1) << told;
+      EXPECT_EQ(errors_[0].File, files[1]);
+      const std::optional<PartlyRead> read = ReadOf(errors_[0].Description);
+      ASSERT_TRUE(read) << told;
+      EXPECT_NEAR(read->read, 3, 0.1);
+      EXPECT_NEAR(read->total, 4, 0.1);
+      EXPECT_EQ(Bytes(files[1]), lacking);
+      EXPECT_FALSE(QFile::exists(files[0]));
+      EmptyTrash();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -709,6 +753,59 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
   };
   // Copied sound has no seconds decoded: its packets compare.
   cases[4].joined.Took.SoundSeconds.reset();
+  ExpectJoinVerdicts(cases);
+}
+
+// Songs whose bytes count their samples (WavPack's blocks of a second), as
+// a table: a song read alone is held to its count, to the sample, and so is
+// a join that decoded them; uncounted, a join may lose a packet or two of
+// sound of each song, which hides a block.
+TEST(JoinVerdicts, SoundItsBytesCountIsHeldToTheSample) {
+  const auto song = [](qint64 samples, std::optional<qint64> counted) {
+    SourceReading r;
+    r.Read = 3;
+    r.Length = 4;
+    r.Tolerance = 2;
+    r.Took.SoundPackets = samples / 44100;
+    r.SoundSamples = samples;
+    r.Took.SoundSeconds = double(samples) / 44100;
+    r.SamplesCounted = counted;
+    return r;
+  };
+  const SourceReading whole = song(176400, 176400);
+  using V = ReadVerdict;
+  struct AloneCase {
+    const char* name;
+    SourceReading alone;
+    SourceVerdict verdict;
+  };
+  const AloneCase alone[] = {
+      {"every sample", whole, {}},
+      {"more than counted", song(176401, 176400), {}},
+      {"a sample short", song(176399, 176400), {V::Partly, 176399 / 44100.0, 4}},
+      {"a block short", song(132300, 176400), {V::Partly, 3, 4}},
+      {"a block short, uncounted", song(132300, std::nullopt), {}},
+  };
+  for (const AloneCase& c : alone) {
+    const SourceVerdict verdict = JudgeAlone(c.alone);
+    EXPECT_EQ(verdict.Kind, c.verdict.Kind) << c.name;
+    EXPECT_NEAR(verdict.Read, c.verdict.Read, 1e-9) << c.name;
+    EXPECT_NEAR(verdict.Length, c.verdict.Length, 1e-9) << c.name;
+  }
+  const auto joined = [](double seconds) {
+    SourceReading r;
+    r.Read = 7;
+    r.Took.SoundPackets = qint64(seconds);
+    r.Took.SoundSeconds = seconds;
+    return r;
+  };
+  const SourceReading uncounted = song(176400, std::nullopt);
+  using L = JoinLack;
+  const JoinCase cases[] = {
+      {"counted, every sample", joined(8), {whole, whole}, {}},
+      {"counted, a block lost", joined(7), {whole, whole}, {V::Partly, L::SoundSeconds, 7, 8}},
+      {"uncounted, a block lost", joined(7), {uncounted, uncounted}, {}},
+  };
   ExpectJoinVerdicts(cases);
 }
 

@@ -244,6 +244,41 @@ TEST(SoundBytesTest, WavPackBlocksAreHeldToTheSamplesTheFirstStates) {
   EXPECT_FALSE(WavPackBytes::Recognised("fLaC"));
 }
 
+// What the blocks count, every one walked: the samples the first states,
+// though a block in the middle is gone, or where none are stated, from the
+// first block's place to the last one's end; and the longest block. Nothing
+// where a block is cut.
+TEST(SoundBytesTest, WavPackBlocksCountTheFilesSamples) {
+  const QByteArray first = WavPackBlock(300, 0, 1000, 3000);
+  const QByteArray second = WavPackBlock(200, 1000, 1200, 0);
+  const QByteArray third = WavPackBlock(250, 2200, 800, 0);
+  using Count = WavPackBytes::Count;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::optional<Count> count;
+  };
+  const Case cases[] = {
+      {"whole", first + second + third, Count{3000, 1200}},
+      {"a tag after the blocks", first + second + third + "APETAGEX" + QByteArray(24, 0),
+       Count{3000, 1200}},
+      {"the middle block gone", first + third, Count{3000, 1000}},
+      {"no count stated, from a later place",
+       WavPackBlock(300, 5000, 1000, 0xffffffff) + WavPackBlock(200, 6000, 700, 0xffffffff),
+       Count{1700, 1000}},
+      {"a byte short", (first + second + third).chopped(1), std::nullopt},
+      {"at a block's end, short of the samples stated", first + second, std::nullopt},
+      {"no block", "RIFF" + QByteArray(60, 0), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    QByteArray held = c.bytes;
+    QBuffer device(&held);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    FileBytes bytes(device, held.size(), 100);
+    EXPECT_EQ(WavPackBytes::Counted(bytes), c.count) << c.name;
+  }
+}
+
 // Where each frame of the FLAC starts, as ffprobe reads its packets.
 QList<qsizetype> FramePlaces(const QString& path) {
   QProcess probe;
