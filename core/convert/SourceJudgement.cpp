@@ -257,8 +257,9 @@ QList<SourceVerdict> SourceJudgement::JudgeSources(QList<SourceReading>& reading
 // checked against a reading of the same streams alone (decoded, of a bare
 // stream of pictures, whose decoder alone meets a picture cut short), but
 // only where the verdict is needed: the source is to go, or an older file to
-// give way. An
-// AVI is held against its own header there too: its demuxer skips a lost
+// give way. There a step that read it whole is held to the samples its bytes
+// count, where they do (a WavPack's blocks), and an
+// AVI is held against its own header too: its demuxer skips a lost
 // packet without a word, in pictures and sound, and nothing in the steps'
 // reading tells.
 SourceVerdict SourceJudgement::JudgeSteps(int place) {
@@ -299,6 +300,11 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
         verdict = Graver(verdict, JudgeFileEnd(file, reading));
       if (run_.StopRequested()) return {ReadVerdict::Unknown};
     }
+    if (scope_.VerdictNeeded && !reading.Trimmed()) {
+      SourceReading counted = reading;
+      HoldToSamplesCounted(file, counted);
+      verdict = Graver(verdict, JudgeAgainstCount(counted));
+    }
     gravest = Graver(gravest, verdict);
   }
   if (avi && avi->Kind == AviStreams::Verdict::Unknown)
@@ -307,18 +313,21 @@ SourceVerdict SourceJudgement::JudgeSteps(int place) {
 }
 
 // A file of sound alone whose bytes count its samples, every block walked
-// (a WavPack's), is held to them: its sound decoded must hold every one,
-// and it may seem to lack at its end no more than its own longest block,
-// not the most any block may hold.
+// (a WavPack's), is held to them: its blocks must hold as many as the first
+// states and its sound decoded every one, and it may seem short at its end
+// by no more than its own longest block, not the most any block may hold.
 void SourceJudgement::HoldToSamplesCounted(const QString& file, SourceReading& reading) {
-  const StreamAmounts& took = reading.Took;
-  if (took.Pictures || !reading.SoundSamples || !took.SoundSeconds || *reading.SoundSamples <= 0)
-    return;
+  if (reading.Took.Pictures || !reading.Timed) return;
   const std::optional<WavPackBytes::Count> count = WavPackBytes::Counted(file);
-  if (!count) return;
-  const double perSample = *took.SoundSeconds / double(*reading.SoundSamples);
-  reading.SamplesCounted = count->Samples;
-  reading.Tolerance = ToleranceFor(std::nullopt, perSample * double(count->LongestBlock));
+  if (!count || count->Samples <= 0) return;
+  reading.SamplesCounted = SourceReading::CountedSamples{count->Samples, count->Held};
+  const std::optional<double>& decoded = reading.Took.SoundSeconds;
+  const double perSample = decoded && reading.SoundSamples.value_or(0) > 0
+                               ? *decoded / double(*reading.SoundSamples)
+                           : reading.Length ? *reading.Length / double(count->Samples)
+                                            : 0;
+  if (perSample > 0)
+    reading.Tolerance = ToleranceFor(std::nullopt, perSample * double(count->LongestBlock));
 }
 
 // A bare stream of pictures, copied, reads to wherever its bytes stop: only

@@ -77,8 +77,14 @@ struct SourceReading {
   // The samples of the sound counted in Took decoded, where it was.
   std::optional<qint64> SoundSamples;
   // The samples of sound the source's own bytes count, every block of them
-  // walked (a WavPack's): its sound decoded is held to them, to the sample.
-  std::optional<qint64> SamplesCounted;
+  // walked (a WavPack's): they must hold as many as they state, and its sound
+  // decoded must hold them all, to the sample.
+  struct CountedSamples {
+    qint64 Stated = 0;
+    qint64 Held = 0;
+    bool operator==(const CountedSamples&) const = default;
+  };
+  std::optional<CountedSamples> SamplesCounted;
   bool Trimmed() const { return From > 0 || Until.has_value(); }
   bool operator==(const SourceReading&) const = default;
 };

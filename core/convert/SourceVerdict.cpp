@@ -45,19 +45,22 @@ double SoundAllowed(const SourceReading& file) {
 // Seconds summed from counts of samples may differ in their last digits.
 constexpr double Rounding = 1e-6;
 
-// The reading decoded the source's sound short of the samples its bytes
-// count: what its reader skipped, or its blocks lack, is not in it. Partly,
-// in seconds; nothing where it holds them all or nothing counts them.
+// The source's bytes hold fewer samples than they state (a block gone from
+// the middle), or the reading decoded fewer than they hold: what its blocks
+// lack, or its reader skipped, is not in the output. Partly, in seconds;
+// nothing where every sample is there or nothing counts them.
 std::optional<SourceVerdict> ShortOfCount(const SourceReading& reading) {
-  const StreamAmounts& took = reading.Took;
-  if (!reading.SamplesCounted || took.Pictures || !reading.SoundSamples || !took.SoundSeconds ||
-      *reading.SoundSamples >= *reading.SamplesCounted)
-    return std::nullopt;
-  const double counted =
-      *reading.SoundSamples > 0
-          ? *took.SoundSeconds / double(*reading.SoundSamples) * double(*reading.SamplesCounted)
-          : reading.Length.value_or(0);
-  return SourceVerdict{ReadVerdict::Partly, *took.SoundSeconds, counted};
+  if (!reading.SamplesCounted || reading.Took.Pictures) return std::nullopt;
+  const SourceReading::CountedSamples& counted = *reading.SamplesCounted;
+  const qint64 got = std::min(counted.Held, reading.SoundSamples.value_or(counted.Held));
+  if (got >= counted.Stated) return std::nullopt;
+  const std::optional<double>& decoded = reading.Took.SoundSeconds;
+  const double perSample =
+      decoded && reading.SoundSamples.value_or(0) > 0 ? *decoded / double(*reading.SoundSamples)
+      : reading.Length && counted.Stated > 0          ? *reading.Length / double(counted.Stated)
+                                                      : 0;
+  return SourceVerdict{ReadVerdict::Partly, perSample * double(got),
+                       perSample * double(counted.Stated)};
 }
 
 // How much a join may seem to lack of its files and still hold them all: in
@@ -143,6 +146,10 @@ SourceVerdict JudgeAlone(const SourceReading& alone) {
     return {ReadVerdict::Damaged};
   if (verdict.Kind != ReadVerdict::Unknown || !alone.Read) return verdict;
   return {};
+}
+
+SourceVerdict JudgeAgainstCount(const SourceReading& reading) {
+  return ShortOfCount(reading).value_or(SourceVerdict{});
 }
 
 SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b) {

@@ -49,8 +49,12 @@ SourceVerdict JudgeAgainst(const SourceReading& step, const SourceReading& alone
 // output: how far it got is how long it is, unless its container states more.
 // A file of sound alone whose sound decoded short of the length its
 // container states lost what its reader skipped; one whose bytes count its
-// samples (SamplesCounted) is read short where its sound decoded holds fewer.
+// samples is held to them (JudgeAgainstCount).
 SourceVerdict JudgeAlone(const SourceReading& alone);
+// What the samples the source's bytes count (SamplesCounted) tell of a
+// reading of it whole: read short where the bytes hold fewer than they state
+// or the reading decoded fewer than they hold; whole otherwise.
+SourceVerdict JudgeAgainstCount(const SourceReading& reading);
 // The graver of two verdicts: read short, then damaged, then unknown.
 SourceVerdict Graver(const SourceVerdict& a, const SourceVerdict& b);
 

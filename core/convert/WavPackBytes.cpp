@@ -35,6 +35,7 @@ struct Walk {
   std::optional<qint64> Stated;
   qint64 First = 0;    // where the first block starts
   qint64 Reached = 0;  // where the furthest block ends
+  qint64 Held = 0;     // the samples the blocks hold, each place once
   qint64 Longest = 0;  // the most samples one block holds
 };
 
@@ -57,6 +58,8 @@ std::optional<Walk> Walked(FileBytes& bytes) {
       walk.Stated = Stated(*header);
       walk.First = place;
     }
+    // Blocks of more than two channels share their place.
+    walk.Held += std::max<qint64>(0, place + samples - std::max(place, walk.Reached));
     walk.Blocks = true;
     walk.Reached = std::max(walk.Reached, place + samples);
     walk.Longest = std::max(walk.Longest, samples);
@@ -81,7 +84,7 @@ std::optional<bool> CutShort(FileBytes& bytes) {
 std::optional<Count> Counted(FileBytes& bytes) {
   const std::optional<Walk> walk = Walked(bytes);
   if (!walk || walk->Cut || !walk->Blocks) return std::nullopt;
-  return Count{walk->Stated.value_or(walk->Reached - walk->First), walk->Longest};
+  return Count{walk->Stated.value_or(walk->Reached - walk->First), walk->Held, walk->Longest};
 }
 
 std::optional<Count> Counted(const QString& file) {

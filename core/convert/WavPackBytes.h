@@ -26,6 +26,9 @@ struct Count {
   // The samples the file holds: as many as the first block states, or where
   // it states none, from the first block's start to the last one's end.
   qint64 Samples = 0;
+  // The samples the blocks hold, each place in the sound counted once: fewer
+  // where a block is gone from the middle, the places after it jumping on.
+  qint64 Held = 0;
   // The most samples one block holds.
   qint64 LongestBlock = 0;
   bool operator==(const Count&) const = default;

@@ -757,9 +757,10 @@ TEST(JoinVerdicts, NoAllowanceIsSharedAmongFiles) {
 }
 
 // Songs whose bytes count their samples (WavPack's blocks of a second), as
-// a table: a song read alone is held to its count, to the sample, and so is
-// a join that decoded them; uncounted, a join may lose a packet or two of
-// sound of each song, which hides a block.
+// a table: a song read alone is held to its count, to the sample (its bytes
+// must hold what they state, its sound decoded all of it), and so is a join
+// that decoded them; uncounted, a join may lose a packet or two of sound of
+// each song, which hides a block.
 TEST(JoinVerdicts, SoundItsBytesCountIsHeldToTheSample) {
   const auto song = [](qint64 samples, std::optional<qint64> counted) {
     SourceReading r;
@@ -769,10 +770,14 @@ TEST(JoinVerdicts, SoundItsBytesCountIsHeldToTheSample) {
     r.Took.SoundPackets = samples / 44100;
     r.SoundSamples = samples;
     r.Took.SoundSeconds = double(samples) / 44100;
-    r.SamplesCounted = counted;
+    if (counted) r.SamplesCounted = SourceReading::CountedSamples{*counted, *counted};
     return r;
   };
   const SourceReading whole = song(176400, 176400);
+  SourceReading lost = song(176400, 176400);
+  lost.SamplesCounted->Held = 132300;
+  lost.SoundSamples.reset();
+  lost.Took.SoundSeconds.reset();
   using V = ReadVerdict;
   struct AloneCase {
     const char* name;
@@ -785,6 +790,7 @@ TEST(JoinVerdicts, SoundItsBytesCountIsHeldToTheSample) {
       {"a sample short", song(176399, 176400), {V::Partly, 176399 / 44100.0, 4}},
       {"a block short", song(132300, 176400), {V::Partly, 3, 4}},
       {"a block short, uncounted", song(132300, std::nullopt), {}},
+      {"a block gone from its bytes, not decoded", lost, {V::Partly, 3, 4}},
   };
   for (const AloneCase& c : alone) {
     const SourceVerdict verdict = JudgeAlone(c.alone);

@@ -691,12 +691,17 @@ TEST_F(SingleFileVerdictTest, ASoundFileIsHeldToTheLengthItsHeaderStatesExactly)
 // block states how many samples the file holds: whole, copied into its own
 // kind or Matroska, or converted, it goes, though the last packet copied
 // starts a second before its end. Cut at a block's end, where nothing is
-// left half read, or inside a block, it stays, told as cut.
+// left half read, or inside a block, it stays, told as cut. With its second
+// block cut out of its bytes, which ffmpeg reads on past without a word, it
+// stays, listed with the 3 s read of its 4 s.
 TEST_F(SingleFileVerdictTest, AWavPackSongIsHeldToTheSamplesItsFirstBlockStates) {
   const QByteArray whole =
       Bytes(Make("made/song.wv", {"-f", "lavfi", "-i", "sine=d=4", "-c:a", "wavpack"}));
   const qsizetype lastBlock = whole.lastIndexOf("wvpk");
   ASSERT_GT(lastBlock, 0);
+  const qsizetype second = whole.indexOf("wvpk", 1);
+  const QByteArray lacking =
+      QByteArray(whole).remove(second, whole.indexOf("wvpk", second + 1) - second);
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -710,6 +715,8 @@ TEST_F(SingleFileVerdictTest, AWavPackSongIsHeldToTheSamplesItsFirstBlockStates)
       {"cut at a block's end, copied", whole.left(lastBlock), true, "wv"},
       {"cut at a block's end, converted", whole.left(lastBlock), false, "mka"},
       {"cut inside a block, copied", whole.left(whole.size() * 6 / 10 | 1), true, "wv"},
+      {"a block lost from its middle, copied", lacking, true, "wv"},
+      {"a block lost from its middle, converted", lacking, false, "mka"},
   };
   const QString copyProfile = CopyProfile();
   int run = 0;
@@ -721,6 +728,9 @@ TEST_F(SingleFileVerdictTest, AWavPackSongIsHeldToTheSamplesItsFirstBlockStates)
     Convert({file});
     if (c.bytes == whole) {
       ExpectGone(file);
+    } else if (c.bytes == lacking) {
+      ExpectListedAsReadShort(true, 4, 3);
+      EXPECT_EQ(Bytes(file), lacking);
     } else {
       ExpectKept(file, c.bytes, kKeptCutShort);
     }

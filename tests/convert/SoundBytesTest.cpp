@@ -245,9 +245,9 @@ TEST(SoundBytesTest, WavPackBlocksAreHeldToTheSamplesTheFirstStates) {
 }
 
 // What the blocks count, every one walked: the samples the first states,
-// though a block in the middle is gone, or where none are stated, from the
-// first block's place to the last one's end; and the longest block. Nothing
-// where a block is cut.
+// or where none are stated, from the first block's place to the last one's
+// end; the samples they hold, fewer where a block in the middle is gone, and
+// the longest block. Nothing where a block is cut.
 TEST(SoundBytesTest, WavPackBlocksCountTheFilesSamples) {
   const QByteArray first = WavPackBlock(300, 0, 1000, 3000);
   const QByteArray second = WavPackBlock(200, 1000, 1200, 0);
@@ -259,13 +259,17 @@ TEST(SoundBytesTest, WavPackBlocksCountTheFilesSamples) {
     std::optional<Count> count;
   };
   const Case cases[] = {
-      {"whole", first + second + third, Count{3000, 1200}},
+      {"whole", first + second + third, Count{3000, 3000, 1200}},
       {"a tag after the blocks", first + second + third + "APETAGEX" + QByteArray(24, 0),
-       Count{3000, 1200}},
-      {"the middle block gone", first + third, Count{3000, 1000}},
+       Count{3000, 3000, 1200}},
+      {"the middle block gone", first + third, Count{3000, 1800, 1000}},
+      {"blocks of more channels sharing their places",
+       WavPackBlock(300, 0, 1000, 2000) + WavPackBlock(300, 0, 1000, 0) +
+           WavPackBlock(300, 1000, 1000, 0) + WavPackBlock(300, 1000, 1000, 0),
+       Count{2000, 2000, 1000}},
       {"no count stated, from a later place",
        WavPackBlock(300, 5000, 1000, 0xffffffff) + WavPackBlock(200, 6000, 700, 0xffffffff),
-       Count{1700, 1000}},
+       Count{1700, 1700, 1000}},
       {"a byte short", (first + second + third).chopped(1), std::nullopt},
       {"at a block's end, short of the samples stated", first + second, std::nullopt},
       {"no block", "RIFF" + QByteArray(60, 0), std::nullopt},
