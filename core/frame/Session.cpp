@@ -52,14 +52,17 @@ int MoveFile(int row, int step) {
   return target;
 }
 
-QStringList AppendDroppedPaths(const QStringList& paths) {
-  QStringList files;
+QList<DroppedPiece> DroppedPieces(const QStringList& paths) {
+  QList<DroppedPiece> pieces;
   for (const QString& path : DesktopServices::WithoutSpecialFiles(paths)) {
-    if (FileServices::FileExists(path)) files << path;
-    if (FileServices::FolderExists(path)) files << FileServices::ListFiles(path, {});
+    if (FileServices::FolderExists(path)) {
+      pieces.append(DroppedPiece{.folder = path});
+    } else if (FileServices::FileExists(path)) {
+      if (pieces.isEmpty() || !pieces.last().folder.isEmpty()) pieces.append(DroppedPiece{});
+      pieces.last().files << path;
+    }
   }
-  AppendFiles(files);
-  return files;
+  return pieces;
 }
 
 QString LastFileFolder() {

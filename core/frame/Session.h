@@ -44,10 +44,17 @@ void RemoveAllFiles();
 // Swaps entry row with its neighbour row + step (-1 up, +1 down) and returns
 // the entry's new row; -1, changing nothing, when either row is outside the list.
 int MoveFile(int row, int step);
-// Appends the files among the dropped paths as they come, a folder's own files
-// in their listed order, and returns what was appended. A named pipe, a
-// device or a socket dropped is refused with a message naming it.
-QStringList AppendDroppedPaths(const QStringList& paths);
+// A part of what was dropped on the list: files to append at once, or a
+// folder whose own files are to be listed aside and appended in their order.
+struct DroppedPiece {
+  QStringList files{};
+  QString folder{};
+  bool operator==(const DroppedPiece&) const = default;
+};
+// The dropped paths in their order as pieces to add: each run of files one
+// piece, each folder one. A path that names nothing is skipped; a named pipe,
+// a device or a socket dropped is refused with a message naming it.
+QList<DroppedPiece> DroppedPieces(const QStringList& paths);
 // The folder of the last file in the list, where picking more files starts;
 // "" for an empty list.
 QString LastFileFolder();

@@ -408,12 +408,16 @@ void MainWindow::SelectRow(int row) { fileList->setCurrentIndex(fileList->model(
 
 void MainWindow::RemoveAllFiles() { Session::RemoveAllFiles(); }
 
-// The folder is listed aside, the wait window up meanwhile, and the files
-// are added as the listing hands them over. Closing the wait window is the
-// way out: the files added until then stay.
 void MainWindow::AddFolder() {
   const QString folder = Dialogs::Folder(this, "", "");
   if (folder.isEmpty()) return;
+  AddFolderFiles(folder);
+}
+
+// The folder is listed aside, the wait window up meanwhile, and the files
+// are added as the listing hands them over. Closing the wait window is the
+// way out: the files added until then stay.
+void MainWindow::AddFolderFiles(const QString& folder) {
   FolderListing listing(folder);
   connect(&listing, &FolderListing::FilesFound, this,
           [](const QStringList& files) { Session::AppendFiles(files); });
@@ -428,7 +432,15 @@ void MainWindow::AddFolder() {
 }
 
 // The selection stays as it was: the dropped files are added below the lines.
-void MainWindow::AddDroppedPaths(const QStringList& paths) { Session::AppendDroppedPaths(paths); }
+void MainWindow::AddDroppedPaths(const QStringList& paths) {
+  for (const Session::DroppedPiece& piece : Session::DroppedPieces(paths)) {
+    if (piece.folder.isEmpty()) {
+      Session::AppendFiles(piece.files);
+    } else {
+      AddFolderFiles(piece.folder);
+    }
+  }
+}
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fileList->viewport()) return QMainWindow::eventFilter(watched, event);
@@ -445,7 +457,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       for (const QUrl& url : drop->mimeData()->urls()) {
         if (url.isLocalFile()) paths << QDir::cleanPath(url.toLocalFile());
       }
-      AddDroppedPaths(paths);
+      // Added once the drop is over: a dropped folder is listed with its own
+      // wait, which must not hold the desktop's drag meanwhile.
+      QMetaObject::invokeMethod(
+          this, [this, paths] { AddDroppedPaths(paths); }, Qt::QueuedConnection);
       drop->acceptProposedAction();
       return true;
     }

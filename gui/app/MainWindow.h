@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
   void RemoveSelectedFile();
   void RemoveAllFiles();
   void AddFolder();
+  // Dropped files are appended at once; a dropped folder's files are listed
+  // aside as "Agregar de directorio" lists them, each in its place.
   void AddDroppedPaths(const QStringList& paths);
   void MoveSelectedFileUp();
   void MoveSelectedFileDown();
@@ -162,6 +164,8 @@ class MainWindow : public QMainWindow {
   void ShowRunOptions();
   // Selects the line row of fileList and makes it current.
   void SelectRow(int row);
+  // Appends the folder's own files, listed aside with the wait window up.
+  void AddFolderFiles(const QString& folder);
   // A selected line stays selected when the whole list is replaced, or the last
   // line when the list has become shorter.
   void KeepSelectionOverReset();

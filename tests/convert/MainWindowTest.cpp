@@ -77,14 +77,16 @@ TEST_F(MainWindowTest, DroppedFilesAndFolderFilesAreAppendedInOrderWithoutMoving
   Session::SetFiles({a});
   ListRows::Select(form->fileList, 0);
 
-  Drop({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(Folder() + "/d")});
+  Drop({QUrl::fromLocalFile(a), QUrl::fromLocalFile(Folder() + "/d"), QUrl::fromLocalFile(b)});
   const QString d = Folder() + "/d";
-  const QStringList expected{a, a, b, d + "/1.mp3", d + "/2.mp3", d + "/3.mp3"};
+  const QStringList expected{a, a, d + "/1.mp3", d + "/2.mp3", d + "/3.mp3", b};
+  ASSERT_TRUE(WaitFor([&] { return Session::FileCount() == expected.size(); }));
   EXPECT_EQ(Session::Files(), expected);
   EXPECT_EQ(Rows(), expected);
   EXPECT_EQ(ListRows::Current(form->fileList), 0);
 
   Drop({}, "just some text");
+  QCoreApplication::processEvents();
   EXPECT_EQ(Session::Files().size(), 6);
 }
 

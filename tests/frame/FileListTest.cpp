@@ -215,21 +215,30 @@ TEST_F(FileListTest, AFolderIsListedAsideWithItsWaitShownAndSortedAsBefore) {
   ASSERT_EQ(FileServices::ListFiles(in, {}), expected) << "the listing on the window's thread";
 
   main_.show();
-  Session::SetFiles({"/m/first.mp4"});
-  ScriptedDialogs dialogs;
-  dialogs.Expect(Kind::Folder, in);
   QString waitShown;
   QObject::connect(main_.fileList->model(), &QAbstractItemModel::rowsInserted, &main_, [&] {
     const WaitWindow* wait = WaitWindow::Instance();
     if (wait && wait->isVisible() && !main_.isEnabled())
       waitShown = wait->windowTitle() + " " + wait->waitLabel->text();
   });
-  main_.AddFolder();
-  EXPECT_EQ(waitShown, "Agregar de directorio Espere...");
-  EXPECT_EQ(Session::Files(), QStringList{"/m/first.mp4"} + expected);
-  EXPECT_EQ(Lines(), Session::Files());
-  EXPECT_EQ(WaitWindow::Instance(), nullptr);
-  EXPECT_TRUE(main_.isEnabled());
+  // Picked with "Agregar de directorio" or dropped on the list.
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"picked", [this] { main_.AddFolder(); }},
+      {"dropped", [this, &in] { main_.AddDroppedPaths({in}); }},
+  };
+  for (const auto& [way, add] : ways) {
+    SCOPED_TRACE(way);
+    Session::SetFiles({"/m/first.mp4"});
+    ScriptedDialogs dialogs;
+    if (std::string(way) == "picked") dialogs.Expect(Kind::Folder, in);
+    waitShown.clear();
+    add();
+    EXPECT_EQ(waitShown, "Agregar de directorio Espere...");
+    EXPECT_EQ(Session::Files(), QStringList{"/m/first.mp4"} + expected);
+    EXPECT_EQ(Lines(), Session::Files());
+    EXPECT_EQ(WaitWindow::Instance(), nullptr);
+    EXPECT_TRUE(main_.isEnabled());
+  }
 }
 
 // Closing the wait window is the way out: the listing ends there, the files

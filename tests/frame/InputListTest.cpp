@@ -60,23 +60,31 @@ TEST_F(InputListTest, MovingSwapsWithTheNeighbourOnlyInsideTheList) {
   }
 }
 
-TEST_F(InputListTest, DroppedPathsAddFilesAndFolderContentsInOrderAndSkipTheRest) {
+// What was dropped comes in pieces, in its order: each run of files is
+// appended at once, each folder listed aside; what names nothing is skipped.
+TEST_F(InputListTest, DroppedPathsComeAsRunsOfFilesAndFoldersInOrder) {
   const QString first = WriteFile("in/first.mp4", "1");
+  const QString folder = Folder() + "/in/folder";
   WriteFile("in/folder/x.wav", "x");
-  WriteFile("in/folder/y.wav", "y");
   const QString quoted = WriteFile("in/it's $(rm -rf x).mp3", "q");
-  Fill({"/m/kept.mp4"});
-  RefreshCounter refreshed;
-
-  const QStringList added = Session::AppendDroppedPaths(
-      {first, Folder() + "/in/missing.mp4", Folder() + "/in/folder", quoted, first});
-
-  const QStringList expected = {first, Folder() + "/in/folder/x.wav", Folder() + "/in/folder/y.wav",
-                                quoted, first};
-  EXPECT_EQ(added, expected);
-  EXPECT_EQ(List(), QStringList{"/m/kept.mp4"} + expected);
-  EXPECT_EQ(refreshed.count(), 1);  // one insertion of them all
-  EXPECT_TRUE(Session::AppendDroppedPaths({Folder() + "/in/missing.mp4"}).isEmpty());
+  const QString missing = Folder() + "/in/missing.mp4";
+  using Pieces = QList<Session::DroppedPiece>;
+  const struct {
+    const char* what;
+    QStringList dropped;
+    Pieces pieces;
+  } cases[] = {
+      {"files and a folder",
+       {first, missing, folder, quoted, first},
+       {{.files = {first}}, {.folder = folder}, {.files = {quoted, first}}}},
+      {"a folder first", {folder, folder}, {{.folder = folder}, {.folder = folder}}},
+      {"files only", {quoted, missing, first}, {{.files = {quoted, first}}}},
+      {"nothing there", {missing}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Session::DroppedPieces(c.dropped), c.pieces);
+  }
 }
 
 // A folder's own files are its regular files and links to them: a named pipe,
@@ -89,9 +97,7 @@ TEST_F(InputListTest, AFoldersPipesDevicesAndDanglingLinksAreNoFilesToAdd) {
   ASSERT_TRUE(QFile::link("/dev/zero", in + "/zero.wav"));
   ASSERT_TRUE(QFile::link(in + "/gone.wav", in + "/dangling.wav"));
   ASSERT_TRUE(QFile::link(clip, in + "/link.wav"));
-  Fill({});
   EXPECT_EQ(FileServices::ListFiles(in, {}), (QStringList{clip, in + "/link.wav"}));
-  EXPECT_EQ(Session::AppendDroppedPaths({in}), (QStringList{clip, in + "/link.wav"}));
 }
 
 TEST_F(InputListTest, PickingStartsInTheLastFilesFolderAndRemovingAllEmptiesTheList) {
