@@ -174,6 +174,9 @@ void ProgressWindow::WireControls() {
   consoleLineRest_.setSingleShot(true);
   consoleLineRest_.setInterval(ConsoleLineMs);
   connect(&consoleLineRest_, &QTimer::timeout, this, &ProgressWindow::ShowHeldConsoleLine);
+  stageClear_.setSingleShot(true);
+  stageClear_.setInterval(0);
+  connect(&stageClear_, &QTimer::timeout, this, [this] { ClearBox(stage); });
 }
 
 void ProgressWindow::Load() {
@@ -273,13 +276,23 @@ void ProgressWindow::ShowStarted() {
 void ProgressWindow::ShowInput(int index, int count, const QString& file) {
   currentFile->setText(file);
   fileCounter->setText(QString::number(index) + "/" + QString::number(count));
-  ClearBox(stage);
+  ClearStageSoon();
   consoleLineRest_.start();
 }
 
 void ProgressWindow::ShowStage(const QString& caption, bool stopEnabled) {
-  stage->setText(caption);
+  stageClear_.stop();
+  if (stage->text() != caption) stage->setText(caption);
   stopButton->setEnabled(stopEnabled);
+}
+
+// An input's end empties the stage box, but not at once: the next input of a
+// batch names its first stage before the window paints or answers again, and
+// where that is the stage the box shows, the box is left as it is, neither
+// laid out again nor told to a screen reader twice (emptied, then the same
+// words again) for every input. Whatever else comes first finds it empty.
+void ProgressWindow::ClearStageSoon() {
+  if (!stage->text().isEmpty()) stageClear_.start();
 }
 
 // ffmpeg prints its lines faster than anyone reads them, and laying out each
@@ -303,7 +316,7 @@ void ProgressWindow::ShowHeldConsoleLine() {
 }
 
 void ProgressWindow::ShowInputEnded() {
-  ClearBox(stage);
+  ClearStageSoon();
   heldConsoleLine_.reset();
   if (!consoleLine->text().isEmpty()) consoleLine->clear();
 }
@@ -313,6 +326,8 @@ void ProgressWindow::ShowFailure(const Conversion::FailedStep&, int errorCount) 
 }
 
 void ProgressWindow::ShowEnded(bool stopped) {
+  stageClear_.stop();
+  ClearBox(stage);
   if (stopped) {
     currentFile->setText(Lang::TxtProcessStopped());
   } else {

@@ -104,6 +104,7 @@ class ProgressWindow : public QWidget {
   void OnCurrentFileChanged();
   void OnConsoleLineChanged();
   void ShowHeldConsoleLine();
+  void ClearStageSoon();
   // True when the close must be cancelled.
   bool RefusesClose();
   void Unload();
@@ -113,4 +114,7 @@ class ProgressWindow : public QWidget {
   // A line that came while the status box was resting, shown when it rests no more.
   std::optional<QString> heldConsoleLine_;
   QTimer consoleLineRest_;
+  // Empties the stage box on the event loop's next pass, unless a stage of
+  // the same caption begins first.
+  QTimer stageClear_;
 };

@@ -168,7 +168,7 @@ TEST_F(ProgressWindowTest, SmallInputsLeaveTheStatusBoxAlone) {
   }
   EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
   EXPECT_EQ(files, inputs);
-  EXPECT_TRUE(form_->stage->text().isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return form_->stage->text().isEmpty(); }));
 
   // A longer one shows its newest line once the box has rested.
   form_->ShowInput(inputs, inputs, "/media/long.mkv");
@@ -176,6 +176,39 @@ TEST_F(ProgressWindowTest, SmallInputsLeaveTheStatusBoxAlone) {
   form_->ShowConsoleLine("frame=2");
   ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, QStringList{"frame=2"});
+}
+
+// A batch of files each converted in one stage: the file and its place
+// change for each, but the stage box is filled once, and emptied once the
+// window next answers, not emptied and filled with the same words again for
+// every file (each time laid out, and told to a screen reader). A file whose
+// first stage is another shows it at once.
+TEST_F(ProgressWindowTest, FilesOfOneStageLeaveTheStageBoxAsItIs) {
+  QStringList stages;
+  QObject::connect(form_->stage, &QLineEdit::textChanged,
+                   [&](const QString& text) { stages << text; });
+  QStringList files;
+  QObject::connect(form_->currentFile, &QLineEdit::textChanged,
+                   [&](const QString& text) { files << text; });
+  const auto input = [this](int index, const QString& stage) {
+    form_->ShowInput(index, 4, QString("/media/clip %1.mkv").arg(index));
+    form_->ShowStage(stage, true);
+    form_->ShowInputEnded();
+  };
+  for (int i = 0; i < 3; ++i) input(i, "Convirtiendo");
+  EXPECT_EQ(files, (QStringList{"/media/clip 0.mkv", "/media/clip 1.mkv", "/media/clip 2.mkv"}));
+  EXPECT_EQ(form_->fileCounter->text(), "2/4");
+  EXPECT_EQ(stages, QStringList{"Convirtiendo"});
+  ASSERT_TRUE(WaitFor([&] { return form_->stage->text().isEmpty(); }));
+  EXPECT_EQ(stages, (QStringList{"Convirtiendo", ""}));
+
+  input(3, "Convirtiendo");
+  form_->ShowInput(3, 4, "/media/clip 3.mkv");
+  form_->ShowStage("Extrayendo audio", true);
+  EXPECT_EQ(stages, (QStringList{"Convirtiendo", "", "Convirtiendo", "Extrayendo audio"}));
+  form_->ShowInputEnded();
+  form_->ShowEnded(false);
+  EXPECT_TRUE(form_->stage->text().isEmpty());
 }
 
 TEST_F(ProgressWindowTest, ACloseDuringARunIsRefusedWithAMessage) {
