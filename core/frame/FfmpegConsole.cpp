@@ -67,10 +67,17 @@ void Report::ReadLine(const QString& line) {
       message.startsWith(QLatin1String("Error closing file")))
     writeFailed_ = true;
   if (message.startsWith(QLatin1String("Impossible to open '"))) inputLost_ = true;
-  if (summary.match(message).hasMatch()) summarised_ = true;
+  // Each pattern is tried only on a line that holds its words.
+  if (message.startsWith(QLatin1String("video:")) && summary.match(message).hasMatch())
+    summarised_ = true;
   if (message.startsWith(QLatin1String("Output file #"))) outputStreamless_ = true;
-  if (outputStream.match(message).hasMatch()) outputStreamless_ = false;
-  if (const QRegularExpressionMatch total = outputTotal.match(message); total.hasMatch()) {
+  if (message.contains(QLatin1String("Output stream #")) &&
+      outputStream.match(message).hasMatch())
+    outputStreamless_ = false;
+  const QRegularExpressionMatch total = message.contains(QLatin1String("Total: "))
+                                            ? outputTotal.match(message)
+                                            : QRegularExpressionMatch();
+  if (total.hasMatch()) {
     mostPacketsMuxed_ = std::max(mostPacketsMuxed_, total.captured(1).toLongLong());
     if (!outputStreamless_ &&
         (total.captured(1).toLongLong() == 0 || total.captured(2).toLongLong() == 0))

@@ -91,6 +91,15 @@ namespace {
 // stops adding to it there.
 constexpr qsizetype OwnMessagesKept = 1 << 18;
 
+// A character a report's line is read without: a control character but the
+// tab, or a C1 control.
+bool Dropped(QChar c) {
+  const char16_t u = c.unicode();
+  const bool control = u < 32 && u != '\t';
+  const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
+  return control || c1;
+}
+
 bool IsStatusLine(QStringView line) {
   return line.startsWith(QLatin1String("frame=")) || line.startsWith(QLatin1String("size=")) ||
          line.startsWith(QLatin1String("Lsize="));
@@ -144,13 +153,16 @@ class LineKeeper {
   // The next line of the report's text, decoded, without its line break.
   void Add(QStringView text) {
     line_.resize(0);
-    for (const QChar c : text) {
-      const char16_t u = c.unicode();
-      const bool control = u < 32 && u != '\t';
-      const bool c1 = (u >= 0x81 && u <= 0x90) || (u >= 0x93 && u <= 0x9F) || u == 0x7F;
-      if (control || c1) continue;
-      if (line_.size() == FfmpegConsole::Report::LineHeadLength) break;
-      line_ += c;
+    // Most lines hold nothing to drop: their head is taken whole.
+    const QStringView head = text.first(qMin(text.size(), FfmpegConsole::Report::LineHeadLength));
+    if (std::none_of(head.begin(), head.end(), Dropped)) {
+      line_.append(head);
+    } else {
+      for (const QChar c : text) {
+        if (Dropped(c)) continue;
+        if (line_.size() == FfmpegConsole::Report::LineHeadLength) break;
+        line_ += c;
+      }
     }
     if (!line_.isEmpty()) ReadLine(line_);
   }

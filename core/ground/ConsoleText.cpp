@@ -1,5 +1,7 @@
 #include "core/ground/ConsoleText.h"
 
+#include <algorithm>
+
 namespace ConsoleText {
 
 namespace {
@@ -14,10 +16,17 @@ bool Dropped(QChar c) {
 }  // namespace
 
 QString CleanOutput(const QString& text) {
+  // Most chunks hold nothing to drop: they are taken as they are.
+  const auto firstDropped = std::find_if(text.cbegin(), text.cend(), Dropped);
   QString kept;
-  kept.reserve(text.size());
-  for (const QChar c : text)
-    if (!Dropped(c)) kept += c;
+  if (firstDropped == text.cend()) {
+    kept = text;
+  } else {
+    kept.reserve(text.size());
+    kept.append(QStringView(text.cbegin(), firstDropped));
+    for (auto c = firstDropped; c != text.cend(); ++c)
+      if (!Dropped(*c)) kept += *c;
+  }
   // Each CR and each LF ends a line, and line ends in a row count in pairs:
   // CR LF is one line end, CR LF CR LF two, LF LF one and a lone CR one.
   kept.replace('\r', '\n');
