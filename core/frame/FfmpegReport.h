@@ -88,8 +88,9 @@ class Reader {
 // written, or at the end.
 class Follower {
  public:
-  // The most bytes a piece holds: read in a hundredth of a second or so.
-  static constexpr qint64 PieceBytes = qint64(1) << 18;
+  // The most bytes a piece holds: read in a few milliseconds, even on a
+  // loaded machine, so that the window answers between two pieces.
+  static constexpr qint64 PieceBytes = qint64(1) << 16;
 
   // file: "" for a report that is not written.
   explicit Follower(const QString& file);
