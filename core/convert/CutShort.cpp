@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/convert/Ac3Bytes.h"
+#include "core/convert/AdtsBytes.h"
 #include "core/convert/AiffBytes.h"
 #include "core/convert/AsfBytes.h"
 #include "core/convert/AuBytes.h"
@@ -41,6 +42,8 @@ std::optional<bool> EndsCutShort(QIODevice& opened) {
   if (AuBytes::Recognised(*head)) return AuBytes::CutShort(bytes);
   if (WavPackBytes::Recognised(*head)) return WavPackBytes::CutShort(bytes);
   if (DtsBytes::Recognised(*head)) return DtsBytes::CutShort(bytes);
+  // ADTS's sync is MPEG audio's with a layer that holds none of its frames.
+  if (AdtsBytes::Recognised(*head)) return AdtsBytes::CutShort(bytes);
   if (MpegAudioBytes::Recognised(*head)) return MpegAudioBytes::CutShort(bytes);
   if (OggBytes::Recognised(*head)) return OggBytes::CutShort(bytes);
   if (Ac3Bytes::Recognised(*head)) return Ac3Bytes::CutShort(bytes);

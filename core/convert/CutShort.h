@@ -7,8 +7,8 @@ class QIODevice;
 
 namespace Conversion {
 
-// A transport stream, an Ogg file, an MP3 (or MP2) or a bare AC-3, E-AC-3
-// or DTS stream stops inside one of its packets, pages or frames, or the
+// A transport stream, an Ogg file, an MP3 (or MP2) or a bare AC-3, E-AC-3,
+// DTS or AAC (ADTS) stream stops inside one of its packets, pages or frames, or the
 // Ogg's last page does not close its stream; or a Windows Media file is
 // smaller than its header states, an AIFF or AU than the size of its sound
 // data, a FLAC or WavPack holds fewer samples than its header counts: a

@@ -588,6 +588,53 @@ TEST_F(JoinVerdictTest, AWavPackThatLostABlockInAJoinStays) {
   }
 }
 
+// Two bare AAC songs of 3 s in ADTS frames, joined, copied and converted;
+// the second cut three bytes into its last frame's header, as a stopped copy
+// leaves it. ffmpeg ends its reading with an input error and no word of
+// where, which read alone the song seems to reach its end: its frames tell.
+// The cut song stays, told as cut, the whole one goes, and the join is no
+// failed step; both whole, both go.
+TEST_F(JoinVerdictTest, AnAacSongCutInsideAFrameHeaderInAJoinStays) {
+  const QByteArray whole =
+      Bytes(Make("made/song.aac", {"-f", "lavfi", "-i", "sine=d=3", "-c:a", "aac", "-f", "adts"}));
+  qsizetype last = 0;
+  for (qsizetype at = 0; at + 7 <= whole.size(); at += ((uchar(whole[at + 3]) & 3) << 11) |
+                                                       (uchar(whole[at + 4]) << 3) |
+                                                       (uchar(whole[at + 5]) >> 5))
+    last = at;
+  ASSERT_GT(last, whole.size() / 2);
+  const QByteArray cut = whole.left(last + 3);
+  FormatProfile copied;
+  copied.AudioCodec = "copy";
+  const QString copyProfile = SaveFormat(copied);
+  Conversion::State().Choices.ExtensionText = "mka";
+  int run = 0;
+  for (const bool isCut : {true, false}) {
+    for (const bool copy : {true, false}) {
+      SCOPED_TRACE(std::string(isCut ? "one cut" : "both whole") +
+                   (copy ? ", copied" : ", converted"));
+      Session::State().FormatProfilePath = copy ? copyProfile : QString();
+      const QString folder = QString("in%1/").arg(++run);
+      const QStringList files = {WriteFile(folder + "a.aac", whole),
+                                 WriteFile(folder + "b.aac", isCut ? cut : whole)};
+      Join(files, QString("joined%1.mka").arg(run));
+      if (!isCut) {
+        ExpectAllTrashed(files);
+        EmptyTrash();
+        continue;
+      }
+      ASSERT_EQ(errors_.size(), 1) << Described().join('\n').toStdString();
+      EXPECT_EQ(errors_[0].File, files[1]);
+      EXPECT_EQ(errors_[0].Description,
+                "Se conservó: el archivo se corta antes de su final, como una descarga "
+                "interrumpida; el archivo nuevo está incompleto");
+      EXPECT_EQ(Bytes(files[1]), cut);
+      EXPECT_FALSE(QFile::exists(files[0]));
+      EmptyTrash();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -12,8 +12,10 @@
 
 #include "ProbeClips.h"
 #include "core/convert/Ac3Bytes.h"
+#include "core/convert/AdtsBytes.h"
 #include "core/convert/AiffBytes.h"
 #include "core/convert/AuBytes.h"
+#include "core/convert/CutShort.h"
 #include "core/convert/DtsBytes.h"
 #include "core/convert/FileBytes.h"
 #include "core/convert/FlacBytes.h"
@@ -100,6 +102,36 @@ TEST(SoundBytesTest, Ac3FramesAreWalkedToTheFilesEnd) {
   // A reserved sample rate, and a version past E-AC-3's, are no frame.
   EXPECT_FALSE(Ac3Bytes::Recognised(Ac3Frame(0xc0, 128)));
   EXPECT_FALSE(Ac3Bytes::Recognised(Padded(QByteArray::fromHex("0b77000000f8"), 128)));
+}
+
+// An ADTS frame of this many bytes, its header's size included: MPEG-4,
+// no checksum, AAC LC at 44.1 kHz, stereo.
+QByteArray AdtsFrame(qsizetype size) {
+  QByteArray header = QByteArray::fromHex("fff150800000fc");
+  header[3] = char(0x80 | ((size >> 11) & 0x03));
+  header[4] = char((size >> 3) & 0xff);
+  header[5] = char(((size & 0x07) << 5) | 0x1f);
+  return Padded(header, size);
+}
+
+// ADTS frames walked to the file's end, looked for before MPEG audio's,
+// whose sync they share: the whole stream from the file's start.
+TEST(SoundBytesTest, AdtsFramesAreWalkedToTheFilesEnd) {
+  const QByteArray frames = AdtsFrame(300) + AdtsFrame(371) + AdtsFrame(256);
+  const QList<BytesCase> cases = {
+      {"whole", frames, false},
+      {"a byte short", frames.chopped(1), true},
+      {"inside the last frame's header", frames.chopped(254), true},
+      {"something else after the first frame", AdtsFrame(300) + QByteArray(300, 'x'), false},
+  };
+  ExpectCuts(cases, AdtsBytes::CutShort);
+  EXPECT_TRUE(AdtsBytes::Recognised(frames));
+  // A header of MPEG audio's third layer is no ADTS frame.
+  EXPECT_FALSE(AdtsBytes::Recognised(QByteArray::fromHex("fffb9064") + QByteArray(400, 0)));
+  QByteArray cut = frames.chopped(1);
+  QBuffer device(&cut);
+  ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+  EXPECT_EQ(EndsCutShort(device), true);
 }
 
 // A DTS core frame of this many bytes: normal frame, 15 blocks.
