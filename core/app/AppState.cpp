@@ -54,9 +54,6 @@ AppState* g_current = nullptr;
 
 AppState::AppState() : parts_(std::make_unique<Parts>()), previous_(g_current) {
   g_current = this;
-  // The runner has no words of its own: a press refused while another tool
-  // runs is told in the language in force.
-  parts_->runner.TellBusy = &Lang::MsgAnotherToolRunning;
 }
 
 AppState::~AppState() { g_current = previous_; }

@@ -190,8 +190,8 @@ struct RunnerState {
   QString ConsoleInput;
   // Set once the program is closing: no tool starts any more.
   bool ProgramClosing = false;
-  // Tells the user that another tool runs, through the dialog layer. The
-  // runner has no words of its own: its owner gives it this.
+  // Tells the user that another tool runs. The runner has no words of its
+  // own: the window side gives it this; without it a refused press is quiet.
   std::function<void()> TellBusy;
 };
 

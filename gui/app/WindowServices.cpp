@@ -5,6 +5,7 @@
 #include "core/frame/DataFolderManager.h"
 #include "core/frame/Player.h"
 #include "core/frame/TextViewer.h"
+#include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/FilterEditorWindow.h"
@@ -34,6 +35,9 @@ void Install() {
   TextViewer::InstallViewer({&TextViewerWindow::ShowCommandOutput, &TextViewerWindow::CloseViewer,
                              &TextViewerWindow::CommandRunsFor});
   Player::InstallPlayerWindow(&PlayerWindow::Play);
+  // The runner has no words of its own: a press refused while another tool
+  // runs is told in the language in force.
+  ToolRunner::State().TellBusy = &Lang::MsgAnotherToolRunning;
 }
 
 }  // namespace WindowServices

@@ -11,6 +11,7 @@
 #include "core/frame/Session.h"
 #include "core/ground/Dialogs.h"
 #include "core/ground/ProgramFolder.h"
+#include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST(AppStateTest, ANewStateStartsFreshAndThePreviousComesBackWhenItGoes) {
     EXPECT_FALSE(Conversion::State().Choices.TwoPass);
     EXPECT_TRUE(Lang::State().LanguageName.isEmpty());
     EXPECT_EQ(DataFolderManager::EditorFor("qfm"), nullptr);
+    EXPECT_FALSE(ToolRunner::State().TellBusy) << "the words for a busy runner are the windows'";
     EXPECT_EQ(Dialogs::MsgBox("¿Seguro?", {Dialogs::Buttons::YesNo}, "Quillmoor 2.0"),
               Dialogs::Button::Cancel);
     EXPECT_EQ(ProgramFolder::Path(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
@@ -58,6 +60,7 @@ TEST(AppStateTest, ANewStateStartsFreshAndThePreviousComesBackWhenItGoes) {
   EXPECT_EQ(FfmpegTools::State().FfmpegPath, "/opt/ffmpeg");
   EXPECT_TRUE(Conversion::State().Choices.TwoPass);
   EXPECT_EQ(DataFolderManager::EditorFor("qfm"), &NoEditor);
+  EXPECT_TRUE(ToolRunner::State().TellBusy);
   EXPECT_EQ(Dialogs::MsgBox("¿Seguro?", {Dialogs::Buttons::YesNo}, "Quillmoor 2.0"),
             Dialogs::Button::Yes);
   EXPECT_EQ(ProgramFolder::Path(), "/outer/program");
