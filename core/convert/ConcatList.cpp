@@ -31,9 +31,10 @@ bool ConcatListText(const QStringList& files, QByteArray& text) {
 ConcatListWrite WriteConcatList() {
   if (const QString unjoinable = UnjoinableFile(Session::Files()); !unjoinable.isEmpty())
     return {.Failure = ConcatListFailure::NameHoldsLineBreak, .File = unjoinable};
-  const QString folder = Session::CreateTempFolder(false);
-  if (folder.isEmpty())
-    return {.Failure = ConcatListFailure::FolderNotMade, .File = Session::NextTempFolder()};
+  const Session::NewTempFolder working = Session::CreateTempFolder();
+  if (working.Path.isEmpty())
+    return {.Failure = ConcatListFailure::FolderNotMade, .File = working.Unmade};
+  const QString folder = working.Path;
   const QString path = folder + "/concat.txt";
   QByteArray text;
   QFile file(path);

@@ -263,9 +263,9 @@ void Stop() {
 // The folder is made anew for each rip, so that it holds the tracks of one rip only.
 RipTarget RipFolder(bool addToList) {
   if (addToList) {
-    const QString working = Session::CreateTempFolder(false);
-    if (working.isEmpty()) return {Session::NextTempFolder(), RipTarget::Problem::CannotCreate};
-    return {working, RipTarget::Problem::None};
+    const Session::NewTempFolder working = Session::CreateTempFolder();
+    if (working.Path.isEmpty()) return {working.Unmade, RipTarget::Problem::CannotCreate};
+    return {working.Path, RipTarget::Problem::None};
   }
   if (State().CDRipOutputDir.isEmpty()) return {QString(), RipTarget::Problem::NoOutputDir};
   const QString folder = FileServices::UniquePath(State().CDRipOutputDir + "/CDRip", false);

@@ -9,7 +9,7 @@
 namespace FfmpegReport {
 
 QString MakeFolder() {
-  const QString working = Session::CreateTempFolder(false);
+  const QString working = Session::CreateTempFolder().Path;
   if (!working.isEmpty()) return working;
   QTemporaryDir system(QDir::tempPath() + "/quillmoor-XXXXXX");
   if (!system.isValid()) return QString();

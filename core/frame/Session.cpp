@@ -11,7 +11,6 @@
 #include "core/frame/TempFolders.h"
 #include "core/ground/FileServices.h"
 #include "core/ground/ProgramFolder.h"
-#include "core/lang/Lang.h"
 
 namespace Session {
 
@@ -83,16 +82,12 @@ TempFolders& CopyTempFolders() {
 
 }  // namespace
 
-QString NextTempFolder() {
-  return FileServices::UniquePath(CopyTempFolders().OwnFolder() + "/temp", false);
-}
-
-QString CreateTempFolder(bool showError) {
-  const bool claimed = CopyTempFolders().Claim();
-  const QString folder = NextTempFolder();
-  if (claimed && FileServices::CreateFolder(folder)) return folder;
-  if (showError) Lang::MsgCannotCreateDir(folder);
-  return QString();
+NewTempFolder CreateTempFolder() {
+  TempFolders& folders = CopyTempFolders();
+  const bool claimed = folders.Claim();
+  const QString folder = FileServices::UniquePath(folders.OwnFolder() + "/temp", false);
+  if (claimed && FileServices::CreateFolder(folder)) return {.Path = folder};
+  return {.Unmade = folder};
 }
 
 bool LiesInWorkingFolders(const QString& path) { return CopyTempFolders().LiesInACopyFolder(path); }

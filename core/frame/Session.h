@@ -59,13 +59,15 @@ QList<DroppedPiece> DroppedPieces(const QStringList& paths);
 // "" for an empty list.
 QString LastFileFolder();
 
+// A new working folder, or the one that could not be made.
+struct NewTempFolder {
+  QString Path;    // "" when it could not be made
+  QString Unmade;  // then the folder that could not be made
+  bool operator==(const NewTempFolder&) const = default;
+};
 // Makes a new empty working folder in this copy's own folder below
-// appfiles/temp (see TempFolders): ".../temp", ".../temp (2)", ... and
-// returns its path; "" when it cannot be made (with a message when asked).
-QString CreateTempFolder(bool showError);
-// The working folder CreateTempFolder makes next: the one it could not make
-// when it returned "".
-QString NextTempFolder();
+// appfiles/temp (see TempFolders): ".../temp", ".../temp (2)", ...
+NewTempFolder CreateTempFolder();
 // Removes this copy's own folder with every working folder in it; the
 // folders of other running copies stay. Called when the main window closes.
 void RemoveOwnTempFolder();

@@ -18,6 +18,7 @@
 #include "gui/convert/ProgressWindow.h"
 #include "gui/formats/CodecViewerWindow.h"
 #include "gui/frame/WaitWindow.h"
+#include "gui/frame/WorkingFolders.h"
 
 namespace Conversion {
 
@@ -185,7 +186,7 @@ void Convert(const QString& testTime, QAbstractItemView* inputList) {
   if (inputList && planned.TestedRow >= 0 && planned.TestedRow != selected)
     inputList->setCurrentIndex(inputList->model()->index(planned.TestedRow, 0));
   if (NeedsTempFolder(testTime)) {
-    State().TempDir = Session::CreateTempFolder(true);
+    State().TempDir = Session::CreateTempFolderOrSay();
     if (State().TempDir.isEmpty()) return;
   }
   ConversionRun run(testTime, planned.Inputs, planned.Shown);

@@ -26,6 +26,7 @@
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/frame/EditorFileFailures.h"
 #include "gui/frame/ScreenFit.h"
+#include "gui/frame/WorkingFolders.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/WidgetFactory.h"
@@ -298,7 +299,7 @@ void EditingProfileWindow::Load() {
   testFileCombo->addItems(Session::Files());
   LoadFilterLists();
   if (FileServices::FileExists(FfmpegTools::State().FfmpegPath)) {
-    tempFolder = Session::CreateTempFolder(true);
+    tempFolder = Session::CreateTempFolderOrSay();
     if (!tempFolder.isEmpty() && !Session::Files().isEmpty()) {
       LoadTestFile(Session::Files().first());
     }

@@ -497,7 +497,7 @@ TEST_F(ConvertTest, ChecksComeBeforeAnythingRuns) {
 // it closes: a conversion that would write beside them is refused, in the
 // language in force, before anything runs or is written.
 TEST_F(ConvertTest, OutputsThatWouldGoAtCloseAreRefusedInTheLanguageInForce) {
-  const QString working = Session::CreateTempFolder(false);
+  const QString working = Session::CreateTempFolder().Path;
   ASSERT_FALSE(working.isEmpty());
   const QString ripped = Tone(working.mid(Folder().size() + 1) + "/Intro.wav", 1);
   const QString mine = Tone("in/song.wav", 1);

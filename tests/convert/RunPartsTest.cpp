@@ -219,7 +219,7 @@ TEST_F(RunPartsTest, AStartNeedsFilesAnOutputAndForATestOfSeveralASelectedOne) {
 // when it closes, as the tracks added from a CD lie there; a test's output
 // goes to a working folder of its own anyway.
 TEST_F(RunPartsTest, AConversionIsRefusedOutputsThatWouldGoWithTheWorkingFolders) {
-  const QString working = Session::CreateTempFolder(false);
+  const QString working = Session::CreateTempFolder().Path;
   ASSERT_FALSE(working.isEmpty());
   const QString ripped = working + "/Intro.wav";
   Touch(ripped.mid(Folder().size() + 1));

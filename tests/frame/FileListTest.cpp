@@ -21,6 +21,7 @@
 #include "core/ground/ProgramFolder.h"
 #include "gui/app/MainWindow.h"
 #include "gui/frame/WaitWindow.h"
+#include "gui/frame/WorkingFolders.h"
 
 namespace {
 
@@ -324,23 +325,28 @@ QString OwnTemp() { return "appfiles/temp/" + QString::number(QCoreApplication::
 
 TEST_F(TempFolderTest, EachFolderIsNewAndTheFirstFreeName) {
   const QString own = Folder() + "/" + OwnTemp();
-  EXPECT_EQ(Session::CreateTempFolder(true), own + "/temp") << "appfiles/temp made too";
-  EXPECT_EQ(Session::CreateTempFolder(true), own + "/temp (2)");
+  EXPECT_EQ(Session::CreateTempFolder().Path, own + "/temp") << "appfiles/temp made too";
+  EXPECT_EQ(Session::CreateTempFolderOrSay(), own + "/temp (2)");
   WriteFile(OwnTemp() + "/temp (3)", "a file blocks the name");
-  EXPECT_EQ(Session::CreateTempFolder(false), own + "/temp (4)");
+  EXPECT_EQ(Session::CreateTempFolder(), (Session::NewTempFolder{.Path = own + "/temp (4)"}));
   EXPECT_TRUE(QFileInfo(own + "/temp (4)").isDir());
   Session::RemoveOwnTempFolder();
   EXPECT_FALSE(QFileInfo::exists(own));
 }
 
+// The core names the folder it could not make and says nothing; the window
+// side's words name it.
 TEST_F(TempFolderTest, AFileWhereTheFolderMustGoGivesNothingAndAMessageWhenAsked) {
   WriteFile("appfiles/temp", "a regular file");
-  EXPECT_EQ(Session::CreateTempFolder(false), "");
+  const QString unmade = Folder() + "/" + OwnTemp() + "/temp";
+  {
+    ScriptedDialogs none;
+    EXPECT_EQ(Session::CreateTempFolder(), (Session::NewTempFolder{.Unmade = unmade}));
+  }
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  EXPECT_EQ(Session::CreateTempFolder(true), "");
-  EXPECT_EQ(dialogs.Messages(),
-            QStringList{"No se pudo crear el directorio " + Folder() + "/" + OwnTemp() + "/temp"});
+  EXPECT_EQ(Session::CreateTempFolderOrSay(), "");
+  EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo crear el directorio " + unmade});
   EXPECT_EQ(dialogs.Shown()[0].style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
 }

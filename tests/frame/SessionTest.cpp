@@ -344,7 +344,7 @@ TEST_F(SessionTest, ALaterRunShowsNothing) {
 }
 
 TEST_F(SessionTest, ClosingTheMainWindowDeletesItsTempFolderAndWritesConfig) {
-  const QString working = Session::CreateTempFolder(false);
+  const QString working = Session::CreateTempFolder().Path;
   ASSERT_FALSE(working.isEmpty());
   WriteFile(working.mid(Folder().size() + 1) + "/part.wav", "x");
   MainWindow main;

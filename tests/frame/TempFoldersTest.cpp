@@ -73,7 +73,7 @@ TEST_F(TempFoldersTest, ACopyThatStartsAndClosesLeavesARunningCopysWorkAlone) {
     MainWindow main;
     ScriptedDialogs none;
     main.Load();
-    const QString mine = Session::CreateTempFolder(true);
+    const QString mine = Session::CreateTempFolder().Path;
     ASSERT_FALSE(mine.isEmpty());
     EXPECT_FALSE(mine.startsWith(theirs + "/"));
     WriteFile(Relative(mine) + "/concat.txt", "x");
@@ -172,7 +172,7 @@ TEST_F(TempFoldersTest, ALinkedTempFolderIsUsedAndNeverEmptied) {
     MainWindow main;
     ScriptedDialogs none;
     main.Load();
-    const QString work = Session::CreateTempFolder(true);
+    const QString work = Session::CreateTempFolder().Path;
     ASSERT_FALSE(work.isEmpty());
     const QString own = id + "-2";
     EXPECT_EQ(work, ProgramFolder::AppFiles("temp/" + own + "/temp")) << "not in the namesake";

@@ -130,7 +130,7 @@ class CheckLayoutTest(unittest.TestCase):
 
     def test_the_layers_are_those_cmakelists_names(self):
         # With the frame listed below the languages, its use of the catalogue goes up.
-        root = self.copy_of_the_tree()
+        root = self.copy_of_the_tree([("core/frame/Session.cpp", '#include "core/lang/Lang.h"')])
         self.set_layers(root, "set(QUILLMOOR_LAYERS ground frame lang convert\n"
                               "    \"formats editing\" devices app)")
         result = self.run_checker(root)
