@@ -7,7 +7,6 @@
 #include "core/ground/FileServices.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
-#include "core/lang/Lang.h"
 
 namespace ProgramHelp {
 
@@ -25,12 +24,10 @@ bool WriteHelpDocument() {
 
 }  // namespace
 
-void ShowProgramHelp() {
-  if (!FileServices::FileExists(HelpDocumentPath()) && !WriteHelpDocument()) {
-    Lang::MsgFileNotFound("doc.pdf");
-    return;
-  }
+bool OpenHelpDocument() {
+  if (!FileServices::FileExists(HelpDocumentPath()) && !WriteHelpDocument()) return false;
   DesktopServices::ShellOpen(HelpDocumentPath());
+  return true;
 }
 
 const char* const WebPage = "https://quillmoor.example.org/";

@@ -9,7 +9,9 @@ namespace ProgramHelp {
 // appfiles/doc.pdf, written from the built-in help the first time, then
 // opened with the desktop's PDF reader.
 QString HelpDocumentPath();
-void ShowProgramHelp();
+// Opens the help document, writing it first when it is missing; false,
+// opening nothing, when it cannot be written.
+bool OpenHelpDocument();
 
 // The program's web page and the page that asks for donations.
 extern const char* const WebPage;

@@ -15,12 +15,12 @@
 #include "core/frame/DesktopServices.h"
 #include "core/frame/FfmpegProbe.h"
 #include "core/frame/FfmpegTools.h"
-#include "core/frame/ProgramHelp.h"
 #include "core/frame/TextViewer.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/formats/FormatEditorWindow.h"
+#include "gui/frame/HelpDocument.h"
 #include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ToolWait.h"
 

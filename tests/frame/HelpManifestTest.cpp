@@ -6,8 +6,8 @@
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
 #include "core/app/Lifecycle.h"
-#include "core/frame/ProgramHelp.h"
 #include "core/ground/ProgramFolder.h"
+#include "gui/frame/HelpDocument.h"
 
 namespace {
 
@@ -39,6 +39,10 @@ TEST_F(HelpManifestTest, HelpIsWrittenOnceFromTheBuiltInDocumentAndOpened) {
 
 TEST_F(HelpManifestTest, HelpThatCannotBeWrittenSaysSoAndOpensNothing) {
   QDir().mkpath(Folder() + "/appfiles/doc.pdf");  // a folder where the document must go
+  {
+    ScriptedDialogs none;  // the core says nothing: the window side has the words
+    EXPECT_FALSE(ProgramHelp::OpenHelpDocument());
+  }
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
   ProgramHelp::ShowProgramHelp();
