@@ -2,9 +2,9 @@
 #include <QPointer>
 
 #include "core/app/AppState.h"
-#include "core/app/Lifecycle.h"
 #include "core/ground/TerminationSignals.h"
 #include "core/ground/ToolRunner.h"
+#include "gui/app/LifecycleFailures.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/WindowServices.h"
 #include "gui/frame/ScreenFit.h"
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
   AccessibleList::Install();
   AppState state;
   WindowServices::Install();
-  Lifecycle::WriteManifest();
+  Lifecycle::ShowManifestFailure(Lifecycle::WriteManifest());
   QPointer<MainWindow> main = new MainWindow;
   main->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(main, &QObject::destroyed, &app, &QApplication::quit);

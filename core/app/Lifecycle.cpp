@@ -52,14 +52,13 @@ void ApplyConfig(const ConfigRecord& record) {
   emit Session::Events().ConfigApplied();
 }
 
-void ReadConfig() {
-  if (!FileServices::FileExists(ConfigPath())) return;
+ConfigResult ReadConfig() {
+  if (!FileServices::FileExists(ConfigPath())) return {};
   ConfigRecord record;
-  if (RecordFile::Read(ConfigPath(), record) != RecordFile::Result::Ok) {
-    Lang::MsgCannotReadFile("config.qcf");
-    return;
-  }
+  if (RecordFile::Read(ConfigPath(), record) != RecordFile::Result::Ok)
+    return {ConfigFailure::NotRead, "config.qcf"};
   ApplyConfig(record);
+  return {};
 }
 
 namespace {
@@ -81,17 +80,15 @@ bool KeepUnreadableConfig() {
 
 }  // namespace
 
-void WriteConfig() {
-  if (Session::State().FirstRunUnfinished) return;
+ConfigResult WriteConfig() {
+  if (Session::State().FirstRunUnfinished) return {};
   const ConfigRecord record = GatherConfig();
-  if (!QDir().mkpath(ProgramFolder::AppFiles())) {
-    Lang::MsgCannotCreateDir("appfiles");
-    return;
-  }
+  if (!QDir().mkpath(ProgramFolder::AppFiles())) return {ConfigFailure::FolderNotMade, "appfiles"};
   if (!KeepUnreadableConfig() ||
       RecordFile::Write(ConfigPath(), record) != RecordFile::Result::Ok) {
-    Lang::MsgCannotWriteFile("config.qcf");
+    return {ConfigFailure::NotWritten, "config.qcf"};
   }
+  return {};
 }
 
 QString ManifestPath() {
@@ -129,24 +126,25 @@ QByteArray ManifestText() {
   return text.join("\r\n");
 }
 
-void WriteManifest() {
+bool WriteManifest() {
   const QString path = ManifestPath();
-  if (FileServices::FileExists(path)) return;
-  if (RecordFile::WriteBytes(path, ManifestText()) == RecordFile::Result::Ok) return;
-  Lang::MsgFileNotFound(QFileInfo(path).fileName());
+  return FileServices::FileExists(path) ||
+         RecordFile::WriteBytes(path, ManifestText()) == RecordFile::Result::Ok;
 }
 
-void ReportMissingTools() {
-  if (!FileServices::FileExists(FfmpegTools::State().FfmpegPath)) Lang::MsgFfmpegNotFound();
-  if (!FileServices::FileExists(FfmpegTools::State().FfplayPath)) Lang::MsgFfplayNotFound();
-  if (!FileServices::FileExists(FfmpegTools::State().FfprobePath)) Lang::MsgFfprobeNotFound();
+MissingTools FindMissingTools() {
+  const auto missing = [](const QString& path) { return !FileServices::FileExists(path); };
+  return {.Ffmpeg = missing(FfmpegTools::State().FfmpegPath),
+          .Ffplay = missing(FfmpegTools::State().FfplayPath),
+          .Ffprobe = missing(FfmpegTools::State().FfprobePath)};
 }
 
-void Startup() {
+ConfigResult Startup() {
   Session::ClaimOwnTempFolder();
   FfmpegTools::InitOptionNames();
-  ReadConfig();
+  const ConfigResult read = ReadConfig();
   Lang::LoadLanguage(Lang::State().LanguageName);
+  return read;
 }
 
 bool IsFirstRun() { return !FileServices::FileExists(ConfigPath()); }

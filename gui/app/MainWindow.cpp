@@ -46,6 +46,7 @@
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
 #include "gui/app/ConversionStarter.h"
+#include "gui/app/LifecycleFailures.h"
 #include "gui/app/StartupWindows.h"
 #include "gui/app/ToolPathsWindow.h"
 #include "gui/convert/CommandViewerWindow.h"
@@ -371,7 +372,7 @@ void MainWindow::Load() {
 void MainWindow::Unload() {
   ToolRunner::EndAll();
   Session::RemoveOwnTempFolder();
-  Lifecycle::WriteConfig();
+  Lifecycle::ShowConfigFailure(Lifecycle::WriteConfig());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

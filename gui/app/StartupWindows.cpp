@@ -8,6 +8,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/frame/Session.h"
 #include "core/lang/Lang.h"
+#include "gui/app/LifecycleFailures.h"
 #include "gui/app/ToolPathsWindow.h"
 #include "gui/frame/AboutBox.h"
 #include "gui/frame/LanguageWindow.h"
@@ -24,11 +25,11 @@ void FindToolsOnFirstRun() {
   ffplay = found[1];
   ffprobe = found[2];
   cdda2wav = found[3];
-  Lifecycle::ReportMissingTools();
+  Lifecycle::ShowMissingTools(Lifecycle::FindMissingTools());
 }
 
 void Run(QWidget* main) {
-  Lifecycle::Startup();
+  Lifecycle::ShowConfigFailure(Lifecycle::Startup());
   const bool firstRun = Lifecycle::IsFirstRun();
   Session::State().FirstRunUnfinished = firstRun;
   if (Lang::State().LanguageName.isEmpty()) {

@@ -5,8 +5,8 @@
 
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
-#include "core/app/Lifecycle.h"
 #include "core/ground/ProgramFolder.h"
+#include "gui/app/LifecycleFailures.h"
 #include "gui/frame/HelpDocument.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(HelpManifestTest, TheManifestIsNamedAfterTheExecutableAndHas680Bytes) {
   const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   const QString path = Folder() + "/" + name + ".exe.manifest";
   EXPECT_EQ(Lifecycle::ManifestPath(), path);
-  Lifecycle::WriteManifest();
+  EXPECT_TRUE(Lifecycle::WriteManifest());
   const QByteArray text = Contents(path);
   EXPECT_EQ(text.size(), 680);
   EXPECT_EQ(text, Lifecycle::ManifestText());
@@ -86,15 +86,19 @@ TEST_F(HelpManifestTest, TheManifestIsNamedAfterTheExecutableAndHas680Bytes) {
 
 TEST_F(HelpManifestTest, AnExistingManifestIsLeftUntouched) {
   const QString path = WriteFile(QFileInfo(Lifecycle::ManifestPath()).fileName(), "mine");
-  Lifecycle::WriteManifest();
+  EXPECT_TRUE(Lifecycle::WriteManifest());
   EXPECT_EQ(Contents(path), "mine");
 }
 
 TEST_F(HelpManifestTest, AManifestThatCannotBeWrittenIsReported) {
   QDir().mkpath(Lifecycle::ManifestPath());
+  {
+    ScriptedDialogs none;  // the core says nothing: the window side has the words
+    EXPECT_FALSE(Lifecycle::WriteManifest());
+  }
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  Lifecycle::WriteManifest();
+  Lifecycle::ShowManifestFailure(Lifecycle::WriteManifest());
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se encuentra el archivo " +
                                             QFileInfo(Lifecycle::ManifestPath()).fileName()});
 }
@@ -102,11 +106,8 @@ TEST_F(HelpManifestTest, AManifestThatCannotBeWrittenIsReported) {
 TEST_F(HelpManifestTest, AManifestCutShortByAFullDiskIsReportedAndNotKept) {
   {
     FileSizeLimit full(100);
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    Lifecycle::WriteManifest();
-    EXPECT_EQ(dialogs.Messages(), QStringList{"No se encuentra el archivo " +
-                                              QFileInfo(Lifecycle::ManifestPath()).fileName()});
+    ScriptedDialogs none;
+    EXPECT_FALSE(Lifecycle::WriteManifest());
   }
   EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

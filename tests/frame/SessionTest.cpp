@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "RecordBytes.h"
 #include "TestEnv.h"
@@ -174,13 +175,9 @@ TEST_F(SessionTest, ACorruptConfigIsReportedAndChangesNothing) {
       "00000080"
       "01000000");
   WriteFile("appfiles/config.qcf", bytes);
-  ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  Lifecycle::ReadConfig();
-  ASSERT_EQ(dialogs.Shown().size(), 1);
-  EXPECT_EQ(dialogs.Shown()[0].text, "No se pudo leer el archivo config.qcf");
-  EXPECT_EQ(dialogs.Shown()[0].style,
-            (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+  ScriptedDialogs none;  // the window side has the words
+  EXPECT_EQ(Lifecycle::ReadConfig(),
+            (Lifecycle::ConfigResult{Lifecycle::ConfigFailure::NotRead, "config.qcf"}));
   EXPECT_EQ(FfmpegTools::State().FfmpegPath, "/kept/ffmpeg");
   EXPECT_TRUE(main.twoPassAction->isChecked());
 }
@@ -206,6 +203,8 @@ TEST_F(SessionTest, ADamagedConfigIsKeptBesideTheNewOneOnceAndNeverReplacesAKept
       main.Load();
     }
     EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo leer el archivo config.qcf"});
+    EXPECT_EQ(dialogs.Shown()[0].style,
+              (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
     EXPECT_EQ(contents(config), damaged) << "nothing changes before the exit";
     main.twoPassAction->setChecked(true);
     main.show();
@@ -232,20 +231,79 @@ TEST_F(SessionTest, ADamagedConfigIsKeptBesideTheNewOneOnceAndNeverReplacesAKept
   EXPECT_EQ(RecordFile::Read(config, stored), RecordFile::Result::Ok);
 }
 
+// Writing config.qcf tells what fell short and the file the words name, and
+// says nothing itself; the main window says it as it closes.
+TEST_F(SessionTest, AConfigNotWrittenIsReturnedWithTheFileToName) {
+  using Lifecycle::ConfigFailure;
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    Lifecycle::ConfigResult expected;
+  } cases[] = {
+      {"written", [] {}, {}},
+      {"a first run's windows still open", [] { Session::State().FirstRunUnfinished = true; }, {}},
+      {"a file where the data folder must go",
+       [this] { WriteFile("appfiles", "x"); },
+       {ConfigFailure::FolderNotMade, "appfiles"}},
+      {"a folder named config.qcf",
+       [] { QDir().mkpath(Lifecycle::ConfigPath()); },
+       {ConfigFailure::NotWritten, "config.qcf"}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(Folder() + "/appfiles");
+    QDir(Folder() + "/appfiles").removeRecursively();
+    Session::State().FirstRunUnfinished = false;
+    c.arrange();
+    ScriptedDialogs none;
+    EXPECT_EQ(Lifecycle::WriteConfig(), c.expected) << c.what;
+    EXPECT_EQ(QFileInfo(Lifecycle::ConfigPath()).isFile(),
+              c.expected == Lifecycle::ConfigResult{} && !Session::State().FirstRunUnfinished)
+        << c.what;
+  }
+  Session::State().FirstRunUnfinished = false;
+}
+
 TEST_F(SessionTest, WritingWhereTheDataFolderCannotBeMadeSaysSoAndWritesNothing) {
   WriteFile("appfiles", "a regular file where the data folder must go");
+  MainWindow main;
+  main.show();
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  Lifecycle::WriteConfig();
+  EXPECT_TRUE(main.close());
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo crear el directorio appfiles"});
 }
 
 TEST_F(SessionTest, WritingOverAFolderNamedConfigSaysSo) {
   QDir().mkpath(Lifecycle::ConfigPath());
+  MainWindow main;
+  main.show();
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  Lifecycle::WriteConfig();
+  EXPECT_TRUE(main.close());
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo escribir el archivo config.qcf"});
+}
+
+TEST_F(SessionTest, TheToolsMissingAtTheirPathsAreFound) {
+  const QString tool = WriteFile("tools/tool", "#!/bin/sh\n");
+  const QString gone = Folder() + "/tools/gone";
+  struct Case {
+    QString ffmpeg, ffplay, ffprobe;
+    Lifecycle::MissingTools expected;
+  } cases[] = {
+      {tool, tool, tool, {}},
+      {gone, tool, "", {.Ffmpeg = true, .Ffprobe = true}},
+      {"", gone, tool, {.Ffmpeg = true, .Ffplay = true}},
+      {Folder() + "/tools", tool, gone, {.Ffmpeg = true, .Ffprobe = true}},  // a folder is no tool
+  };
+  for (const Case& c : cases) {
+    FfmpegTools::State().FfmpegPath = c.ffmpeg;
+    FfmpegTools::State().FfplayPath = c.ffplay;
+    FfmpegTools::State().FfprobePath = c.ffprobe;
+    ScriptedDialogs none;
+    EXPECT_EQ(Lifecycle::FindMissingTools(), c.expected)
+        << c.ffmpeg.toStdString() << " " << c.ffplay.toStdString() << " "
+        << c.ffprobe.toStdString();
+  }
 }
 
 // A first run looks for the tools in the program folder, then on PATH, and
@@ -312,7 +370,7 @@ TEST_F(SessionTest, AFirstRunWithoutToolsNamesEachMissingOne) {
 TEST_F(SessionTest, TheStartUpStepsShowNoWindowAndTellAFirstRun) {
   ScriptedDialogs dialogs;
   ModalCloser closer;
-  Lifecycle::Startup();
+  EXPECT_EQ(Lifecycle::Startup(), Lifecycle::ConfigResult{});
   EXPECT_TRUE(closer.Closed().isEmpty());
   EXPECT_TRUE(Lifecycle::IsFirstRun());
   WriteConfig(ConfigRecord());
