@@ -114,91 +114,76 @@ QString EntryPath(const QString& text) {
   return IsSpecialEntry(text) ? NamelessPath() : PathOf(text);
 }
 
-bool NewFile(const QString& selected) {
+namespace {
+
+FileChange Changed() { return {.Refresh = true}; }
+
+FileChange Failed(FileFailure failure, const QString& file = QString()) {
+  return {.Failure = failure, .File = file};
+}
+
+}  // namespace
+
+FileChange NewFile(const QString& selected, const NameAsker& askName) {
   QString proposal;
   if (!selected.isEmpty()) proposal = FreeName(QString(selected).remove('<').remove('>'));
-  const QString name = Lang::InputValidFileName(proposal);
-  if (name.isEmpty()) return false;
-  if (NameTaken(name)) {
-    Lang::MsgFileExists();
-    return false;
-  }
+  const QString name = askName(proposal);
+  if (name.isEmpty()) return {};
+  if (NameTaken(name)) return Failed(FileFailure::NameTaken);
   return CreateEmptyFile(name);
 }
 
-bool CreateEmptyFile(const QString& name) {
-  if (!QDir().mkpath(State().FmFolder)) {
-    Lang::MsgCannotCreateDir(State().FmFolder);
-    return false;
-  }
-  if (WriteEmptyRecord(PathOf(name), State().FmExtension) != RecordFile::Result::Ok) {
-    Lang::MsgCannotCreateFile(name);
-    return false;
-  }
-  return true;
+FileChange CreateEmptyFile(const QString& name) {
+  if (!QDir().mkpath(State().FmFolder)) return Failed(FileFailure::FolderNotMade, State().FmFolder);
+  if (WriteEmptyRecord(PathOf(name), State().FmExtension) != RecordFile::Result::Ok)
+    return Failed(FileFailure::FileNotMade, name);
+  return Changed();
 }
 
-bool RenameFile(const QString& selected) {
-  if (selected.isEmpty() || BeginsSpecial(selected)) return false;
-  const QString name = Lang::InputValidFileName(selected);
-  if (name.isEmpty() || name == selected) return false;
-  if (NameTaken(name)) {
-    Lang::MsgFileExists();
-    return false;
-  }
-  if (!FileServices::RenameFileKeepExtension(PathOf(selected), name)) {
-    Lang::MsgCannotRenameFile(QString());
-    return false;
-  }
-  return true;
+FileChange RenameFile(const QString& selected, const NameAsker& askName) {
+  if (selected.isEmpty() || BeginsSpecial(selected)) return {};
+  const QString name = askName(selected);
+  if (name.isEmpty() || name == selected) return {};
+  if (NameTaken(name)) return Failed(FileFailure::NameTaken);
+  if (!FileServices::RenameFileKeepExtension(PathOf(selected), name))
+    return Failed(FileFailure::NotRenamed);
+  return Changed();
 }
 
-bool CopyFile(const QString& selected) {
-  if (selected.isEmpty()) return false;
+FileChange CopyFile(const QString& selected, const NameAsker& askName) {
+  if (selected.isEmpty()) return {};
   const bool special = BeginsSpecial(selected);
   const QString source = special ? NamelessPath() : PathOf(selected);
   const QString base = special ? selected.mid(1, selected.size() - 2) : selected;
-  const QString name = Lang::InputValidFileName(FreeName(base));
-  if (name.isEmpty()) return false;
-  if (NameTaken(name)) {
-    Lang::MsgFileExists();
-    return false;
-  }
+  const QString name = askName(FreeName(base));
+  if (name.isEmpty()) return {};
+  if (NameTaken(name)) return Failed(FileFailure::NameTaken);
   if (special && !FileServices::FileExists(source)) return CreateEmptyFile(name);
-  if (!FileServices::CopyFile(source, PathOf(name), false)) {
-    Lang::MsgCannotCopyFile(QString());
-    return false;
-  }
-  return true;
+  if (!FileServices::CopyFile(source, PathOf(name), false)) return Failed(FileFailure::NotCopied);
+  return Changed();
 }
 
-bool DeleteFile(const QString& selected) {
-  if (selected.isEmpty() || BeginsSpecial(selected)) return false;
+FileChange DeleteFile(const QString& selected, const Confirmation& sendToTrash) {
+  if (selected.isEmpty() || BeginsSpecial(selected)) return {};
   const QString path = PathOf(selected);
-  if (DesktopServices::ShellDeleteFile(path, DesktopServices::DeleteMode::AskThenTrash))
-    return true;
-  Lang::MsgCannotDeleteFile(QString());
-  return false;
+  // Declining is the user's choice, not a failure to report.
+  if (FileServices::NameTaken(path) && !sendToTrash(QFileInfo(path).fileName())) return Changed();
+  if (DesktopServices::ShellDeleteFile(path, DesktopServices::DeleteMode::Trash)) return Changed();
+  return Failed(FileFailure::NotDeleted);
 }
 
-Acceptance AcceptSelection(const QString& text) {
+Acceptance AcceptSelection(const QString& text, const Confirmation& replace) {
   const QString path = EntryPath(text);
   // Nothing chosen is no file, not the nameless one that an empty name would make.
   const bool missing = text.isEmpty() || (!BeginsSpecial(text) && !FileServices::FileExists(path));
-  if (State().FmMode == Mode::Open && missing) {
-    Lang::MsgFileNotFound(QString());
-    return Acceptance::Refused;
-  }
+  if (State().FmMode == Mode::Open && missing) return Acceptance::FileMissing;
   if (State().FmMode == Mode::SaveAs || State().FmMode == Mode::SaveAsNoQuestion) {
     if (text.isEmpty()) return Acceptance::NameMissing;
-    if (!FileServices::IsValidFileName(text) && !IsSpecialEntry(text)) {
-      Lang::MsgInvalidFileName(text);
-      return Acceptance::Refused;
-    }
+    if (!FileServices::IsValidFileName(text) && !IsSpecialEntry(text))
+      return Acceptance::NameInvalid;
   }
-  if (State().FmMode == Mode::SaveAs && FileServices::FileExists(path) &&
-      Lang::AskReplaceFile() != Dialogs::Button::Yes)
-    return Acceptance::Refused;
+  if (State().FmMode == Mode::SaveAs && FileServices::FileExists(path) && !replace(text))
+    return Acceptance::ReplaceDeclined;
   State().FmResult = path;
   return Acceptance::Accepted;
 }

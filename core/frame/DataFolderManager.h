@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // The file manager over one sub-folder of the data folder and one extension:
 // the program's open and save-as dialog for its record files, and the place
@@ -37,21 +38,49 @@ QStringList ListEntries();
 // The file an entry or a typed name stands for.
 QString EntryPath(const QString& text);
 
+// Why a button's action fell short.
+enum class FileFailure : uint8_t {
+  None,
+  NameTaken,      // a file, a folder or a link holds the name typed
+  FolderNotMade,  // File: the folder
+  FileNotMade,    // File: the name typed
+  NotRenamed,     // the words name no file for these three
+  NotCopied,
+  NotDeleted,
+};
+// What a button's action came to.
+struct FileChange {
+  bool Refresh = false;  // the folder may have changed: the list is filled again
+  FileFailure Failure = FileFailure::None;
+  QString File;
+  bool operator==(const FileChange&) const = default;
+};
+
+// Asks for a valid file name, proposal shown first; "" when the user cancelled.
+using NameAsker = std::function<QString(const QString& proposal)>;
+// Asks whether to go on with what is named (a file name, or nothing); true for yes.
+using Confirmation = std::function<bool(const QString& name)>;
+
 // The actions of the buttons. selected is the selected entry, "" when none.
-// Each returns true when the folder changed and the list must be refreshed.
-bool NewFile(const QString& selected);
-// Writes an empty record of the extension's kind under name; false (after a
-// message) when the folder or the file cannot be made.
-bool CreateEmptyFile(const QString& name);
-bool RenameFile(const QString& selected);
-bool CopyFile(const QString& selected);
-bool DeleteFile(const QString& selected);
+// Each asks the name it needs of askName (nothing is asked where nothing is
+// selected that the action needs).
+FileChange NewFile(const QString& selected, const NameAsker& askName);
+// Writes an empty record of the extension's kind under name.
+FileChange CreateEmptyFile(const QString& name);
+FileChange RenameFile(const QString& selected, const NameAsker& askName);
+FileChange CopyFile(const QString& selected, const NameAsker& askName);
+// Sends the selected file to the trash once sendToTrash, given its file name,
+// says yes; a "no" keeps it and is no failure. A file that is not there is
+// not asked about.
+FileChange DeleteFile(const QString& selected, const Confirmation& sendToTrash);
 
 // What "Aceptar" with the typed text came to: Accepted when FmResult is set
-// and the manager closes; NameMissing (no message) when a name to save as was
-// left empty; Refused after a message or a "no" to replacing.
-enum class Acceptance { Accepted, Refused, NameMissing };
-Acceptance AcceptSelection(const QString& text);
+// and the manager closes; otherwise the manager stays. NameMissing: a name to
+// save as was left empty; FileMissing: no such file to open; NameInvalid: the
+// text is no valid file name; ReplaceDeclined: replace, asked about the file
+// to save as that exists, said no.
+enum class Acceptance { Accepted, NameMissing, FileMissing, NameInvalid, ReplaceDeclined };
+Acceptance AcceptSelection(const QString& text, const Confirmation& replace);
 
 // The editor of an extension; nullptr where the program has none.
 using Editor = void (*)(const QString& name);

@@ -14,6 +14,7 @@
 #include "core/frame/DesktopServices.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/FileManagerActions.h"
 #include "gui/ground/AccessibleNames.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/WidgetFactory.h"
@@ -190,27 +191,28 @@ void FileManagerWindow::OnEntryDoubleClicked() {
 }
 
 void FileManagerWindow::DeleteEntry() {
-  if (DataFolderManager::DeleteFile(SelectedEntry())) RefreshList();
+  if (FileManagerActions::DeleteFile(SelectedEntry())) RefreshList();
 }
 
 void FileManagerWindow::RenameEntry() {
-  if (DataFolderManager::RenameFile(SelectedEntry())) RefreshList();
+  if (FileManagerActions::RenameFile(SelectedEntry())) RefreshList();
 }
 
 void FileManagerWindow::Cancel() { close(); }
 
 void FileManagerWindow::NewEntry() {
-  if (DataFolderManager::NewFile(SelectedEntry())) RefreshList();
+  if (FileManagerActions::NewFile(SelectedEntry())) RefreshList();
 }
 
 void FileManagerWindow::Accept() {
-  const DataFolderManager::Acceptance result = DataFolderManager::AcceptSelection(nameEdit->text());
+  const DataFolderManager::Acceptance result =
+      FileManagerActions::AcceptSelection(nameEdit->text());
   if (result == DataFolderManager::Acceptance::Accepted) close();
   if (result == DataFolderManager::Acceptance::NameMissing) QApplication::beep();
 }
 
 void FileManagerWindow::CopyEntry() {
-  if (DataFolderManager::CopyFile(SelectedEntry())) RefreshList();
+  if (FileManagerActions::CopyFile(SelectedEntry())) RefreshList();
 }
 
 // An editor opening while another tool has the runner would find ffmpeg's

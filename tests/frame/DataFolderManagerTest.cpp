@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "FileSizeLimit.h"
 #include "HangGuard.h"
 #include "TestEnv.h"
 #include "core/frame/DataFolderManager.h"
@@ -22,6 +23,7 @@
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/FileManagerActions.h"
 #include "gui/frame/FileManagerWindow.h"
 
 namespace {
@@ -100,7 +102,7 @@ TEST_F(DataFolderManagerTest, NewWritesAnEmptyRecordOfTheExtensionsKind) {
     DataFolderManager::Prepare(folder, c.extension, DataFolderManager::Mode::Administer);
     ScriptedDialogs dialogs;
     dialogs.Expect(Kind::Input, QString("new one"));
-    EXPECT_TRUE(DataFolderManager::NewFile(QString())) << c.extension;
+    EXPECT_TRUE(FileManagerActions::NewFile(QString())) << c.extension;
     EXPECT_EQ(DefaultOf(dialogs.Shown().first()), "") << "nothing selected: no proposal";
     const QString path = folder + "/new one." + c.extension;
     EXPECT_EQ(Bytes(path), c.expected) << c.extension;
@@ -122,14 +124,14 @@ TEST_F(DataFolderManagerTest, NewProposesAFreeNameFromTheSelectionAndRefusesAnEx
       .Expect(Kind::Message, Dialogs::Button::Ok)
       .Expect(Kind::Input, QString("Manual"));
 
-  EXPECT_FALSE(DataFolderManager::NewFile("a"));
+  EXPECT_FALSE(FileManagerActions::NewFile("a"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[0]), "a (3)");
-  EXPECT_FALSE(DataFolderManager::NewFile("a"));
+  EXPECT_FALSE(FileManagerActions::NewFile("a"));
   EXPECT_EQ(dialogs.Shown()[2].text, "Ya existe un archivo con ese nombre");
   EXPECT_EQ(dialogs.Shown()[2].style,
             (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
   EXPECT_EQ(Bytes(Formats + "/a.qfm"), "keep");
-  EXPECT_TRUE(DataFolderManager::NewFile("<Manual>"));
+  EXPECT_TRUE(FileManagerActions::NewFile("<Manual>"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[3]), "Manual");
   EXPECT_EQ(Bytes(Formats + "/Manual.qfm"), RecordFile::Encode(FormatProfile{}));
 }
@@ -140,7 +142,7 @@ TEST_F(DataFolderManagerTest, NewSaysSoWhenTheFolderCannotBeMade) {
   DataFolderManager::Prepare(folder, "qfm", DataFolderManager::Mode::Administer);
   ScriptedDialogs dialogs;
   dialogs.Expect(Kind::Input, QString("x")).ExpectMessage();
-  EXPECT_FALSE(DataFolderManager::NewFile(QString()));
+  EXPECT_FALSE(FileManagerActions::NewFile(QString()));
   EXPECT_EQ(dialogs.Messages(), QStringList{"No se pudo crear el directorio " + folder});
 }
 
@@ -150,8 +152,8 @@ TEST_F(DataFolderManagerTest, RenameKeepsTheExtensionAndRefusesWhatItCannotDo) {
   DataFolderManager::Prepare(Formats, "qfm", DataFolderManager::Mode::Administer);
   {
     ScriptedDialogs none;  // no selection, the special entry: nothing asked
-    EXPECT_FALSE(DataFolderManager::RenameFile(QString()));
-    EXPECT_FALSE(DataFolderManager::RenameFile("<Manual>"));
+    EXPECT_FALSE(FileManagerActions::RenameFile(QString()));
+    EXPECT_FALSE(FileManagerActions::RenameFile("<Manual>"));
   }
   ScriptedDialogs dialogs;
   dialogs
@@ -159,11 +161,11 @@ TEST_F(DataFolderManagerTest, RenameKeepsTheExtensionAndRefusesWhatItCannotDo) {
       .Expect(Kind::Input, QString("b"))  // taken
       .ExpectMessage()
       .Expect(Kind::Input, QString("c $(touch x) 'q'"));
-  EXPECT_FALSE(DataFolderManager::RenameFile("a"));
+  EXPECT_FALSE(FileManagerActions::RenameFile("a"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[0]), "a");
-  EXPECT_FALSE(DataFolderManager::RenameFile("a"));
+  EXPECT_FALSE(FileManagerActions::RenameFile("a"));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Ya existe un archivo con ese nombre"});
-  EXPECT_TRUE(DataFolderManager::RenameFile("a"));
+  EXPECT_TRUE(FileManagerActions::RenameFile("a"));
   EXPECT_EQ(Bytes(Formats + "/c $(touch x) 'q'.qfm"), "a");
   EXPECT_FALSE(QFile::exists(Formats + "/a.qfm"));
   EXPECT_EQ(Bytes(Formats + "/b.qfm"), "b");
@@ -178,15 +180,15 @@ TEST_F(DataFolderManagerTest, CopyProposesTheNextFreeNameAndCopiesTheManualProfi
       .Expect(Kind::Input, QString("a"))
       .ExpectMessage();
 
-  EXPECT_TRUE(DataFolderManager::CopyFile("a"));
+  EXPECT_TRUE(FileManagerActions::CopyFile("a"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[0]), "a (2)");
   EXPECT_EQ(Bytes(Formats + "/a (2).qfm"), "a");
 
-  EXPECT_TRUE(DataFolderManager::CopyFile("<Manual>"));
+  EXPECT_TRUE(FileManagerActions::CopyFile("<Manual>"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[1]), "Manual");
   EXPECT_EQ(Bytes(Formats + "/from manual.qfm"), RecordFile::Encode(FormatProfile{}));
 
-  EXPECT_FALSE(DataFolderManager::CopyFile("a (2)"));
+  EXPECT_FALSE(FileManagerActions::CopyFile("a (2)"));
   EXPECT_EQ(DefaultOf(dialogs.Shown()[2]), "a (2) (2)");
   EXPECT_EQ(dialogs.Messages(), QStringList{"Ya existe un archivo con ese nombre"});
   EXPECT_EQ(Bytes(Formats + "/a.qfm"), "a");
@@ -195,7 +197,7 @@ TEST_F(DataFolderManagerTest, CopyProposesTheNextFreeNameAndCopiesTheManualProfi
   Put("formats/Manual.qfm", "taken");
   ScriptedDialogs again;
   again.Expect(Kind::Input, QString("m"));
-  EXPECT_TRUE(DataFolderManager::CopyFile("<Manual>"));
+  EXPECT_TRUE(FileManagerActions::CopyFile("<Manual>"));
   EXPECT_EQ(DefaultOf(again.Shown()[0]), "Manual (2)");
   EXPECT_EQ(Bytes(Formats + "/m.qfm"), "manual");
 }
@@ -212,9 +214,9 @@ TEST_F(DataFolderManagerTest, ANameHeldByAFolderOrALinkIsTaken) {
     dialogs.Expect(Kind::Input, name).ExpectMessage();
     dialogs.Expect(Kind::Input, name).ExpectMessage();
     dialogs.Expect(Kind::Input, name).ExpectMessage();
-    EXPECT_FALSE(DataFolderManager::CopyFile("a")) << name.toStdString();
-    EXPECT_FALSE(DataFolderManager::NewFile("a")) << name.toStdString();
-    EXPECT_FALSE(DataFolderManager::RenameFile("a")) << name.toStdString();
+    EXPECT_FALSE(FileManagerActions::CopyFile("a")) << name.toStdString();
+    EXPECT_FALSE(FileManagerActions::NewFile("a")) << name.toStdString();
+    EXPECT_FALSE(FileManagerActions::RenameFile("a")) << name.toStdString();
     EXPECT_EQ(dialogs.Messages(), QStringList(3, "Ya existe un archivo con ese nombre"))
         << name.toStdString();
   }
@@ -229,17 +231,17 @@ TEST_F(DataFolderManagerTest, DeleteSendsTheFileToTheTrashAfterTheQuestion) {
   DataFolderManager::Prepare(Formats, "qfm", DataFolderManager::Mode::Administer);
   {
     ScriptedDialogs none;
-    EXPECT_FALSE(DataFolderManager::DeleteFile("<Manual>"));
-    EXPECT_FALSE(DataFolderManager::DeleteFile(QString()));
+    EXPECT_FALSE(FileManagerActions::DeleteFile("<Manual>"));
+    EXPECT_FALSE(FileManagerActions::DeleteFile(QString()));
   }
   // Answering No keeps the file and is no failure: no error message follows.
   ScriptedDialogs dialogs;
   dialogs.Expect(Kind::Message, Dialogs::Button::No).Expect(Kind::Message, Dialogs::Button::Yes);
-  EXPECT_TRUE(DataFolderManager::DeleteFile("a"));
+  EXPECT_TRUE(FileManagerActions::DeleteFile("a"));
   EXPECT_EQ(dialogs.Shown().size(), 1);
   EXPECT_TRUE(QFile::exists(Formats + "/a.qfm"));
 
-  EXPECT_TRUE(DataFolderManager::DeleteFile("a"));
+  EXPECT_TRUE(FileManagerActions::DeleteFile("a"));
   EXPECT_FALSE(QFile::exists(Formats + "/a.qfm"));
   EXPECT_EQ(Bytes(TrashFiles() + "/a.qfm"), "a");
   EXPECT_TRUE(QFile::exists(Formats + "/.qfm"));
@@ -252,7 +254,7 @@ TEST_F(DataFolderManagerTest, DeleteWorksForAUserWithoutADataFolder) {
   DataFolderManager::Prepare(Formats, "qfm", DataFolderManager::Mode::Administer);
   ScriptedDialogs dialogs;
   dialogs.Expect(Kind::Message, Dialogs::Button::Yes);
-  EXPECT_TRUE(DataFolderManager::DeleteFile("a"));
+  EXPECT_TRUE(FileManagerActions::DeleteFile("a"));
   EXPECT_EQ(dialogs.Shown().size(), 1) << "no failure message";
   EXPECT_FALSE(QFile::exists(Formats + "/a.qfm"));
   EXPECT_EQ(Bytes(data + "/Trash/files/a.qfm"), "a");
@@ -289,10 +291,154 @@ TEST_F(DataFolderManagerTest, ADeleteThatFailsSaysSoAndKeepsTheFile) {
     dialogs.Expect(Kind::Message, Dialogs::Button::Yes).ExpectMessage();
     {
       const HangGuard guard("deleting through a trash that refuses it");
-      EXPECT_FALSE(DataFolderManager::DeleteFile("a"));
+      EXPECT_FALSE(FileManagerActions::DeleteFile("a"));
     }
     EXPECT_EQ(dialogs.Messages(), c.messages);
     EXPECT_EQ(Bytes(Formats + "/a.qfm"), "a");
+  }
+}
+
+// The manager's actions say nothing themselves: each asks its name of the
+// caller and returns what fell short with the file the words name.
+TEST_F(DataFolderManagerTest, EachActionReturnsWhatFellShortAndSaysNothing) {
+  using DataFolderManager::FileChange;
+  using DataFolderManager::FileFailure;
+  using Action = std::function<FileChange(const DataFolderManager::NameAsker&)>;
+  const auto on = [](FileChange (*act)(const QString&, const DataFolderManager::NameAsker&),
+                     const QString& selected) {
+    return [act, selected](const DataFolderManager::NameAsker& ask) { return act(selected, ask); };
+  };
+  const FileChange changed{.Refresh = true};
+  const struct {
+    const char* what;
+    Action action;
+    QString typed;
+    std::optional<QString> proposal;  // none: no name asked
+    FileChange expected;
+  } cases[] = {
+      {"new, cancelled", on(DataFolderManager::NewFile, ""), "", "", {}},
+      {"new", on(DataFolderManager::NewFile, "a"), "n", "a (2)", changed},
+      {"new, taken",
+       on(DataFolderManager::NewFile, ""),
+       "b",
+       "",
+       {.Failure = FileFailure::NameTaken}},
+      {"rename to the same name", on(DataFolderManager::RenameFile, "a"), "a", "a", {}},
+      {"rename, taken",
+       on(DataFolderManager::RenameFile, "a"),
+       "b",
+       "a",
+       {.Failure = FileFailure::NameTaken}},
+      {"rename the special entry", on(DataFolderManager::RenameFile, "<Manual>"), "x", {}, {}},
+      {"rename a file gone",
+       on(DataFolderManager::RenameFile, "gone"),
+       "c",
+       "gone",
+       {.Failure = FileFailure::NotRenamed}},
+      {"copy, nothing selected", on(DataFolderManager::CopyFile, ""), "x", {}, {}},
+      {"copy a file gone",
+       on(DataFolderManager::CopyFile, "gone"),
+       "c",
+       "gone",
+       {.Failure = FileFailure::NotCopied}},
+      {"copy, taken",
+       on(DataFolderManager::CopyFile, "a"),
+       "b",
+       "a (2)",
+       {.Failure = FileFailure::NameTaken}},
+      {"copy the special entry", on(DataFolderManager::CopyFile, "<Manual>"), "m", "Manual",
+       changed},
+  };
+  for (const auto& c : cases) {
+    QDir(Formats).removeRecursively();
+    Put("formats/a.qfm", "a");
+    Put("formats/b.qfm", "b");
+    DataFolderManager::Prepare(Formats, "qfm", DataFolderManager::Mode::Administer);
+    std::optional<QString> asked;
+    const DataFolderManager::NameAsker ask = [&](const QString& proposal) {
+      asked = proposal;
+      return c.typed;
+    };
+    ScriptedDialogs none;
+    EXPECT_EQ(c.action(ask), c.expected) << c.what;
+    EXPECT_EQ(asked, c.proposal) << c.what;
+    EXPECT_EQ(Bytes(Formats + "/a.qfm"), "a") << c.what;
+    EXPECT_EQ(Bytes(Formats + "/b.qfm"), "b") << c.what;
+  }
+  ScriptedDialogs none;
+  const auto typed = [](const QString&) { return QString("new one"); };
+  {
+    FileSizeLimit full(1);  // an empty format profile takes more
+    EXPECT_EQ(DataFolderManager::NewFile("", typed),
+              (FileChange{.Failure = FileFailure::FileNotMade, .File = "new one"}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(Formats + "/new one.qfm"));
+  const QString blocked = Put("blocked", "a file where a folder must go") + "/formats";
+  DataFolderManager::Prepare(blocked, "qfm", DataFolderManager::Mode::Administer);
+  EXPECT_EQ(DataFolderManager::CopyFile("<Manual>", typed),
+            (FileChange{.Failure = FileFailure::FolderNotMade, .File = blocked}));
+}
+
+// Deleting asks about a file that is there, by its file name, and a "no"
+// keeps it without a failure; a file that is gone cannot be deleted.
+TEST_F(DataFolderManagerTest, DeleteAsksTheCallerAndReturnsWhatItCameTo) {
+  using DataFolderManager::FileChange;
+  Put("formats/a.qfm", "a");
+  DataFolderManager::Prepare(Formats, "qfm", DataFolderManager::Mode::Administer);
+  QStringList asked;
+  const auto answer = [&asked](bool yes) {
+    return [&asked, yes](const QString& name) {
+      asked << name;
+      return yes;
+    };
+  };
+  ScriptedDialogs none;
+  EXPECT_EQ(DataFolderManager::DeleteFile("gone", answer(true)),
+            FileChange{.Failure = DataFolderManager::FileFailure::NotDeleted});
+  EXPECT_EQ(DataFolderManager::DeleteFile("<Manual>", answer(true)), FileChange{});
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(DataFolderManager::DeleteFile("a", answer(false)), FileChange{.Refresh = true});
+  EXPECT_EQ(Bytes(Formats + "/a.qfm"), "a");
+  EXPECT_EQ(DataFolderManager::DeleteFile("a", answer(true)), FileChange{.Refresh = true});
+  EXPECT_EQ(asked, (QStringList{"a.qfm", "a.qfm"}));
+  EXPECT_EQ(Bytes(TrashFiles() + "/a.qfm"), "a");
+}
+
+// What "Aceptar" came to, by mode, with the replace question put to the
+// caller only for a file to save as that exists.
+TEST_F(DataFolderManagerTest, AcceptReturnsWhyTheManagerStays) {
+  using DataFolderManager::Acceptance;
+  using M = DataFolderManager::Mode;
+  Put("formats/a.qfm");
+  const struct {
+    M mode;
+    QString text;
+    bool replace;
+    Acceptance expected;
+    bool asked;
+  } cases[] = {
+      {M::Open, "a", false, Acceptance::Accepted, false},
+      {M::Open, "gone", true, Acceptance::FileMissing, false},
+      {M::Open, "", true, Acceptance::FileMissing, false},
+      {M::SaveAs, "", true, Acceptance::NameMissing, false},
+      {M::SaveAs, "a/b", true, Acceptance::NameInvalid, false},
+      {M::SaveAsNoQuestion, "a?b", true, Acceptance::NameInvalid, false},
+      {M::SaveAs, "a", false, Acceptance::ReplaceDeclined, true},
+      {M::SaveAs, "a", true, Acceptance::Accepted, true},
+      {M::SaveAsNoQuestion, "a", false, Acceptance::Accepted, false},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(int(c.mode)) + " " + c.text.toStdString();
+    DataFolderManager::Prepare(Formats, "qfm", c.mode);
+    bool asked = false;
+    const auto replace = [&](const QString& name) {
+      asked = true;
+      EXPECT_EQ(name, c.text);
+      return c.replace;
+    };
+    ScriptedDialogs none;
+    EXPECT_EQ(DataFolderManager::AcceptSelection(c.text, replace), c.expected) << what;
+    EXPECT_EQ(asked, c.asked) << what;
   }
 }
 
@@ -334,7 +480,7 @@ TEST_F(DataFolderManagerTest, AcceptChecksByMode) {
     DataFolderManager::Prepare(Formats, "qfm", c.mode);
     ScriptedDialogs dialogs;
     if (c.answer) dialogs.ExpectMessage(*c.answer);
-    const DataFolderManager::Acceptance result = DataFolderManager::AcceptSelection(c.text);
+    const DataFolderManager::Acceptance result = FileManagerActions::AcceptSelection(c.text);
     EXPECT_EQ(result == DataFolderManager::Acceptance::Accepted, !c.expectedResult.isEmpty())
         << what;
     // Only an empty name to save as is refused without a message.
