@@ -94,7 +94,7 @@ EditorFiles::Outcome SaveFormat(QString& path) {
   if (!FileServices::FolderExists(FormatsFolder()) && !QDir().mkpath(FormatsFolder()))
     return {false, {{EditorFiles::Failed::MakeFolder, FormatsFolder()}}};
   if (RecordFile::Write(path, State().CurrentFormat) != RecordFile::Result::Ok)
-    return {false, {{EditorFiles::Failed::WriteFile}}};
+    return {false, {{EditorFiles::Failed::WriteFile, path}}};
   if (!State().TempFormatMode || path.toLower() == State().CurrentFormatFile.toLower()) {
     State().SavedFormat = State().CurrentFormat;
   }

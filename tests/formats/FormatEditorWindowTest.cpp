@@ -331,7 +331,7 @@ TEST_F(FormatEditorWindowTest, ClosingAChangedProfileAsksAndAFailedSaveSaysSo) {
   EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, "");
   const QString question = "El archivo \"perfil\" ha cambiado, ¿guardar cambios?";
   EXPECT_EQ(dialogs.Messages(),
-            (QStringList{question, question, "No se pudo escribir el archivo ", question}));
+            (QStringList{question, question, "No se pudo escribir el archivo " + blocked, question}));
 }
 
 TEST_F(FormatEditorWindowTest, ProgramChooserStoresPathsInsideTheProgramFolderRelative) {

@@ -200,7 +200,7 @@ TEST_F(FormatLifeCycle, FailedWriteKeepsTheSavedCopyAndReports) {
   FormatEditor::State().CurrentFormat.Extension = "avi";
   QString path = ProfilePath("carpeta");
   ScriptedDialogs dialogs;  // none expected
-  EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, ""}}}));
+  EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, path}}}));
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
   EXPECT_EQ(FormatEditor::State().CurrentFormatFile, "");
 }
@@ -213,7 +213,7 @@ TEST_F(FormatLifeCycle, ASaveOntoAFullDiskReportsAndKeepsTheEarlierProfile) {
   ScriptedDialogs dialogs;  // none expected
   {
     FileSizeLimit full(100);
-    EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, ""}}}));
+    EXPECT_EQ(FormatEditor::SaveFormat(path), (Outcome{false, {{Failed::WriteFile, path}}}));
   }
   EXPECT_TRUE(FormatEditor::IsFormatChanged());
   FormatProfile read;
@@ -264,10 +264,10 @@ TEST_F(FormatLifeCycle, CloseWithYesSavesAndAFailedSaveKeepsTheProfile) {
   FormatEditor::State().CurrentFormat.Target = "pal-vcd";
   ScriptedDialogs dialogs;  // none expected: the window asks and says what failed
   SaveQuestions questions({Dialogs::Button::Yes, Dialogs::Button::Yes});
-  EXPECT_EQ(FormatEditor::CloseFormat(questions.Ask()), (Outcome{false, {{Failed::WriteFile}}}));
+  const Outcome unwritten{false, {{Failed::WriteFile, ProfilePath("carpeta")}}};
+  EXPECT_EQ(FormatEditor::CloseFormat(questions.Ask()), unwritten);
   QString other = ProfilePath("otro");
-  EXPECT_EQ(FormatEditor::LoadFormat(other, questions.Ask()),
-            (Outcome{false, {{Failed::WriteFile}}}));
+  EXPECT_EQ(FormatEditor::LoadFormat(other, questions.Ask()), unwritten);
   EXPECT_EQ(FormatEditor::State().CurrentFormat.Target, "pal-vcd");
 }
 
