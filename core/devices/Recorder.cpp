@@ -235,7 +235,8 @@ DeviceLists ListDevices() {
   return lists;
 }
 
-Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner) {
+Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner,
+                    const Player::TellTrouble& tell) {
   if (!FileServices::FileExists(FfmpegTools::State().FfplayPath)) return Refusal::FfplayNotFound;
   const QString params = PreviewArgs(source);
   if (params.isEmpty()) return Refusal::NoSource;
@@ -243,11 +244,13 @@ Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner
   if (!detached && ToolRunner::GetState() != ToolRunner::RunState::Idle)
     return Refusal::AnotherToolRunning;
   if (!detached) {
-    Player::PlayFile({}, params);
-    return Refusal::None;
+    // ffplay alone plays a source, and the runner was free: only a player
+    // gone meanwhile is left to refuse.
+    const bool gone = Player::PlayFile({}, params) == Player::PlayRefusal::FfplayNotFound;
+    return gone ? Refusal::FfplayNotFound : Refusal::None;
   }
   Player::PlayBeside({FfmpegTools::State().FfplayPath, CommandLine::SplitCommandLine(params)},
-                     companionOwner);
+                     companionOwner, tell);
   return Refusal::None;
 }
 

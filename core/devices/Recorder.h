@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/convert/Conversion.h"
+#include "core/frame/Player.h"
 #include "core/ground/Dialogs.h"
 #include "core/ground/ToolRunner.h"
 
@@ -95,10 +96,12 @@ struct DeviceLists {
 // The sources of ffmpeg's listing; empty lists when it lists none.
 DeviceLists ListDevices();
 // Shows the source in ffplay: detached, beside the recording and ending with
-// it or with companionOwner (Player::PlayBeside), or in the player window,
-// waiting until it is closed. Refused when ffplay or the source is missing,
-// and, in the player window, while another tool runs.
-Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner);
+// it or with companionOwner (Player::PlayBeside, which tells tell of its
+// troubles), or in the player window, waiting until it is closed. Refused
+// when ffplay or the source is missing, and, in the player window, while
+// another tool runs.
+Refusal PlayPreview(const Source& source, bool detached, QObject* companionOwner,
+                    const Player::TellTrouble& tell);
 
 // ---- Recording ----
 

@@ -157,9 +157,10 @@ Refusal PrepareStream(const StreamRequest& request, Conversion::StepCommand& ste
   return Refusal::None;
 }
 
-bool WatchStream(const QString& address, QObject* owner) {
-  if (!FfmpegTools::FfplayExists()) return false;
-  return Player::PlayBeside({FfmpegTools::State().FfplayPath, {"-i", address}}, owner);
+Refusal WatchStream(const QString& address, QObject* owner, const Player::TellTrouble& tell) {
+  if (!FfmpegTools::FfplayExists()) return Refusal::FfplayNotFound;
+  Player::PlayBeside({FfmpegTools::State().FfplayPath, {"-i", address}}, owner, tell);
+  return Refusal::None;
 }
 
 StreamEnd RunStream(const Conversion::StepCommand& step, const ToolRunner::OutputSink& show) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/convert/Conversion.h"
+#include "core/frame/Player.h"
 #include "core/ground/ToolRunner.h"
 
 class QObject;
@@ -19,6 +20,7 @@ enum class Refusal {
   None,
   NoFilesInList,
   FfmpegNotFound,
+  FfplayNotFound,  // the player that watches the stream
   NoAddress,
   InvalidRepeatCount,
   ExternalCodec,
@@ -75,9 +77,9 @@ struct StreamRequest {
 Refusal PrepareStream(const StreamRequest& request, Conversion::StepCommand& step);
 
 // Shows the stream at address in ffplay beside the streamer, ending with
-// owner (Player::PlayBeside); false when ffplay is missing (its message is
-// shown) or did not start.
-bool WatchStream(const QString& address, QObject* owner);
+// owner (Player::PlayBeside, which tells tell of its troubles);
+// FfplayNotFound when ffplay is missing.
+Refusal WatchStream(const QString& address, QObject* owner, const Player::TellTrouble& tell);
 
 // How a stream ended.
 struct StreamEnd {

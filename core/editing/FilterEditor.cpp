@@ -137,8 +137,8 @@ CommandLine::Pipeline TestCommand(const QStringList& inputs, std::optional<Filte
 }
 
 TestRefusal CheckTest(const TestSettings& settings) {
-  if (!FfmpegTools::FfplayExists() || !FfmpegTools::FfmpegExists())
-    return TestRefusal::ToolsMissing;
+  if (!FfmpegTools::FfplayExists()) return TestRefusal::FfplayMissing;
+  if (!FfmpegTools::FfmpegExists()) return TestRefusal::FfmpegMissing;
   if (settings.filterText.isEmpty()) return TestRefusal::NoParameters;
   if (settings.inputs.isEmpty()) return TestRefusal::NoFiles;
   if (settings.multiInput && settings.inputs.size() < 2) return TestRefusal::NeedsTwoFiles;

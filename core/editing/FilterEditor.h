@@ -67,9 +67,16 @@ struct TestSettings {
   bool silence = false;
 };
 // Why a test cannot run; Ready when it can.
-enum class TestRefusal { Ready, ToolsMissing, NoParameters, NoFiles, NeedsTwoFiles };
-// Checks the settings: the tools first (a missing one has been reported
-// when ToolsMissing comes back), then the filter text, then the inputs.
+enum class TestRefusal {
+  Ready,
+  FfplayMissing,
+  FfmpegMissing,
+  NoParameters,
+  NoFiles,
+  NeedsTwoFiles
+};
+// Checks the settings: the tools first (ffplay, then ffmpeg), then the
+// filter text, then the inputs.
 TestRefusal CheckTest(const TestSettings& settings);
 // How a test ended. Busy when another tool held the runner: no test ran and
 // show got nothing. failure says how the test went wrong (a tool could not

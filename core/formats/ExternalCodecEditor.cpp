@@ -381,7 +381,6 @@ DocumentationCommand ProgramDocumentationCommand(const std::function<QString()>&
 }
 
 CommandLine::Command FfmpegHelpCommand() {
-  if (!FfmpegTools::FfmpegExists()) return {};
   return {FfmpegTools::State().FfmpegPath, {"-h", "full"}};
 }
 

@@ -229,7 +229,6 @@ ProbedFile ParseProbe(const QString& json) {
 
 // Only a file the quiet run could not read is asked again, for ffprobe's reason.
 std::optional<MediaInfo> ProbeMedia(const QString& path) {
-  if (!FfmpegTools::FfprobeExists()) return std::nullopt;
   const ToolRunner::RunOutcome run = RunProbe(path, QuietJson);
   // A stopped probe said nothing of the file.
   if (run.result == ToolRunner::RunResult::Busy || run.stopped) return std::nullopt;

@@ -78,11 +78,11 @@ std::optional<ProbedFile> ProbeRead(const ToolRunner::RunOutcome& run);
 // JSON gives the empty record.
 ProbedFile ParseProbe(const QString& json);
 
-// Asks ffprobe what the file holds. Shows ffprobe's "not found" message when
-// it is missing; gives nothing when it is missing, was stopped or another
-// tool had the runner, and only a reason (ReadFailure) when it cannot read
-// the file: ffprobe's own, or what went wrong when it could not start,
-// failed without a word or answered with no report.
+// Asks ffprobe what the file holds. Gives nothing when it was stopped or
+// another tool had the runner, and only a reason (ReadFailure) when it cannot
+// read the file: ffprobe's own, or what went wrong when it could not start
+// (a missing ffprobe among them: a window checks FfprobeExists first, to say
+// so in its own words), failed without a word or answered with no report.
 std::optional<MediaInfo> ProbeMedia(const QString& path);
 // What a probe tells of the file: the first stream of each kind.
 MediaInfo Summary(const ProbedFile& file);

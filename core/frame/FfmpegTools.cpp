@@ -11,21 +11,11 @@
 
 namespace FfmpegTools {
 
-namespace {
-
-bool ToolExists(const QString& path, void (*notFound)()) {
-  if (FileServices::FileExists(path)) return true;
-  notFound();
-  return false;
-}
-
-}  // namespace
-
 void InitOptionNames() { State().OptNames = FfmpegOptionNames::Defaults(); }
 
-bool FfmpegExists() { return ToolExists(State().FfmpegPath, Lang::MsgFfmpegNotFound); }
-bool FfplayExists() { return ToolExists(State().FfplayPath, Lang::MsgFfplayNotFound); }
-bool FfprobeExists() { return ToolExists(State().FfprobePath, Lang::MsgFfprobeNotFound); }
+bool FfmpegExists() { return FileServices::FileExists(State().FfmpegPath); }
+bool FfplayExists() { return FileServices::FileExists(State().FfplayPath); }
+bool FfprobeExists() { return FileServices::FileExists(State().FfprobePath); }
 
 const QStringList& ToolNames() {
   static const QStringList names = {"ffmpeg", "ffplay", "ffprobe", "cdda2wav"};

@@ -14,7 +14,8 @@ namespace FfmpegTools {
 // Puts the option names (FfmpegOptionNames::Defaults) in use.
 void InitOptionNames();
 
-// True when the tool's file exists; otherwise shows its "not found" message.
+// True when the tool's file exists; the window that asks says when it is
+// missing.
 bool FfmpegExists();
 bool FfplayExists();
 bool FfprobeExists();

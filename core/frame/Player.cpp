@@ -128,35 +128,36 @@ QString PlayFailure(const PlayCommand& command, const ToolRunner::RunOutcome& ru
   return Lang::TxtCouldNotPlay(player.program, said.trimmed().section('\n', -1));
 }
 
-bool PlayBeside(const CommandLine::Command& command, QObject* owner) {
+bool PlayBeside(const CommandLine::Command& command, QObject* owner, const TellTrouble& tell) {
   const bool started = ToolRunner::StartCompanion(
-      command, owner, [command](const ToolRunner::ProcessEnd& end) {
+      command, owner, [command, tell](const ToolRunner::ProcessEnd& end) {
         const QString said = WithoutStatusLines(end.lastWords);
         if (Failed(end)) {
-          Lang::MsgToolFailure(Lang::TxtToolEnded(command.program, end));
+          tell({command.program, true, Lang::TxtToolEnded(command.program, end)});
         } else if (CouldNotOpen(command, said)) {
-          Lang::MsgToolFailure(Lang::TxtCouldNotPlay(command.program, said));
+          tell({command.program, true, Lang::TxtCouldNotPlay(command.program, said)});
         }
       });
   // A closing program starts nothing, and says nothing of it.
-  if (!started && !ToolRunner::Closing()) Lang::MsgToolNotStarted(command.program);
+  if (!started && !ToolRunner::Closing()) tell({command.program, false, QString()});
   return started;
 }
 
-void PlayFile(const QStringList& files, const QString& params) {
+PlayRefusal PlayFile(const QStringList& files, const QString& params) {
   // The runner takes one tool at a time. A player opened over a running tool
   // would play nothing, and could not close before that tool's wait had ended,
   // which waits for the player. Each press that plays has asked for the
   // runner already, and told the user: here it is only dropped.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Drop)) return;
-  if (!FfmpegTools::FfplayExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Drop)) return PlayRefusal::RunnerBusy;
+  if (!FfmpegTools::FfplayExists()) return PlayRefusal::FfplayNotFound;
   const PlayCommand command = BuildPlayCommand(files, params);
-  if (command.pipeMode && !FfmpegTools::FfmpegExists()) return;
+  if (command.pipeMode && !FfmpegTools::FfmpegExists()) return PlayRefusal::FfmpegNotFound;
   const PlayerWindow window = State().Window;
-  if (!window) return;
+  if (!window) return PlayRefusal::NoWindow;
   State().PipeMode = command.pipeMode;
   window(command);
   State().PipeMode = false;
+  return PlayRefusal::None;
 }
 
 void InstallPlayerWindow(PlayerWindow play) { State().Window = play; }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
@@ -24,10 +25,24 @@ struct PlayCommand {
 // Paths stay whole: any character a file name may hold is safe.
 PlayCommand BuildPlayCommand(const QStringList& files, const QString& params);
 
+// Why PlayFile played nothing.
+enum class PlayRefusal {
+  None,
+  // Another tool holds the runner: the press that played has asked for it
+  // and told the user already.
+  RunnerBusy,
+  FfplayNotFound,
+  // ffmpeg feeds ffplay an audio and a video file together.
+  FfmpegNotFound,
+  // No player window is installed.
+  NoWindow,
+};
+
 // Plays the list in ffplay while the player window shows ffplay's output;
-// every other window is hidden until the user closes the player window.
-// Nothing plays without a player window installed, nor while another tool runs.
-void PlayFile(const QStringList& files, const QString& params);
+// every other window is hidden until the user closes the player window, and
+// None comes back then. Nothing plays without a player window installed, nor
+// while another tool runs, nor without the tools the play needs.
+PlayRefusal PlayFile(const QStringList& files, const QString& params);
 
 // How a run of ffmpeg feeding the player through a pipe failed, told as
 // Lang::TxtToolEnded tells it (a program that could not start as
@@ -44,12 +59,24 @@ QString PipeFailure(const CommandLine::Pipeline& pipeline, const ToolRunner::Run
 // "" when it played.
 QString PlayFailure(const PlayCommand& command, const ToolRunner::RunOutcome& run);
 
+// What to tell the user of a player beside the windows: that it did not
+// start, or how it failed once it ran.
+struct CompanionTrouble {
+  QString program;
+  bool started = false;
+  // Once started: how it failed, as Lang::TxtToolEnded or Lang::TxtCouldNotPlay tell it.
+  QString failure;
+  bool operator==(const CompanionTrouble&) const = default;
+};
+using TellTrouble = std::function<void(const CompanionTrouble&)>;
+
 // Starts a player beside the windows, a companion of owner
-// (ToolRunner::StartCompanion), that nobody waits for. The user is told when
-// it could not start, and when it fails later (a code other than 0, a signal,
-// or its input named on its last line as it ended: ffplay could not open it),
+// (ToolRunner::StartCompanion), that nobody waits for. tell hears at once
+// that it could not start (but not while the program closes: it starts
+// nothing then), and later that it failed (a code other than 0, a signal, or
+// its input named on its last line as it ended: ffplay could not open it),
 // with what it said. False when it did not start.
-bool PlayBeside(const CommandLine::Command& command, QObject* owner);
+bool PlayBeside(const CommandLine::Command& command, QObject* owner, const TellTrouble& tell);
 
 // Runs the command while the player window shows its output, and returns when
 // the window has closed. Installed by the window side at start-up.

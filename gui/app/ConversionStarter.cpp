@@ -17,6 +17,8 @@
 #include "gui/convert/InputsFailures.h"
 #include "gui/convert/ProgressWindow.h"
 #include "gui/formats/CodecViewerWindow.h"
+#include "gui/frame/MissingTools.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/frame/WaitWindow.h"
 #include "gui/frame/WorkingFolders.h"
 
@@ -75,7 +77,7 @@ void AskTestQuestion(const TestResult& result) {
   if (!result.Folder.isEmpty())
     DesktopServices::ShellOpen(result.Folder);
   else
-    Player::PlayFile(result.Files, QString());
+    Player::ShowPlayRefusal(Player::PlayFile(result.Files, QString()));
 }
 
 }  // namespace
@@ -159,7 +161,7 @@ void Convert(const QString& testTime, QAbstractItemView* inputList) {
   const QModelIndex current = inputList ? inputList->currentIndex() : QModelIndex();
   const int selected =
       current.isValid() && inputList->selectionModel()->isSelected(current) ? current.row() : -1;
-  if (!FfmpegTools::FfmpegExists()) return;
+  if (FfmpegTools::SaidFfmpegMissing()) return;
   switch (CheckStart(testTime, selected)) {
     case StartRefusal::None:
       break;

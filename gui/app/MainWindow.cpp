@@ -62,6 +62,8 @@
 #include "gui/frame/AboutBox.h"
 #include "gui/frame/HelpDocument.h"
 #include "gui/frame/LanguageWindow.h"
+#include "gui/frame/MissingTools.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/frame/UnreadableFile.h"
 #include "gui/frame/WaitWindow.h"
 #include "gui/ground/AccessibleNames.h"
@@ -487,12 +489,13 @@ void MainWindow::MoveSelectedFileDown() {
 
 void MainWindow::PlaySelectedFile() {
   const int row = SelectedRow();
-  if (row >= 0 && RunnerFree()) Player::PlayFile({Session::Files()[row]}, "");
+  if (row >= 0 && RunnerFree())
+    Player::ShowPlayRefusal(Player::PlayFile({Session::Files()[row]}, ""));
 }
 
 void MainWindow::AnalyseSelectedFile() {
   const int row = SelectedRow();
-  if (row < 0 || !RunnerFree() || !FfmpegTools::FfprobeExists()) return;
+  if (row < 0 || !RunnerFree() || FfmpegTools::SaidFfprobeMissing()) return;
   std::optional<MediaInfo> info;
   bool stopped = false;
   {
@@ -501,8 +504,7 @@ void MainWindow::AnalyseSelectedFile() {
     info = FfmpegProbe::ProbeMedia(Session::Files()[row]);
     stopped = wait.ToolStopped();
   }
-  // A probe the user stopped by closing the wait window, or one without
-  // ffprobe (said already), has nothing to tell.
+  // A probe the user stopped by closing the wait window has nothing to tell.
   if (stopped || !info || FfmpegProbe::SaidUnreadable(Session::Files()[row], *info))
     return;
   Dialogs::MsgBox(InputProbe::Report(*info), {}, windowTitle());
@@ -544,12 +546,12 @@ void ShowToolText(MainWindow* form, const CommandLine::Command& command) {
 }  // namespace
 
 void MainWindow::ShowFfmpegLicence() {
-  if (RunnerFree() && FfmpegTools::FfmpegExists())
+  if (RunnerFree() && !FfmpegTools::SaidFfmpegMissing())
     ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-L"}});
 }
 
 void MainWindow::ShowFfmpegHelp() {
-  if (RunnerFree() && FfmpegTools::FfmpegExists())
+  if (RunnerFree() && !FfmpegTools::SaidFfmpegMissing())
     ShowToolText(this, {FfmpegTools::State().FfmpegPath, {"-help", "full"}});
 }
 

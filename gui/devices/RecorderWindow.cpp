@@ -32,6 +32,8 @@
 #include "gui/devices/StreamerWindow.h"
 #include "gui/formats/FormatEditorWindow.h"
 #include "gui/frame/HelpDocument.h"
+#include "gui/frame/MissingTools.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/ToolWait.h"
@@ -129,7 +131,7 @@ RecorderWindow* RecorderWindow::Instance() { return g_instance.data(); }
 // runner, or there is no ffmpeg to list them) does not stand open with lists
 // that look empty: the user is told why.
 void RecorderWindow::ShowRecorder() {
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || FfmpegTools::SaidFfmpegMissing()) return;
   QPointer<RecorderWindow> window = new RecorderWindow;
   window->Load();
   window->ShowListingPanel(true);
@@ -458,7 +460,8 @@ Recorder::Source RecorderWindow::SourceFromControls() const {
 }
 
 void RecorderWindow::PlaySource() {
-  ShowRefusal(Recorder::PlayPreview(SourceFromControls(), false, this));
+  ShowRefusal(
+      Recorder::PlayPreview(SourceFromControls(), false, this, &Player::ShowCompanionTrouble));
 }
 
 void RecorderWindow::ShowDeviceListing() {
@@ -543,7 +546,9 @@ void RecorderWindow::Record() {
   // The confirmation was for the file that was there; it is not the one recorded now.
   replaceConfirmedFor.clear();
   ShowRecordingPanel();
-  if (watchCheck->isChecked()) ShowRefusal(Recorder::PlayPreview(SourceFromControls(), true, this));
+  if (watchCheck->isChecked())
+    ShowRefusal(
+        Recorder::PlayPreview(SourceFromControls(), true, this, &Player::ShowCompanionTrouble));
   QPointer<RecorderWindow> guard(this);
   const Recorder::RecordingEnd end =
       Recorder::RunRecording(plan.Step, ToolRunner::BoxSink(consoleLine, false));

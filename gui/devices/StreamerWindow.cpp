@@ -24,6 +24,7 @@
 #include "gui/devices/DeviceWindowClose.h"
 #include "gui/devices/FormatChoiceRow.h"
 #include "gui/formats/FormatEditorWindow.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/WidgetFactory.h"
@@ -49,6 +50,9 @@ void ShowRefusal(Streamer::Refusal refusal) {
       return;
     case Refusal::FfmpegNotFound:
       Lang::MsgFfmpegNotFound();
+      return;
+    case Refusal::FfplayNotFound:
+      Lang::MsgFfplayNotFound();
       return;
     case Refusal::NoAddress:
       Lang::MsgNoAddress();
@@ -287,7 +291,9 @@ void StreamerWindow::ShowEnd(const Streamer::StreamEnd& end) {
 
 void StreamerWindow::StopStream() { ToolRunner::RequestStop(); }
 
-void StreamerWindow::WatchStream() { Streamer::WatchStream(streamingAddress->text(), this); }
+void StreamerWindow::WatchStream() {
+  ShowRefusal(Streamer::WatchStream(streamingAddress->text(), this, &Player::ShowCompanionTrouble));
+}
 
 void StreamerWindow::ShowAddresses() {
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;

@@ -9,6 +9,7 @@
 #include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
+#include "gui/frame/MissingTools.h"
 
 using namespace EditingProfileWindowLayout;
 
@@ -49,6 +50,6 @@ void EditingProfileWindow::OnInputParamsEdited() {
 }
 
 void EditingProfileWindow::ShowFfmpegHelp() {
-  if (!FfmpegTools::FfmpegExists() || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
+  if (FfmpegTools::SaidFfmpegMissing() || !ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-h", "full"}}, this);
 }

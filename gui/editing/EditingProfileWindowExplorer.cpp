@@ -23,6 +23,8 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/frame/MissingTools.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/ground/ToolWait.h"
 
 using EditFields::RoundHalfEven;
@@ -105,7 +107,8 @@ void EditingProfileWindow::PreviewAtPosition() {
   if (testHasAudio && volumeBar->isEnabled() && !muteCheck->isChecked() &&
       FileServices::FileExists(FfmpegTools::State().FfplayPath)) {
     const QString volume = SingleText(float(RoundHalfEven(1.0 - volumeMarker->Top, 2)));
-    Player::PlayBeside(EditPreview::Audition(testFile, posText, volume), this);
+    Player::PlayBeside(EditPreview::Audition(testFile, posText, volume), this,
+                       &Player::ShowCompanionTrouble);
   }
   if (!testHasVideo && !auditionTimer->isActive()) auditionTimer->start();
 }
@@ -194,7 +197,7 @@ void EditingProfileWindow::DragCrop(double x, double y) {
 void EditingProfileWindow::EndCropDrag() { cropDragging = false; }
 
 void EditingProfileWindow::PlayExplored() {
-  if (!FfmpegTools::FfplayExists() || !ExplorerRunnerFree()) return;
+  if (FfmpegTools::SaidFfplayMissing() || !ExplorerRunnerFree()) return;
   QString params;
   if (!rangeBar->isHidden()) {
     params =
@@ -205,11 +208,11 @@ void EditingProfileWindow::PlayExplored() {
     params = EditPreview::PlayCropOptions(float(positionMarker->Left), float(positionMarker->Width),
                                           testDuration, crop);
   }
-  Player::PlayFile({testFile}, params);
+  Player::ShowPlayRefusal(Player::PlayFile({testFile}, params));
 }
 
 void EditingProfileWindow::DetectBorders() {
-  if (!FfmpegTools::FfmpegExists()) return;
+  if (FfmpegTools::SaidFfmpegMissing()) return;
   // A detection or frame grab still running answers for itself: this press
   // is dropped quietly, and has found nothing wrong with the file.
   if (!ExplorerRunnerFree()) return;

@@ -25,6 +25,8 @@
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
 #include "gui/editing/UnitPicture.h"
+#include "gui/frame/MissingTools.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ToolWait.h"
 
@@ -141,9 +143,9 @@ void EditingProfileWindow::LoadTestFile(const QString& path) {
   // is told, and the file loaded stays.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   if (DesktopServices::WithoutSpecialFiles({path}).isEmpty()) return;
+  if (FfmpegTools::SaidFfprobeMissing()) return;
   const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(path);
-  // A probe without ffprobe (said already) knows nothing of the file.
   if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(path, *info)) return;
   const EditPreview::TestFileFacts facts = EditPreview::FactsOf(*info);
   testHasVideo = facts.hasVideo;
@@ -269,7 +271,7 @@ void EditingProfileWindow::Preview() {
                                                 removeSubtitlesCheck->isChecked());
       break;
     case Operation::Equalizer: {
-      if (!FfmpegTools::FfmpegExists()) return;
+      if (FfmpegTools::SaidFfmpegMissing()) return;
       std::array<QString, 10> frequencies, widths, gains;
       for (int i = 0; i < 10; ++i) {
         frequencies[i] = frequencyBoxes[i]->text();
@@ -282,5 +284,5 @@ void EditingProfileWindow::Preview() {
     default:
       break;
   }
-  Player::PlayFile({testFile}, options);
+  Player::ShowPlayRefusal(Player::PlayFile({testFile}, options));
 }

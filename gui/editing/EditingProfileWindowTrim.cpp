@@ -12,6 +12,7 @@
 #include "core/ground/ToolRunner.h"
 #include "gui/editing/EditingProfileWindow.h"
 #include "gui/editing/EditingProfileWindowLayout.h"
+#include "gui/frame/PlayerTroubles.h"
 
 using namespace EditingProfileWindowLayout;
 
@@ -113,12 +114,14 @@ void EditingProfileWindow::PlayFromStartPosition() {
   if (NeedTestFile()) return;
   const QString seconds = FfmpegValues::TimeToSeconds(startPosition->text());
   if (!seconds.isEmpty() && ToolRunner::Free(ToolRunner::WhenBusy::Tell))
-    Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds);
+    Player::ShowPlayRefusal(
+        Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds));
 }
 
 void EditingProfileWindow::PlayFromEndPosition() {
   if (NeedTestFile()) return;
   const QString seconds = FfmpegValues::TimeToSeconds(endPosition->text());
   if (!seconds.isEmpty() && ToolRunner::Free(ToolRunner::WhenBusy::Tell))
-    Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds);
+    Player::ShowPlayRefusal(
+        Player::PlayFile({testFile}, FfmpegTools::State().OptNames.Seek + " " + seconds));
 }

@@ -25,6 +25,7 @@
 #include "core/lang/Lang.h"
 #include "gui/frame/EditorFileFailures.h"
 #include "gui/frame/HelpDocument.h"
+#include "gui/frame/MissingTools.h"
 #include "gui/ground/AccessibleNames.h"
 #include "gui/ground/ConsoleBox.h"
 #include "gui/ground/MainWindowLink.h"
@@ -344,7 +345,12 @@ void FilterEditorWindow::ShowRefusal(FilterEditor::TestRefusal refusal) {
     case FilterEditor::TestRefusal::NeedsTwoFiles:
       Lang::MsgSelectTwoFiles();
       break;
-    case FilterEditor::TestRefusal::ToolsMissing:
+    case FilterEditor::TestRefusal::FfplayMissing:
+      Lang::MsgFfplayNotFound();
+      break;
+    case FilterEditor::TestRefusal::FfmpegMissing:
+      Lang::MsgFfmpegNotFound();
+      break;
     case FilterEditor::TestRefusal::Ready:
       break;
   }
@@ -393,7 +399,7 @@ void FilterEditorWindow::StopOrGoBack() {
 }
 
 void FilterEditorWindow::ShowFfmpegHelp() {
-  if (!FfmpegTools::FfmpegExists()) return;
+  if (FfmpegTools::SaidFfmpegMissing()) return;
   // The viewer would open on nothing while another tool holds the runner.
   if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
   TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, {"-filters"}}, this);

@@ -24,6 +24,7 @@
 #include "core/lang/Lang.h"
 #include "gui/frame/EditorFileFailures.h"
 #include "gui/frame/HelpDocument.h"
+#include "gui/frame/MissingTools.h"
 #include "gui/ground/MainWindowLink.h"
 #include "gui/ground/ModalWindow.h"
 #include "gui/ground/TextFit.h"
@@ -595,9 +596,8 @@ void CodecEditorWindow::ShowProgramDocumentation() {
 }
 
 void CodecEditorWindow::ShowFfmpegHelp() {
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell)) return;
-  const CommandLine::Command command = ExternalCodecEditor::FfmpegHelpCommand();
-  if (!command.program.isEmpty()) TextViewer::ShowCommandOutput(command, this);
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || FfmpegTools::SaidFfmpegMissing()) return;
+  TextViewer::ShowCommandOutput(ExternalCodecEditor::FfmpegHelpCommand(), this);
 }
 
 // Closing ---------------------------------------------------------------------

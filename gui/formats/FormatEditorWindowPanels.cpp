@@ -21,13 +21,14 @@
 #include "core/lang/Lang.h"
 #include "gui/formats/FormatEditorWindow.h"
 #include "gui/frame/HelpDocument.h"
+#include "gui/frame/MissingTools.h"
 #include "gui/frame/UnreadableFile.h"
 #include "gui/ground/ToolWait.h"
 
 // ffmpeg's help and the advanced option panels ------------------------------------------
 
 void FormatEditorWindow::ShowHelp(const QStringList& arguments) {
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfmpegExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || FfmpegTools::SaidFfmpegMissing()) return;
   TextViewer::ShowCommandOutput({FfmpegTools::State().FfmpegPath, arguments}, this);
 }
 
@@ -140,7 +141,7 @@ void FormatEditorWindow::ShowFormatHelp() {
     Lang::MsgNoFormat();
     return;
   }
-  if (!FfmpegTools::FfmpegExists()) return;
+  if (FfmpegTools::SaidFfmpegMissing()) return;
   const QString topic = outputFormatOption->isChecked()
                             ? "muxer=" + outputFormatCombo->currentText()
                             : "demuxer=" + inputFormatCombo->currentText();
@@ -155,7 +156,7 @@ void FormatEditorWindow::ShowCodecHelp() {
     Lang::MsgNoCodec();
     return;
   }
-  if (!FfmpegTools::FfmpegExists()) return;
+  if (FfmpegTools::SaidFfmpegMissing()) return;
   const QString topic = (encoderViewOption->isChecked() ? "encoder=" : "decoder=") +
                         (audioCodecOption->isChecked() ? audioCodecCombo->currentText()
                                                        : videoCodecCombo->currentText());
@@ -190,7 +191,7 @@ void FormatEditorWindow::CloseCommandLinePanel() { ClosePanel(commandLinePanel);
 
 void FormatEditorWindow::ImportFromFile() {
   // The file's probe needs the runner and ffprobe: asked now, it could only come back empty.
-  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || !FfmpegTools::FfprobeExists()) return;
+  if (!ToolRunner::Free(ToolRunner::WhenBusy::Tell) || FfmpegTools::SaidFfprobeMissing()) return;
   const QStringList chosen =
       DesktopServices::OpenFileDialog(QString(), this, QString(), QString(), false);
   if (chosen.isEmpty()) return;
@@ -200,7 +201,7 @@ void FormatEditorWindow::ImportFromFile() {
   waitPanel->raise();
   const ToolWait wait(this);
   const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia(chosen.first());
-  // A probe without ffprobe (said already) has no value to import.
+  // A probe that did not run to its end has no value to import.
   if (wait.Stopped() || !info || FfmpegProbe::SaidUnreadable(chosen.first(), *info)) {
     ClosePanel(waitPanel);
     return;

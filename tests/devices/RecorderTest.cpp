@@ -1276,7 +1276,7 @@ TEST_F(RecordingModuleTest, WhileAnotherToolRunsTheModuleSaysBusyAndRecordsNothi
   ScriptedDialogs dialogs;
   ASSERT_TRUE(WhileAnotherToolRuns([&] {
     lists = Recorder::ListDevices();
-    played = Recorder::PlayPreview(request.From, false, nullptr);
+    played = Recorder::PlayPreview(request.From, false, nullptr, {});
     end = Recorder::RunRecording(plan.Step, {});
   }));
   EXPECT_TRUE(lists.RunnerBusy);

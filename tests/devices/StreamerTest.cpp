@@ -186,6 +186,12 @@ TEST_F(StreamerTest, VerDireccionIpShowsTheAddressesAndVerEmisionNeedsFfplay) {
   dialogs.ExpectMessage();
   window_->watchButton->click();
   EXPECT_EQ(dialogs.Messages(), QStringList({"No se encuentra ffplay"}));
+  FfmpegTools::State().FfplayPath = WriteFile("unrunnable/ffplay", "no");
+  dialogs.ExpectMessage();
+  window_->watchButton->click();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList({"No se encuentra ffplay",
+                         "No se pudo iniciar " + FfmpegTools::State().FfplayPath}));
   FfmpegTools::State().FfplayPath.clear();
 }
 
@@ -653,24 +659,28 @@ TEST_F(StreamerTest, WatchingAStreamNeedsFfplayAndThePlayerEndsWithItsOwner) {
   probe.close();
   auto owner = std::make_unique<QObject>();
 
+  auto troubles = std::make_shared<QList<Player::CompanionTrouble>>();
+  const Player::TellTrouble heard = [troubles](const Player::CompanionTrouble& trouble) {
+    *troubles << trouble;
+  };
   FfmpegTools::State().FfplayPath = Folder() + "/none";
   ScriptedDialogs dialogs;
-  dialogs.ExpectMessage();
-  EXPECT_FALSE(Streamer::WatchStream(address, owner.get()));
-  EXPECT_EQ(dialogs.Messages(), QStringList({"No se encuentra ffplay"}));
+  EXPECT_EQ(Streamer::WatchStream(address, owner.get(), heard), Streamer::Refusal::FfplayNotFound);
+  EXPECT_TRUE(troubles->isEmpty());
   EXPECT_TRUE(ChildProcesses("ffplay").isEmpty());
 
-  // One that is there but cannot start is no player watching: it is said so.
+  // One that is there but cannot start is no player watching: it is told so.
   FfmpegTools::State().FfplayPath = WriteFile("unrunnable/ffplay", "no");
-  dialogs.ExpectMessage();
-  EXPECT_FALSE(Streamer::WatchStream(address, owner.get()));
-  EXPECT_EQ(dialogs.Messages(),
-            QStringList({"No se encuentra ffplay",
-                         "No se pudo iniciar " + FfmpegTools::State().FfplayPath}));
+  EXPECT_EQ(Streamer::WatchStream(address, owner.get(), heard), Streamer::Refusal::None);
+  EXPECT_EQ(*troubles,
+            (QList<Player::CompanionTrouble>{{FfmpegTools::State().FfplayPath, false, QString()}}));
+  EXPECT_TRUE(dialogs.Shown().isEmpty()) << "the window says it";
 
   UseSilentPlayer();
+  troubles->clear();
   FfmpegTools::State().FfplayPath = QStandardPaths::findExecutable("ffplay");
-  ASSERT_TRUE(Streamer::WatchStream(address, owner.get()));
+  ASSERT_EQ(Streamer::WatchStream(address, owner.get(), heard), Streamer::Refusal::None);
+  ASSERT_TRUE(troubles->isEmpty());
   const QList<qint64> players = ChildProcesses("ffplay");
   ASSERT_EQ(players.size(), 1);
   QFile commandLine("/proc/" + QString::number(players.first()) + "/cmdline");

@@ -4,6 +4,7 @@
 #include "core/frame/FfmpegTools.h"
 #include "core/ground/ToolRunner.h"
 #include "core/lang/Lang.h"
+#include "gui/frame/MissingTools.h"
 
 namespace {
 
@@ -23,24 +24,51 @@ class FfmpegToolsTest : public TestEnv {
   }
 };
 
-TEST_F(FfmpegToolsTest, GuardsShowTheirMessageWhenTheToolIsMissing) {
-  EXPECT_TRUE(FfmpegTools::FfmpegExists());
-  EXPECT_TRUE(FfmpegTools::FfplayExists());
-  EXPECT_TRUE(FfmpegTools::FfprobeExists());
-  FfmpegTools::State().FfmpegPath = "";
-  FfmpegTools::State().FfplayPath = Folder() + "/ffplay";
-  FfmpegTools::State().FfprobePath = "";
+// The checks answer alone; the window that asks says which tool is missing.
+TEST_F(FfmpegToolsTest, ChecksAnswerQuietlyAndTheWindowSideNamesTheMissingTool) {
+  struct Case {
+    const char* tool;
+    bool (*exists)();
+    bool (*saidMissing)();
+    QString message;
+  } cases[] = {
+      {"ffmpeg", FfmpegTools::FfmpegExists, FfmpegTools::SaidFfmpegMissing,
+       "No se encuentra ffmpeg"},
+      {"ffplay", FfmpegTools::FfplayExists, FfmpegTools::SaidFfplayMissing,
+       "No se encuentra ffplay"},
+      {"ffprobe", FfmpegTools::FfprobeExists, FfmpegTools::SaidFfprobeMissing,
+       "No se encuentra ffprobe"},
+  };
+  const FfmpegTools::ToolsState installed = FfmpegTools::State();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    FfmpegTools::State() = installed;
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(c.exists());
+    EXPECT_FALSE(c.saidMissing());
+    FfmpegTools::State().FfmpegPath = "";
+    FfmpegTools::State().FfplayPath = Folder() + "/ffplay";
+    FfmpegTools::State().FfprobePath = Folder();
+    EXPECT_FALSE(c.exists());
+    EXPECT_TRUE(dialogs.Shown().isEmpty()) << "a check shows nothing";
+    dialogs.ExpectMessage();
+    EXPECT_TRUE(c.saidMissing());
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.message});
+    EXPECT_EQ(dialogs.Shown()[0].style,
+              (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+  }
+}
+
+// A probe without its ffprobe says so as a file it could not read, never as
+// a file that holds nothing.
+TEST_F(FfmpegToolsTest, AProbeWithoutFfprobeTellsWhy) {
+  FfmpegTools::State().FfprobePath = Folder() + "/none/ffprobe";
   ScriptedDialogs dialogs;
-  dialogs.ExpectMessage().ExpectMessage().ExpectMessage().ExpectMessage();
-  EXPECT_FALSE(FfmpegTools::FfmpegExists());
-  EXPECT_FALSE(FfmpegTools::FfplayExists());
-  EXPECT_FALSE(FfmpegTools::FfprobeExists());
-  EXPECT_FALSE(FfmpegProbe::ProbeMedia("/whatever.mp4").has_value());
-  EXPECT_EQ(dialogs.Messages(),
-            (QStringList{"No se encuentra ffmpeg", "No se encuentra ffplay",
-                         "No se encuentra ffprobe", "No se encuentra ffprobe"}));
-  EXPECT_EQ(dialogs.Shown()[2].style,
-            (Dialogs::MessageStyle{Dialogs::Buttons::Ok, Dialogs::Icon::Stop}));
+  const std::optional<MediaInfo> info = FfmpegProbe::ProbeMedia("/whatever.mp4");
+  ASSERT_TRUE(info.has_value());
+  EXPECT_TRUE(info->ReadFailure.contains(Folder() + "/none/ffprobe"))
+      << info->ReadFailure.toStdString();
+  EXPECT_TRUE(dialogs.Shown().isEmpty());
 }
 
 }  // namespace

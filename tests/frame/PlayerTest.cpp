@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "Children.h"
 #include "HangGuard.h"
@@ -15,6 +16,7 @@
 #include "core/frame/Player.h"
 #include "core/ground/CommandLine.h"
 #include "core/ground/ToolRunner.h"
+#include "gui/frame/PlayerTroubles.h"
 #include "gui/frame/PlayerWindow.h"
 
 namespace {
@@ -103,14 +105,23 @@ TEST_F(PlayerTest, TheCommandDependsOnTheList) {
 
 TEST_F(PlayerTest, MissingToolsAreReportedAndNothingIsShown) {
   ScriptedDialogs dialogs;
-  dialogs.ExpectMessage().ExpectMessage();
   FfmpegTools::State().FfplayPath = Folder() + "/none/ffplay";
-  Player::PlayFile({"/m/a.wav"}, "");
+  const Player::PlayRefusal noPlayer = Player::PlayFile({"/m/a.wav"}, "");
   FfmpegTools::State().FfplayPath = "/usr/bin/ffplay";
   FfmpegTools::State().FfmpegPath.clear();
-  Player::PlayFile({"/m/a.wav", "/m/v.mkv"}, "");
-  EXPECT_EQ(dialogs.Messages(), (QStringList{"No se encuentra ffplay", "No se encuentra ffmpeg"}));
+  const Player::PlayRefusal noFeeder = Player::PlayFile({"/m/a.wav", "/m/v.mkv"}, "");
+  EXPECT_EQ(noPlayer, Player::PlayRefusal::FfplayNotFound);
+  EXPECT_EQ(noFeeder, Player::PlayRefusal::FfmpegNotFound);
+  EXPECT_TRUE(dialogs.Shown().isEmpty()) << "the window that played says it";
   EXPECT_EQ(PlayerWindow::Instance(), nullptr);
+
+  // Said by the window: only what the user has not been told already.
+  dialogs.ExpectMessage().ExpectMessage();
+  for (const Player::PlayRefusal refusal :
+       {Player::PlayRefusal::None, Player::PlayRefusal::RunnerBusy, noPlayer,
+        Player::PlayRefusal::NoWindow, noFeeder})
+    Player::ShowPlayRefusal(refusal);
+  EXPECT_EQ(dialogs.Messages(), (QStringList{"No se encuentra ffplay", "No se encuentra ffmpeg"}));
 }
 
 TEST_F(PlayerTest, ARealPlayShowsFfplayAndTheWindowsComeBackWhenThePlayerCloses) {
@@ -389,29 +400,44 @@ TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
        QString::fromUtf8("ffplay no pudo abrir lo que debía reproducir y dijo:"),
        unreadable + ": Invalid data found when processing input"},
   };
+  // Heard as the window hears it, after this test's locals may be gone.
+  auto troubles = std::make_shared<QList<Player::CompanionTrouble>>();
+  const Player::TellTrouble heard = [troubles](const Player::CompanionTrouble& trouble) {
+    *troubles << trouble;
+  };
   QObject owner;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedDialogs dialogs;
-    dialogs.ExpectMessage();
-    ASSERT_TRUE(Player::PlayBeside({c.player, c.arguments}, &owner));
-    ASSERT_TRUE(WaitFor([&dialogs] { return !dialogs.Shown().isEmpty(); }));
-    EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
-    const QStringList said = dialogs.Shown()[0].text.split('\n');
+    troubles->clear();
+    ASSERT_TRUE(Player::PlayBeside({c.player, c.arguments}, &owner, heard));
+    ASSERT_TRUE(WaitFor([troubles] { return !troubles->isEmpty(); }));
+    EXPECT_TRUE(troubles->first().started);
+    EXPECT_EQ(troubles->first().program, c.player);
+    const QStringList said = troubles->first().failure.split('\n');
     EXPECT_EQ(said.first(), c.firstLine);
     EXPECT_EQ(said.last(), c.lastLine);
   }
   ScriptedDialogs dialogs;
   dialogs.ExpectMessage();
-  EXPECT_FALSE(Player::PlayBeside({Folder() + "/none/ffplay", {sound}}, &owner));
+  Player::ShowCompanionTrouble(troubles->first());
   ASSERT_EQ(dialogs.Shown().size(), 1);
-  EXPECT_EQ(dialogs.Shown()[0].text, "No se pudo iniciar " + Folder() + "/none/ffplay");
+  EXPECT_EQ(dialogs.Shown()[0].style.icon, Dialogs::Icon::Stop);
+  EXPECT_EQ(dialogs.Shown()[0].text, troubles->first().failure);
+
+  troubles->clear();
+  EXPECT_FALSE(Player::PlayBeside({Folder() + "/none/ffplay", {sound}}, &owner, heard));
+  ASSERT_EQ(*troubles, (QList<Player::CompanionTrouble>{{Folder() + "/none/ffplay", false, ""}}));
+  dialogs.ExpectMessage();
+  Player::ShowCompanionTrouble(troubles->first());
+  ASSERT_EQ(dialogs.Shown().size(), 2);
+  EXPECT_EQ(dialogs.Shown()[1].text, "No se pudo iniciar " + Folder() + "/none/ffplay");
 
   // One that plays its file to the end, or that its owner ends (ffplay ends
   // with code 123 on SIGTERM), says nothing.
-  auto playBeside = [&owner](const QStringList& arguments) {
+  troubles->clear();
+  auto playBeside = [&owner, &heard](const QStringList& arguments) {
     const QList<qint64> before = ChildProcesses("ffplay");
-    EXPECT_TRUE(Player::PlayBeside({FfmpegTools::State().FfplayPath, arguments}, &owner));
+    EXPECT_TRUE(Player::PlayBeside({FfmpegTools::State().FfplayPath, arguments}, &owner, heard));
     QList<qint64> started = ChildProcesses("ffplay");
     for (const qint64 pid : before) started.removeAll(pid);
     EXPECT_EQ(started.size(), 1);
@@ -423,7 +449,7 @@ TEST_F(PlayerTest, APlayerBesideTheWindowsThatFailsSaysSo) {
   const qint64 ended = playBeside({"-nodisp", "-f", "lavfi", "-i", "sine"});
   ToolRunner::EndCompanions(&owner);
   EXPECT_TRUE(WaitFor([ended] { return ProcessState(ended).isEmpty(); }));
-  EXPECT_EQ(dialogs.Shown().size(), 1);
+  EXPECT_TRUE(troubles->isEmpty());
 }
 
 // A pair whose ffmpeg never feeds the player (deaf to SIGTERM, with a child
