@@ -7,7 +7,6 @@
 #include "core/ground/FormatProfile.h"
 #include "core/ground/ProgramFolder.h"
 #include "core/ground/RecordFile.h"
-#include "core/lang/Lang.h"
 
 namespace CodecViewer {
 
@@ -110,12 +109,6 @@ bool SaveExePath(const QString& exePath) {
     }
   }
   return status == RecordFile::Result::Ok;
-}
-
-void OfferToSaveExePath(const QString& exePath, const QString& loadedExePath) {
-  if (exePath != loadedExePath && Lang::AskSaveExePath() == Dialogs::Button::Yes &&
-      !SaveExePath(exePath))
-    Lang::MsgCannotWriteFile(State().FilePath);
 }
 
 }  // namespace CodecViewer

@@ -168,9 +168,15 @@ void CodecViewerWindow::ShowProgramFolder() {
   DesktopServices::ShellOpen(QFileInfo(program).path());
 }
 
+void CodecViewerWindow::OfferToSaveProgramPath() {
+  if (!PathChanged() || Lang::AskSaveExePath() != Dialogs::Button::Yes) return;
+  if (!CodecViewer::SaveExePath(programPath->text()))
+    Lang::MsgCannotWriteFile(CodecViewer::State().FilePath);
+}
+
 bool CodecViewerWindow::MayClose() {
   const bool detailsShown = listPanel->isHidden();
-  if (detailsShown) CodecViewer::OfferToSaveExePath(programPath->text(), LoadedProgramPath());
+  if (detailsShown) OfferToSaveProgramPath();
   if (detailsShown && !showsOneCodec) {
     ShowList();
     ClearDetails();

@@ -67,6 +67,10 @@ class CodecViewerWindow : public QDialog {
   void WireControls();
   // Shows the list page, with the focus on the list.
   void ShowList();
+  // As a codec's details close: when the program path differs from the one
+  // loaded, asks whether to keep it, and says so when its file cannot be
+  // written.
+  void OfferToSaveProgramPath();
   // Whether the window may close: closing a codec's details opened from the
   // list goes back to the list.
   bool MayClose();

@@ -258,10 +258,13 @@ TEST_F(CodecViewerTest, AChangedProgramPathIsSavedOnlyAfterAYes) {
         QString(c.file).endsWith(".qfm") ? ProfileWithCodecs("p") : Codecs + "/" + c.file;
     if (!path.endsWith(".qfm")) WriteRecord(path, LameCodec());
     CodecViewer::CodecInfo info;
-    ASSERT_TRUE(CodecViewer::LoadCodecFile(path, c.isVideo, info));
+    ASSERT_TRUE(CodecViewer::ReadCodec(path, c.isVideo, info));
     ScriptedDialogs dialogs;
     if (c.answer) dialogs.ExpectMessage(*c.answer);
-    CodecViewer::OfferToSaveExePath(c.shown, info.Codec.ExePath);
+    Show(path, c.isVideo, [&c](CodecViewerWindow* w) {
+      w->programPath->setText(c.shown);
+      w->close();
+    });
     EXPECT_EQ(dialogs.Shown().size(), c.answer ? 1 : 0);
     CodecViewer::CodecInfo after;
     ASSERT_TRUE(CodecViewer::ReadCodec(path, c.isVideo, after));
