@@ -133,10 +133,9 @@ bool WriteManifest() {
 }
 
 MissingTools FindMissingTools() {
-  const auto missing = [](const QString& path) { return !FileServices::FileExists(path); };
-  return {.Ffmpeg = missing(FfmpegTools::State().FfmpegPath),
-          .Ffplay = missing(FfmpegTools::State().FfplayPath),
-          .Ffprobe = missing(FfmpegTools::State().FfprobePath)};
+  return {.Ffmpeg = !FfmpegTools::FfmpegExists(),
+          .Ffplay = !FfmpegTools::FfplayExists(),
+          .Ffprobe = !FfmpegTools::FfprobeExists()};
 }
 
 ConfigResult Startup() {
